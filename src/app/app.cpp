@@ -1,0 +1,96 @@
+// Start-up order, fatal errors and shutdown.
+#include "app/app.h"
+
+#include <exception>
+
+#include "app/fatal_error.h"
+#include "config/config_reader.h"
+#include "config/format.h"
+
+namespace mivo {
+
+App::App(Terminal& term, Platform& platform) : term_(term), platform_(platform), screen_(term_, settings_) {}
+
+int App::run(const std::vector<std::string>& args) {
+  settings_.apply_defaults();
+  std::optional<std::string> comspec = platform_.environment("COMSPEC");
+  command_interpreter_ = comspec.has_value() && !comspec->empty();
+  if (!term_.init()) {
+    platform_.write_error("MIVO_RG: cannot initialise terminal\r\n");
+    return 1;
+  }
+  try {
+    open_files(args);
+    set_screen_geometry();
+    edit();
+  } catch (const FatalError& e) {
+    shutdown();
+    platform_.write_error("MIVO_RG: ");
+    platform_.write_error(e.message);
+    platform_.write_error("\r\n");
+    return 1;
+  } catch (const TerminalLost&) {
+    shutdown();
+    platform_.write_error("MIVO_RG: terminal lost\r\n");
+    return 1;
+  }
+  shutdown();
+  return 0;
+}
+
+void App::open_files(const std::vector<std::string>& args) {
+  if (args.size() != 2) throw FatalError{"Usage: mivo_rg database config-file"};
+  names_.base = args[0];
+  names_.config = args[1];
+  if (read_config(platform_.files(), names_.config, settings_) != 0) throw FatalError{"error in config file"};
+  names_.database = format_text("%S.db", {names_.base});
+  names_.sheets = format_text("%S.rs", {names_.base});
+
+  Files& files = platform_.files();
+  std::unique_ptr<File> database = files.open_read(names_.database);
+  if (!database) throw FatalError{"could not open database"};
+  std::size_t got = 0;
+  auto& header = catalogue_.header();
+  while (got < header.size()) {
+    long n = database->read(header.data() + got, header.size() - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got < header.size()) throw FatalError{"corrupt database"};
+  if (!catalogue_.build()) throw FatalError{"corrupt database"};
+
+  std::unique_ptr<File> index = files.open_read(format_text("%S.x", {names_.base}));
+  if (!index) throw FatalError{"missing index"};
+  records_.attach(std::move(database), std::move(index));
+
+  std::unique_ptr<File> tag_file = files.open_read(format_text("%S.tg", {names_.base}));
+  if (!tag_file) throw FatalError{"missing tag file"};
+  auto& tags = records_.tags();
+  got = 0;
+  while (got < tags.size()) {
+    long n = tag_file->read(tags.data() + got, tags.size() - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  tag_file->close();
+  if (got < tags.size()) throw FatalError{"invalid tag file"};
+}
+
+void App::set_screen_geometry() {
+  screen_.set_geometry(Geometry::for_zoom(settings_.number("zoom-mode") != 0));
+  screen_.clear_screen();
+}
+
+void App::edit() {
+  // The sheet editor takes over here.
+  term_.read_key();
+}
+
+void App::shutdown() {
+  records_.close();
+  term_.set_attribute(0x07);
+  term_.clear();
+  term_.release();
+}
+
+}  // namespace mivo

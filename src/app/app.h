@@ -1,0 +1,48 @@
+// The application: start-up in its fixed order, the editing session, shutdown.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "config/settings.h"
+#include "db/catalogue.h"
+#include "db/records.h"
+#include "platform/platform.h"
+#include "platform/terminal.h"
+#include "ui/screen.h"
+
+namespace mivo {
+
+// Names formed from the command line.
+struct FileNames {
+  std::string base;      // the database argument, a path without suffix
+  std::string config;
+  std::string database;  // "%S.db"
+  std::string sheets;    // "%S.rs"
+};
+
+class App {
+ public:
+  App(Terminal& term, Platform& platform);
+
+  // Runs the program on the command-line words after the program name.
+  // Returns the exit code: 0 after a normal end, 1 after a fatal error.
+  int run(const std::vector<std::string>& args);
+
+ private:
+  void open_files(const std::vector<std::string>& args);
+  void set_screen_geometry();
+  void edit();
+  void shutdown();
+
+  Terminal& term_;
+  Platform& platform_;
+  Settings settings_;
+  bool command_interpreter_ = false;
+  FileNames names_;
+  Catalogue catalogue_;
+  RecordAccess records_;
+  Screen screen_;
+};
+
+}  // namespace mivo

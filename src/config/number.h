@@ -1,0 +1,24 @@
+// The one text-to-number rule of the program, and the "%D" scanning step built on it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace mivo {
+
+// Reads a number from the position pos of text: blanks and tabs skipped, an
+// optional sign ("+", "-", or "%" meaning minus), then digits of the base
+// while they last (for base 16 "0"-"9" and upper-case "A"-"F" only). The
+// value wraps around in 16 bits. Returns the value and moves pos past what
+// was read; digits tells whether any digit was found (no digits gives 0).
+std::int16_t scan_number(std::string_view text, std::size_t& pos, int base, bool& digits);
+
+// Configuration numbers: a "0x" or "0X" prefix reads the rest in base 16,
+// anything else is read in base 10.
+std::int16_t parse_number(std::string_view text);
+
+// Numbers typed into forms: always base 10.
+std::int16_t parse_decimal(std::string_view text);
+
+}  // namespace mivo

@@ -1,0 +1,77 @@
+// Walking the index and splitting records.
+#include "db/records.h"
+
+namespace mivo {
+
+void RecordAccess::attach(std::unique_ptr<File> database, std::unique_ptr<File> index) {
+  database_ = std::move(database);
+  index_ = std::move(index);
+  values_.fill("");
+}
+
+void RecordAccess::close() {
+  if (database_) database_->close();
+  if (index_) index_->close();
+  database_.reset();
+  index_.reset();
+}
+
+void RecordAccess::rewind_index() {
+  if (index_) index_->seek(0);
+  next_position_ = 1;
+}
+
+IndexEntry RecordAccess::next_index_entry() {
+  std::array<unsigned char, INDEX_ENTRY_BYTES> entry{};
+  std::size_t got = 0;
+  // A read may return less than asked without being at the end.
+  while (index_ && got < entry.size()) {
+    long n = index_->read(entry.data() + got, entry.size() - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  IndexEntry result;
+  result.position = next_position_;
+  if (got == 0) {
+    result.kind = IndexEntry::Kind::end;
+    return result;
+  }
+  if (got < entry.size()) {
+    result.kind = IndexEntry::Kind::broken;
+    return result;
+  }
+  ++next_position_;
+  result.kind = IndexEntry::Kind::entry;
+  result.record_number = static_cast<std::uint16_t>(entry[30] | (entry[31] << 8));
+  return result;
+}
+
+bool RecordAccess::is_tagged(int position) const {
+  return position >= 0 && static_cast<std::size_t>(position) < tags_.size() &&
+         tags_[static_cast<std::size_t>(position)] != 0;
+}
+
+bool RecordAccess::read_record(std::uint16_t record_number, int field_count) {
+  values_.fill("");
+  if (!database_ || !database_->seek(static_cast<std::uint32_t>(record_number) * RECORD_BYTES)) return false;
+  std::size_t got = 0;
+  while (got < RECORD_BYTES) {
+    long n = database_->read(record_.data() + got, RECORD_BYTES - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got < RECORD_BYTES) return false;
+  record_[RECORD_BYTES] = '\0';
+
+  std::size_t start = 0;
+  int count = 0;
+  for (std::size_t i = 0; i < RECORD_BYTES && count < field_count; ++i) {
+    if (record_[i] != '\n') continue;
+    record_[i] = '\0';
+    values_[static_cast<std::size_t>(count++)] = record_.data() + start;
+    start = i + 1;
+  }
+  return true;
+}
+
+}  // namespace mivo

@@ -1,0 +1,53 @@
+// The index, the tag table and the reading of one record into field values.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "db/catalogue.h"
+#include "platform/files.h"
+
+namespace mivo {
+
+constexpr std::size_t RECORD_BYTES = 1024;
+constexpr std::size_t INDEX_ENTRY_BYTES = 32;
+constexpr std::size_t TAG_BYTES = 512;
+
+struct IndexEntry {
+  enum class Kind { entry, end, broken };
+  Kind kind = Kind::end;
+  int position = 0;                 // 1-based index position
+  std::uint16_t record_number = 0;
+};
+
+class RecordAccess {
+ public:
+  // The database and index files stay open for the whole run.
+  void attach(std::unique_ptr<File> database, std::unique_ptr<File> index);
+  void close();
+
+  // The tag table, to be filled with the first 512 bytes of the tag file.
+  std::array<std::uint8_t, TAG_BYTES>& tags() { return tags_; }
+
+  void rewind_index();
+  IndexEntry next_index_entry();
+  // Positions beyond the tag table are not tagged.
+  bool is_tagged(int position) const;
+  // Reads and splits record n; false when it could not be read whole.
+  bool read_record(std::uint16_t record_number, int field_count);
+  // The value of field i in the record last read; empty for a field the
+  // record holds no value for.
+  const char* field_value(int i) const { return values_[static_cast<std::size_t>(i)]; }
+
+ private:
+  std::unique_ptr<File> database_;
+  std::unique_ptr<File> index_;
+  std::array<std::uint8_t, TAG_BYTES> tags_{};
+  std::array<char, RECORD_BYTES + 1> record_{};
+  std::array<const char*, FIELDS_MAX> values_{};
+  int next_position_ = 1;
+};
+
+}  // namespace mivo

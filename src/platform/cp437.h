@@ -1,0 +1,13 @@
+// The glyphs of the PC character set, for showing cell bytes on a Unicode terminal.
+#pragma once
+
+#include <cstdint>
+
+namespace mivo {
+
+// The Unicode character of a PC character-set byte.
+char32_t cp437_glyph(std::uint8_t byte);
+// The byte whose glyph is the character, or -1 when there is none.
+int cp437_byte(char32_t glyph);
+
+}  // namespace mivo

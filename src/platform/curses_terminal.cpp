@@ -1,0 +1,279 @@
+// The curses terminal: PC attributes to terminal colours, PC bytes to glyphs,
+// curses keys to PC key codes. The screen is brought up to date only when a
+// key is read or the terminal is handed over.
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+
+// Copy what is needed out of the curses macros, which ignore namespaces and
+// clash with the program's own key names and terminal methods.
+namespace curses {
+constexpr int OK_ = OK;
+constexpr int ERR_ = ERR;
+constexpr int KEY_CODE_YES_ = KEY_CODE_YES;
+constexpr int HOME = KEY_HOME;
+constexpr int UP = KEY_UP;
+constexpr int PPAGE = KEY_PPAGE;
+constexpr int LEFT = KEY_LEFT;
+constexpr int RIGHT = KEY_RIGHT;
+constexpr int END = KEY_END;
+constexpr int DOWN = KEY_DOWN;
+constexpr int NPAGE = KEY_NPAGE;
+constexpr int DC = KEY_DC;
+constexpr int BACKSPACE = KEY_BACKSPACE;
+constexpr int ENTER = KEY_ENTER;
+constexpr int RESIZE = KEY_RESIZE;
+constexpr int A1 = KEY_A1;
+constexpr int A3 = KEY_A3;
+constexpr int C1 = KEY_C1;
+constexpr int C3 = KEY_C3;
+}  // namespace curses
+#undef OK
+#undef ERR
+#undef KEY_HOME
+#undef KEY_UP
+#undef KEY_PPAGE
+#undef KEY_LEFT
+#undef KEY_RIGHT
+#undef KEY_END
+#undef KEY_DOWN
+#undef KEY_NPAGE
+#undef KEY_DC
+#undef KEY_BACKSPACE
+#undef KEY_ENTER
+#undef KEY_RESIZE
+#undef clear
+#undef move
+#undef erase
+#undef clear_screen
+
+#include "platform/cp437.h"
+#include "platform/curses_terminal.h"
+#include "platform/keys.h"
+#include "platform/terminfo_clear.h"
+
+namespace mivo {
+namespace {
+
+// Escape arrives alone after this many milliseconds without a following byte.
+constexpr int ESCAPE_DELAY_MS = 25;
+
+// Terminal colour numbers of the eight PC colours, in PC order.
+constexpr short TERMINAL_COLOUR[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                      COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+SCREEN* as_screen(void* s) { return static_cast<SCREEN*>(s); }
+
+}  // namespace
+
+CursesTerminal::~CursesTerminal() { release(); }
+
+bool CursesTerminal::init() {
+  if (active_) return true;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+  std::setlocale(LC_CTYPE, "");
+  utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) return false;
+  screen_ = screen;
+  set_term(screen);
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  scrollok(stdscr, FALSE);
+  idlok(stdscr, FALSE);
+  set_escdelay(ESCAPE_DELAY_MS);
+  if (has_colors()) {
+    start_color();
+    colour_ = true;
+    bright_ = COLORS >= 16;
+  }
+  curs_set(1);
+  pairs_.fill(0);
+  next_pair_ = 1;
+  active_ = true;
+  suspended_ = false;
+  return true;
+}
+
+void CursesTerminal::release() {
+  if (!active_) return;
+  if (!suspended_) {
+    place_cursor();
+    wrefresh(stdscr);
+    endwin();
+  }
+  delscreen(as_screen(screen_));
+  screen_ = nullptr;
+  active_ = false;
+  suspended_ = false;
+}
+
+CursesTerminal::Look CursesTerminal::look(std::uint8_t attribute) {
+  int fg = attribute & 0x0F;
+  int bg = (attribute >> 4) & 0x0F;
+  if (!colour_) {
+    // Monochrome: a coloured background becomes reverse video.
+    unsigned attrs = (bg != 0 ? A_REVERSE : A_NORMAL) | ((fg & 8) ? A_BOLD : A_NORMAL);
+    return {attrs, 0};
+  }
+  unsigned attrs = A_NORMAL;
+  short tfg = TERMINAL_COLOUR[fg & 7];
+  short tbg = TERMINAL_COLOUR[bg & 7];
+  if (fg & 8) {
+    if (bright_) tfg = static_cast<short>(tfg + 8);
+    else attrs |= A_BOLD;
+  }
+  if ((bg & 8) && bright_) tbg = static_cast<short>(tbg + 8);
+  int slot = tfg * 16 + tbg;
+  if (pairs_[slot] == 0) {
+    if (next_pair_ >= COLOR_PAIRS) return {attrs, 0};
+    init_pair(next_pair_, tfg, tbg);
+    pairs_[slot] = next_pair_++;
+  }
+  return {attrs, pairs_[slot]};
+}
+
+void CursesTerminal::move(int column, int row) {
+  column_ = column;
+  row_ = row;
+}
+
+void CursesTerminal::put_char(std::uint8_t c) {
+  if (active_ && row_ >= 0 && row_ < ROWS && column_ >= 0 && column_ < COLUMNS) {
+    Look l = look(attribute_);
+    if (utf8_) {
+      wchar_t glyph[2] = {static_cast<wchar_t>(cp437_glyph(c)), L'\0'};
+      cchar_t cell;
+      setcchar(&cell, glyph, l.attrs, l.pair, nullptr);
+      wmove(stdscr, row_, column_);
+      wadd_wch(stdscr, &cell);
+    } else {
+      // Outside a Unicode locale only printable ASCII is sent; a control byte
+      // from a file must never reach the terminal.
+      chtype ch = (c >= 32 && c < 127) ? c : '?';
+      wmove(stdscr, row_, column_);
+      waddch(stdscr, ch | l.attrs | static_cast<chtype>(COLOR_PAIR(l.pair)));
+    }
+  }
+  bool wraps = column_ == COLUMNS - 1 && row_ >= 0 && row_ < ROWS;
+  ++column_;
+  if (wraps) {
+    column_ = 0;
+    ++row_;
+  }
+}
+
+void CursesTerminal::set_background(std::uint8_t attribute) {
+  Look l = look(attribute);
+  wchar_t blank[2] = {L' ', L'\0'};
+  cchar_t cell;
+  setcchar(&cell, blank, l.attrs, l.pair, nullptr);
+  wbkgrndset(stdscr, &cell);
+}
+
+void CursesTerminal::clear() {
+  column_ = 0;
+  row_ = 0;
+  if (!active_) return;
+  set_background(attribute_);
+  werase(stdscr);
+}
+
+void CursesTerminal::clear_to_end_of_row() {
+  if (!active_ || row_ < 0 || row_ >= ROWS || column_ >= COLUMNS) return;
+  set_background(attribute_);
+  wmove(stdscr, row_, column_ < 0 ? 0 : column_);
+  wclrtoeol(stdscr);
+}
+
+void CursesTerminal::place_cursor() {
+  int r = row_ < 0 ? 0 : (row_ >= LINES ? LINES - 1 : row_);
+  int c = column_ < 0 ? 0 : (column_ >= COLS ? COLS - 1 : column_);
+  wmove(stdscr, r, c);
+}
+
+int CursesTerminal::translate_key(int result, unsigned value) {
+  if (result == curses::KEY_CODE_YES_) {
+    switch (static_cast<int>(value)) {
+      case curses::HOME: case curses::A1: return KEY_HOME;
+      case curses::UP: return KEY_UP;
+      case curses::PPAGE: case curses::A3: return KEY_PGUP;
+      case curses::LEFT: return KEY_LEFT;
+      case curses::RIGHT: return KEY_RIGHT;
+      case curses::END: case curses::C1: return KEY_END;
+      case curses::DOWN: return KEY_DOWN;
+      case curses::NPAGE: case curses::C3: return KEY_PGDN;
+      case curses::DC: return KEY_DEL;
+      case curses::BACKSPACE: return KEY_BACKSPACE;
+      case curses::ENTER: return KEY_ENTER;
+      case curses::RESIZE: return CTRL_L;
+      default: return KEY_UNKNOWN;
+    }
+  }
+  int code;
+  if (utf8_) {
+    code = cp437_byte(static_cast<char32_t>(value));
+    if (value < 32) code = static_cast<int>(value);
+  } else {
+    code = value <= 255 ? static_cast<int>(value) : -1;
+  }
+  if (code == '\n') return KEY_ENTER;
+  if (code == 127) return KEY_BACKSPACE;
+  if (code <= 0) return KEY_UNKNOWN;
+  return code;
+}
+
+int CursesTerminal::read_key() {
+  if (!active_) throw TerminalLost();
+  place_cursor();
+  wrefresh(stdscr);
+  int failures = 0;
+  for (;;) {
+    wint_t value = 0;
+    int result;
+    if (utf8_) {
+      result = wget_wch(stdscr, &value);
+    } else {
+      int c = wgetch(stdscr);
+      result = c == curses::ERR_ ? curses::ERR_ : (c >= 256 ? curses::KEY_CODE_YES_ : curses::OK_);
+      value = static_cast<wint_t>(c);
+    }
+    if (result == curses::ERR_) {
+      // A signal can interrupt the wait; input that is gone for good means
+      // the terminal was closed.
+      if (errno == EINTR && ++failures < 1000) continue;
+      throw TerminalLost();
+    }
+    int code = translate_key(result, static_cast<unsigned>(value));
+    if (code == CTRL_L) clearok(curscr, TRUE);  // the user asks for a real repaint
+    return code;
+  }
+}
+
+void CursesTerminal::suspend() {
+  if (!active_ || suspended_) return;
+  place_cursor();
+  wrefresh(stdscr);
+  def_prog_mode();
+  endwin();
+  // The other program starts on a cleared screen.
+  emit_terminal_clear();
+  suspended_ = true;
+}
+
+void CursesTerminal::resume() {
+  if (!active_ || !suspended_) return;
+  reset_prog_mode();
+  clearok(curscr, TRUE);
+  suspended_ = false;
+}
+
+}  // namespace mivo

@@ -1,0 +1,56 @@
+// The real terminal, through the wide-character curses library.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/terminal.h"
+
+namespace mivo {
+
+class CursesTerminal : public Terminal {
+ public:
+  CursesTerminal() = default;
+  ~CursesTerminal() override;
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+  bool init() override;
+  void release() override;
+  void set_attribute(std::uint8_t attribute) override { attribute_ = attribute; }
+  std::uint8_t attribute() const override { return attribute_; }
+  void move(int column, int row) override;
+  int column() const override { return column_; }
+  int row() const override { return row_; }
+  void put_char(std::uint8_t c) override;
+  void clear() override;
+  void clear_to_end_of_row() override;
+  int read_key() override;
+  void suspend() override;
+  void resume() override;
+
+ private:
+  // Curses video attributes and colour pair for a PC attribute.
+  struct Look {
+    unsigned attrs;
+    short pair;
+  };
+  Look look(std::uint8_t attribute);
+  void set_background(std::uint8_t attribute);
+  void place_cursor();
+  int translate_key(int result, unsigned value);
+
+  void* screen_ = nullptr;  // the curses SCREEN, kept opaque here
+  bool active_ = false;
+  bool suspended_ = false;
+  bool utf8_ = false;
+  bool bright_ = false;     // sixteen colours or more
+  bool colour_ = false;
+  std::uint8_t attribute_ = 0x07;
+  int column_ = 0;
+  int row_ = 0;
+  short next_pair_ = 1;
+  std::array<short, 256> pairs_{};  // by terminal foreground * 16 + background; 0 = none yet
+};
+
+}  // namespace mivo

@@ -1,0 +1,47 @@
+// Files as the program uses them: open, read, write, position, close, remove, rename.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace mivo {
+
+class File {
+ public:
+  virtual ~File() = default;  // closes the file if still open, ignoring errors
+  // Reads up to count bytes; the count read, 0 at the end, -1 on an error.
+  virtual long read(void* buffer, std::size_t count) = 0;
+  // Writes all count bytes; false when they could not all be written.
+  virtual bool write(const void* data, std::size_t count) = 0;
+  // Positions absolutely; false on an error.
+  virtual bool seek(std::uint32_t position) = 0;
+  // Forces written data to the disk; false on an error.
+  virtual bool sync() = 0;
+  // Closes the file; false when the close reported an error. Later calls do nothing.
+  virtual bool close() = 0;
+};
+
+class Files {
+ public:
+  virtual ~Files() = default;
+  // nullptr when the file cannot be opened.
+  virtual std::unique_ptr<File> open_read(const std::string& path) = 0;
+  // Creates the file, or truncates it; nullptr on failure.
+  virtual std::unique_ptr<File> create(const std::string& path) = 0;
+  // True when the file is gone afterwards (a missing file is no error).
+  virtual bool remove(const std::string& path) = 0;
+  virtual bool rename(const std::string& from, const std::string& to) = 0;
+};
+
+// The files of the operating system.
+class PosixFiles : public Files {
+ public:
+  std::unique_ptr<File> open_read(const std::string& path) override;
+  std::unique_ptr<File> create(const std::string& path) override;
+  bool remove(const std::string& path) override;
+  bool rename(const std::string& from, const std::string& to) override;
+};
+
+}  // namespace mivo

@@ -1,0 +1,95 @@
+// An 80x25 terminal in memory with a scripted key queue, for tests.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/terminal.h"
+
+namespace mivo {
+
+// A rectangle of cells, bounds inclusive.
+struct Region {
+  int top = 0;
+  int bottom = Terminal::ROWS - 1;
+  int left = 0;
+  int right = Terminal::COLUMNS - 1;
+};
+
+class MemoryTerminal : public Terminal {
+ public:
+  struct Cell {
+    std::uint8_t ch = ' ';
+    std::uint8_t attr = 0x07;
+  };
+
+  MemoryTerminal();
+
+  // Scripted keys, by name ("<Down><Enter>abc") or by code.
+  void push_keys(std::string_view script);
+  void push_key(int code);
+  std::size_t keys_left() const { return keys_.size(); }
+  // Makes init() fail, as with no usable terminal.
+  void fail_init() { init_fails_ = true; }
+
+  bool init() override;
+  void release() override;
+  void set_attribute(std::uint8_t attribute) override { attribute_ = attribute; }
+  std::uint8_t attribute() const override { return attribute_; }
+  void move(int column, int row) override;
+  int column() const override { return column_; }
+  int row() const override { return row_; }
+  void put_char(std::uint8_t c) override;
+  void clear() override;
+  void clear_to_end_of_row() override;
+  // Throws std::runtime_error when no scripted key is left, so that a loop
+  // waiting for a key the test did not give fails instead of hanging.
+  int read_key() override;
+  void suspend() override;
+  void resume() override;
+
+  const Cell& cell(int column, int row) const;
+  std::uint8_t char_at(int column, int row) const { return cell(column, row).ch; }
+  std::uint8_t attr_at(int column, int row) const { return cell(column, row).attr; }
+
+  // The characters of a region, one line per row, each ending in "|\n".
+  // Bytes outside 32..126 show as "?".
+  std::string text(Region region) const;
+  std::string row_text(int row) const { return text({row, row, 0, COLUMNS - 1}); }
+  // The attributes of a region as letters of a legend; an attribute missing
+  // from the legend shows as "?".
+  std::string attrs(Region region, const std::vector<std::pair<std::uint8_t, char>>& legend) const;
+  // The whole grid with row numbers and the cursor, for failure messages.
+  std::string dump() const;
+
+  // Where the cursor was shown at the last key read (-1 before any).
+  int cursor_column() const { return cursor_column_; }
+  int cursor_row() const { return cursor_row_; }
+  // Writes and moves that fell outside the grid.
+  int offscreen_writes() const { return offscreen_writes_; }
+  // Calls of read_key, suspend and resume, in order, for tests of hand-overs.
+  const std::vector<std::string>& events() const { return events_; }
+  bool initialised() const { return initialised_; }
+  int releases() const { return releases_; }
+
+ private:
+  std::array<std::array<Cell, COLUMNS>, ROWS> cells_{};
+  std::deque<int> keys_;
+  std::uint8_t attribute_ = 0x07;
+  int column_ = 0;
+  int row_ = 0;
+  int cursor_column_ = -1;
+  int cursor_row_ = -1;
+  int offscreen_writes_ = 0;
+  bool init_fails_ = false;
+  bool initialised_ = false;
+  int releases_ = 0;
+  std::vector<std::string> events_;
+};
+
+}  // namespace mivo

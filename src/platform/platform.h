@@ -1,0 +1,38 @@
+// What the program needs of the operating system besides the terminal.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace mivo {
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual Files& files() = 0;
+  // Starts the program at exactly this path (no shell, no search of PATH)
+  // with these arguments, and waits for it. Its exit status, or -1 when it
+  // could not be started or did not end normally.
+  virtual int run_program(const std::string& path, const std::vector<std::string>& arguments) = 0;
+  // The value of an environment variable, if it is set.
+  virtual std::optional<std::string> environment(std::string_view name) const = 0;
+  // Writes to standard error.
+  virtual void write_error(std::string_view text) = 0;
+};
+
+class PosixPlatform : public Platform {
+ public:
+  Files& files() override { return files_; }
+  int run_program(const std::string& path, const std::vector<std::string>& arguments) override;
+  std::optional<std::string> environment(std::string_view name) const override;
+  void write_error(std::string_view text) override;
+
+ private:
+  PosixFiles files_;
+};
+
+}  // namespace mivo

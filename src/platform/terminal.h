@@ -1,0 +1,58 @@
+// The text terminal the program draws on: a grid of character and attribute bytes.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+
+namespace mivo {
+
+// Thrown by read_key when the keyboard is gone for good (the terminal closed).
+struct TerminalLost : std::runtime_error {
+  TerminalLost() : std::runtime_error("terminal lost") {}
+};
+
+// Colour attributes are PC text attributes: background in the high four bits,
+// foreground in the low four. Characters are single bytes of the PC character set.
+class Terminal {
+ public:
+  static constexpr int COLUMNS = 80;
+  static constexpr int ROWS = 25;
+
+  virtual ~Terminal() = default;
+
+  // Takes over the terminal; false when it cannot be used.
+  virtual bool init() = 0;
+  // Gives the terminal back as it was found, the cursor at the write position.
+  // Harmless when not initialised or already released.
+  virtual void release() = 0;
+
+  virtual void set_attribute(std::uint8_t attribute) = 0;
+  virtual std::uint8_t attribute() const = 0;
+
+  // Moves the write position; the visible cursor follows it at the next key read.
+  virtual void move(int column, int row) = 0;
+  virtual int column() const = 0;
+  virtual int row() const = 0;
+
+  // Writes at the write position and advances it; past the last column the
+  // position continues at column 0 of the next row. Nothing scrolls, and cells
+  // outside the grid are never written.
+  virtual void put_char(std::uint8_t c) = 0;
+  virtual void put_text(std::string_view text);
+
+  // Clears the whole screen in the current attribute; the position becomes 0,0.
+  virtual void clear() = 0;
+  // Clears from the write position to the last column of its row; the position stays.
+  virtual void clear_to_end_of_row() = 0;
+
+  // Shows the cursor at the write position, brings the screen up to date and
+  // waits for one key. Returns a key code (platform/keys.h).
+  virtual int read_key() = 0;
+
+  // Hands the terminal to another program and takes it back afterwards.
+  virtual void suspend() = 0;
+  virtual void resume() = 0;
+};
+
+}  // namespace mivo

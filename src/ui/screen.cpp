@@ -1,0 +1,64 @@
+// Clearing, the hint line and the message line.
+#include "ui/screen.h"
+
+namespace mivo {
+
+void put_clipped(Terminal& term, int column, int row, std::string_view text) {
+  if (row < 0 || row >= Terminal::ROWS) return;
+  if (column < 0) {
+    std::size_t cut = static_cast<std::size_t>(-column);
+    if (cut >= text.size()) return;
+    text.remove_prefix(cut);
+    column = 0;
+  }
+  if (column >= Terminal::COLUMNS) return;
+  std::size_t room = static_cast<std::size_t>(Terminal::COLUMNS - column);
+  term.move(column, row);
+  term.put_text(text.substr(0, room));
+}
+
+void Screen::clear_screen() {
+  term_.set_attribute(settings_.colour("color-background"));
+  term_.clear();
+}
+
+void Screen::show_hint(std::string_view text) {
+  if (settings_.number("show-hints") == 0) return;
+  term_.move(0, geometry_.hint_row());
+  term_.set_attribute(settings_.colour("color-background"));
+  term_.clear_to_end_of_row();
+  draw_hint_text(text);
+}
+
+void Screen::draw_hint_text(std::string_view text) {
+  term_.set_attribute(settings_.colour("color-infotext"));
+  int length = static_cast<int>(text.size());
+  int column = geometry_.columns / 2 - length / 2 - 1;
+  std::string line;
+  line.reserve(text.size() + 2);
+  line += ' ';
+  line.append(text);
+  line += ' ';
+  put_clipped(term_, column, geometry_.hint_row(), line);
+}
+
+void Screen::show_message(std::string_view text) {
+  clear_message();
+  message_shown_ = std::string(text);
+  term_.set_attribute(settings_.colour("color-alert"));
+  int length = static_cast<int>(text.size());
+  int column = geometry_.columns / 2 - length / 2 - 4;
+  std::string line = ">>> ";
+  line.append(text);
+  line += " <<<";
+  put_clipped(term_, column, geometry_.status_row(), line);
+}
+
+void Screen::clear_message() {
+  term_.move(0, geometry_.status_row());
+  term_.set_attribute(settings_.colour("color-background"));
+  term_.clear_to_end_of_row();
+  message_shown_.reset();
+}
+
+}  // namespace mivo

@@ -1,0 +1,55 @@
+// The screen-wide services: clearing, the hint line and the message line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "config/settings.h"
+#include "platform/terminal.h"
+#include "ui/colors.h"
+#include "ui/geometry.h"
+
+namespace mivo {
+
+// Writes the part of a text that falls inside the terminal grid, from
+// (column, row) on, and nothing beyond the grid's last column.
+void put_clipped(Terminal& term, int column, int row, std::string_view text);
+
+class Screen {
+ public:
+  Screen(Terminal& term, const Settings& settings) : term_(term), settings_(settings) {}
+
+  Terminal& term() const { return term_; }
+  const Settings& settings() const { return settings_; }
+  const Geometry& geometry() const { return geometry_; }
+  void set_geometry(Geometry geometry) { geometry_ = geometry; }
+
+  ColorBlock menu_colors() const { return mivo::menu_colors(settings_); }
+  ColorBlock browse_colors() const { return mivo::browse_colors(settings_); }
+  ColorBlock edit_colors() const { return mivo::edit_colors(settings_); }
+  BorderChars border() const { return border_chars(settings_); }
+
+  // Clears the whole screen in color-background.
+  void clear_screen();
+  // An instruction on the hint line; nothing at all when show-hints is 0.
+  void show_hint(std::string_view text);
+  // A text centred on the hint line in color-infotext, whatever show-hints says.
+  void draw_hint_text(std::string_view text);
+  // A message on the message line in color-alert, between ">>> " and " <<<".
+  void show_message(std::string_view text);
+  // Clears the message line.
+  void clear_message();
+  // The message on screen, or nothing.
+  const std::optional<std::string>& message_shown() const { return message_shown_; }
+  // The status line has been drawn over the message row.
+  void forget_message() { message_shown_.reset(); }
+
+ private:
+  Terminal& term_;
+  const Settings& settings_;
+  Geometry geometry_;
+  std::optional<std::string> message_shown_;
+};
+
+}  // namespace mivo

@@ -1,0 +1,25 @@
+// Tests for colour values.
+#include "config/colour.h"
+
+#include <gtest/gtest.h>
+
+namespace mivo {
+namespace {
+
+TEST(ParseColour, NamesGiveAttributeBytes) {
+  const struct {
+    const char* text;
+    std::int16_t expected;
+  } cases[] = {
+      {"light-grey/blue", 0x1F}, {"yellow/red", 0x46},   {"light-black/grey", 0x78}, {"black/cyan", 0x30},
+      {"light-cyan/cyan", 0x3B}, {"grey/black", 0x07},   {"white/blue", 7},          {"light-grey", 7},
+      {"grey/pink", 7},          {"grey/light-blue", 7}, {"Grey/blue", 7},           {"grey/blue ", 7},
+      {"", 7},                   {"/", 7},               {"red/magenta", 0x54},      {"light-red/green", 0x2C},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parse_colour(c.text), c.expected) << "text \"" << c.text << "\"";
+  }
+}
+
+}  // namespace
+}  // namespace mivo

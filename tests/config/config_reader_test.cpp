@@ -1,0 +1,118 @@
+// Tests for the configuration file syntax.
+#include "config/config_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fixtures.h"
+
+namespace mivo {
+namespace {
+
+using test::TempDir;
+using test::write_file;
+
+struct ConfigCase {
+  const char* what;
+  std::string file;
+  int result;
+};
+
+int read(const std::string& bytes, Settings& s) {
+  TempDir dir;
+  write_file(dir.file("cfg"), bytes);
+  PosixFiles files;
+  return read_config(files, dir.file("cfg"), s);
+}
+
+TEST(ReadConfig, AcceptsOrRejectsLines) {
+  const ConfigCase cases[] = {
+      {"blank separated", "zoom-mode = 1\n", 0},
+      {"tab separated", "zoom-mode\t=\t1\n", 0},
+      {"key joined to =", "zoom-mode= 1\n", -1},
+      {"no =", "zoom-mode 1\n", -1},
+      {"unknown key", "show-hints = 1\nno-such = 1\nzoom-mode = 1\n", -1},
+      {"comment in column 0", "# zoom-mode = 1\n", 0},
+      {"comment after blanks", "  # comment\n", -1},
+      {"blank line", "  \n", -1},
+      {"empty line", "\n\nzoom-mode = 1\n", 0},
+      {"junk between key and =", "zoom-mode junk = 1\n", 0},
+      {"empty value", "rg-view-command =\n", 0},
+      {"CR LF line ends", "zoom-mode = 1\r\nshow-hints = 0\r\n", 0},
+      {"empty file", "", 0},
+      {"key in upper case", "ZOOM-MODE = 1\n", -1},
+  };
+  for (const ConfigCase& c : cases) {
+    Settings s;
+    EXPECT_EQ(read(c.file, s), c.result) << c.what;
+  }
+}
+
+TEST(ReadConfig, StoresValuesByType) {
+  Settings s;
+  ASSERT_EQ(read("rg-default-flags = 0x18\n"
+                 "rg-add-cr = yes\n"
+                 "color-alert = light-grey\n"
+                 "color-menutext = yellow/red\n"
+                 "border-chars = \"++++-|\"\n"
+                 "rg-view-command = /usr/bin/less   \n"
+                 "zoom-mode = 1\n"
+                 "zoom-mode = 0\n",
+                 s),
+            0);
+  EXPECT_EQ(s.number("rg-default-flags"), 24);
+  EXPECT_EQ(s.number("rg-add-cr"), 0);
+  EXPECT_EQ(s.colour("color-alert"), 7);
+  EXPECT_EQ(s.colour("color-menutext"), 0x46);
+  EXPECT_EQ(s.text("border-chars"), "++++-|");
+  EXPECT_EQ(s.text("rg-view-command"), "/usr/bin/less   ");  // trailing blanks belong to the value
+  EXPECT_EQ(s.number("zoom-mode"), 0);                       // the last line wins
+}
+
+TEST(ReadConfig, QuotesDropTheFirstAndLastCharacter) {
+  const struct {
+    const char* line;
+    const char* value;
+  } cases[] = {
+      {"rg-view-command = \"/usr/bin/less\"\n", "/usr/bin/less"},
+      {"rg-view-command = \"/usr/bin/less\n", "/usr/bin/les"},
+      {"rg-view-command = \"\"\n", ""},
+      {"rg-view-command = \"\n", ""},
+      {"rg-view-command = a\"b\"\n", "a\"b\""},
+  };
+  for (const auto& c : cases) {
+    Settings s;
+    ASSERT_EQ(read(c.line, s), 0) << c.line;
+    EXPECT_EQ(s.text("rg-view-command"), c.value) << c.line;
+  }
+}
+
+TEST(ReadConfig, CarriageReturnsAreDroppedEverywhere) {
+  Settings s;
+  ASSERT_EQ(read("rg-view-command = /usr/\rbin/less\r\n", s), 0);
+  EXPECT_EQ(s.text("rg-view-command"), "/usr/bin/less");
+}
+
+TEST(ReadConfig, ALastLineWithoutLineEndIsIgnored) {
+  Settings s;
+  ASSERT_EQ(read("zoom-mode = 1\nshow-hints = 0", s), 0);
+  EXPECT_EQ(s.number("zoom-mode"), 1);
+  EXPECT_EQ(s.number("show-hints"), 1);
+}
+
+TEST(ReadConfig, VeryLongLinesAreReadWhole) {
+  Settings s;
+  ASSERT_EQ(read("rg-view-command = " + std::string(10000, 'v') + "\nzoom-mode = 1\n", s), 0);
+  EXPECT_EQ(s.text("rg-view-command"), std::string(257, 'v'));
+  EXPECT_EQ(s.number("zoom-mode"), 1);
+  EXPECT_EQ(read(std::string(10000, 'k') + " = 1\n", s), -1);
+}
+
+TEST(ReadConfig, AMissingFileGivesMinusTwo) {
+  TempDir dir;
+  PosixFiles files;
+  Settings s;
+  EXPECT_EQ(read_config(files, dir.file("missing"), s), -2);
+}
+
+}  // namespace
+}  // namespace mivo

@@ -1,0 +1,47 @@
+// Tests for the text-to-number rule.
+#include "config/number.h"
+
+#include <gtest/gtest.h>
+
+namespace mivo {
+namespace {
+
+struct NumberCase {
+  const char* text;
+  std::int16_t expected;
+};
+
+TEST(ParseNumber, ReadsDecimalAndHexadecimalWithSignAndWrap) {
+  const NumberCase cases[] = {
+      {"0", 0},          {"24", 24},         {"  \t12", 12},    {"+7", 7},         {"-5", -5},
+      {"%5", -5},        {"12abc", 12},      {"abc", 0},        {"", 0},           {"-", 0},
+      {"0x18", 24},      {"0X18", 24},       {"0x1f", 1},       {"0x1F", 31},      {"0xFF", 255},
+      {"0x-10", -16},    {"0x", 0},          {"32767", 32767},  {"32768", -32768}, {"65536", 0},
+      {"70000", 4464},   {"-32768", -32768}, {"0xFFFF", -1},    {"yes", 0},        {"1 2", 1},
+      {" 0x18", 0},  // the prefix must come first; then "0" and the "x" ends it
+  };
+  for (const NumberCase& c : cases) {
+    EXPECT_EQ(parse_number(c.text), c.expected) << "text \"" << c.text << "\"";
+  }
+}
+
+TEST(ParseDecimal, NeverReadsHexadecimal) {
+  EXPECT_EQ(parse_decimal("0x18"), 0);
+  EXPECT_EQ(parse_decimal("%12"), -12);
+  EXPECT_EQ(parse_decimal("ab"), 0);
+  EXPECT_EQ(parse_decimal("99"), 99);
+}
+
+TEST(ScanNumber, StopsAtTheFirstOtherCharacterAndTellsWhetherDigitsCame) {
+  std::size_t pos = 0;
+  bool digits = false;
+  EXPECT_EQ(scan_number(" -12 34", pos, 10, digits), -12);
+  EXPECT_TRUE(digits);
+  EXPECT_EQ(pos, 4u);
+  pos = 0;
+  EXPECT_EQ(scan_number("  x", pos, 10, digits), 0);
+  EXPECT_FALSE(digits);
+}
+
+}  // namespace
+}  // namespace mivo

@@ -1,0 +1,84 @@
+// Tests for line reading, buffered writing and the POSIX files.
+#include <gtest/gtest.h>
+
+#include "platform/buffered_writer.h"
+#include "platform/files.h"
+#include "platform/line_reader.h"
+#include "support/fixtures.h"
+
+namespace mivo {
+namespace {
+
+using test::read_file;
+using test::TempDir;
+using test::write_file;
+
+std::vector<std::string> lines_of(const std::string& bytes) {
+  TempDir dir;
+  write_file(dir.file("f"), bytes);
+  PosixFiles files;
+  auto file = files.open_read(dir.file("f"));
+  LineReader reader(*file);
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader.next(line)) lines.push_back(line);
+  return lines;
+}
+
+TEST(LineReader, SplitsAtLineFeedsKeepingCarriageReturns) {
+  EXPECT_EQ(lines_of("a\nb\r\n\nc\n"), (std::vector<std::string>{"a", "b\r", "", "c"}));
+}
+
+TEST(LineReader, DropsALastLineWithoutLineEnd) {
+  EXPECT_EQ(lines_of("a\nb"), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(lines_of(""), (std::vector<std::string>{}));
+}
+
+TEST(LineReader, ReadsLinesLongerThanItsBufferWhole) {
+  std::string long_line(5000, 'x');
+  long_line[1024] = '\x01';  // a byte 1 in the middle is no line start
+  EXPECT_EQ(lines_of(long_line + "\nend\n"), (std::vector<std::string>{long_line, "end"}));
+}
+
+TEST(BufferedWriter, WritesEverythingThroughTheBuffer) {
+  TempDir dir;
+  PosixFiles files;
+  auto file = files.create(dir.file("out"));
+  BufferedWriter writer(*file);
+  std::string expected;
+  for (int i = 0; i < 300; ++i) {
+    std::string piece = "line " + std::to_string(i) + "\n";
+    writer.write(piece);
+    expected += piece;
+  }
+  EXPECT_TRUE(writer.flush());
+  EXPECT_TRUE(file->close());
+  EXPECT_EQ(read_file(dir.file("out")), expected);
+}
+
+TEST(PosixFiles, RemoveOfAMissingFileIsNoErrorAndRenameReplaces) {
+  TempDir dir;
+  PosixFiles files;
+  EXPECT_TRUE(files.remove(dir.file("missing")));
+  write_file(dir.file("a"), "A");
+  write_file(dir.file("b"), "B");
+  EXPECT_TRUE(files.rename(dir.file("a"), dir.file("b")));
+  EXPECT_EQ(read_file(dir.file("b")), "A");
+  EXPECT_FALSE(files.rename(dir.file("a"), dir.file("c")));
+  EXPECT_EQ(files.open_read(dir.file("a")), nullptr);
+}
+
+TEST(PosixFiles, SeekAndReadAt32BitPositions) {
+  TempDir dir;
+  write_file(dir.file("f"), std::string(2048, 'a') + "xyz");
+  PosixFiles files;
+  auto file = files.open_read(dir.file("f"));
+  ASSERT_TRUE(file->seek(2048));
+  char buffer[8] = {};
+  EXPECT_EQ(file->read(buffer, sizeof buffer), 3);
+  EXPECT_EQ(std::string(buffer, 3), "xyz");
+  EXPECT_EQ(file->read(buffer, sizeof buffer), 0);
+}
+
+}  // namespace
+}  // namespace mivo

@@ -1,0 +1,118 @@
+// File fixtures.
+#include "support/fixtures.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace mivo::test {
+
+TempDir::TempDir() {
+  static std::atomic<int> counter{0};
+  std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (;;) {
+    path_ = base / ("mivo-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    if (std::filesystem::create_directory(path_)) break;
+  }
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  // Tests may leave read-only folders behind; make them removable first.
+  for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+  }
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+  std::filesystem::remove_all(path_, ec);
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw std::runtime_error("cannot write " + path);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
+
+std::string header_block(const std::vector<std::string>& field_names) {
+  std::string block = "MIVO";
+  block += "  ";
+  block += static_cast<char>('0' + field_names.size() / 10 % 10);
+  block += static_cast<char>('0' + field_names.size() % 10);
+  block += "0000000";  // bytes 8 to 14
+  block += "Test database\n";
+  for (const std::string& name : field_names) block += "C" + name + "\n";
+  if (block.size() > 1024) throw std::invalid_argument("header longer than 1024 bytes");
+  block.resize(1024, '\0');
+  return block;
+}
+
+std::string record_block(const std::vector<std::string>& values) {
+  std::string block;
+  for (const std::string& v : values) block += v + "\n";
+  if (block.size() > 1024) throw std::invalid_argument("record longer than 1024 bytes");
+  block.resize(1024, '\0');
+  return block;
+}
+
+std::string index_bytes(const std::vector<std::uint16_t>& record_numbers) {
+  std::string bytes;
+  for (std::uint16_t n : record_numbers) {
+    std::string entry(30, 'k');
+    entry += static_cast<char>(n & 0xFF);
+    entry += static_cast<char>(n >> 8);
+    bytes += entry;
+  }
+  return bytes;
+}
+
+std::string tag_bytes(const std::vector<int>& tagged_positions, std::size_t size) {
+  std::string bytes(size, '\0');
+  for (int p : tagged_positions) bytes.at(static_cast<std::size_t>(p)) = 1;
+  return bytes;
+}
+
+void write_database(const std::string& base, const DatabaseSpec& spec) {
+  std::string db = header_block(spec.fields);
+  for (const auto& r : spec.records) db += record_block(r);
+  write_file(base + ".db", db);
+  std::vector<std::uint16_t> index = spec.index;
+  if (index.empty()) {
+    for (std::size_t i = 1; i <= spec.records.size(); ++i) index.push_back(static_cast<std::uint16_t>(i));
+  }
+  write_file(base + ".x", index_bytes(index));
+  std::vector<int> tagged = spec.tagged;
+  if (tagged.empty() && !spec.tag_none) {
+    for (std::size_t p = 1; p <= index.size() && p < 512; ++p) tagged.push_back(static_cast<int>(p));
+  }
+  write_file(base + ".tg", tag_bytes(tagged));
+}
+
+std::string sheet_block(const std::string& name, const std::vector<int>& settings,
+                        const std::vector<FieldLine>& fields) {
+  std::string block = "\x01" + name + "\n";
+  for (std::size_t i = 0; i < settings.size(); ++i) {
+    block += (i ? " " : "") + std::to_string(settings[i]);
+  }
+  block += "\n";
+  for (const FieldLine& f : fields) {
+    block += std::to_string(f.column) + " " + std::to_string(f.line) + " " + std::to_string(f.kind) + " " +
+             std::to_string(f.length) + " " + std::to_string(f.flags) + " [" + f.text + "]\n";
+  }
+  return block;
+}
+
+}  // namespace mivo::test

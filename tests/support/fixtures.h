@@ -1,0 +1,61 @@
+// Writers of the program's files, byte for byte as their formats say, and a
+// scratch folder to put them in.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace mivo::test {
+
+// A fresh folder, removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  // The path of a file in the folder.
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void write_file(const std::string& path, const std::string& bytes);
+std::string read_file(const std::string& path);
+bool file_exists(const std::string& path);
+
+// The 1024-byte header block naming the fields: the count as two digits at
+// byte 6, a title line from byte 15, then one line per field of a letter and
+// the name.
+std::string header_block(const std::vector<std::string>& field_names);
+// A 1024-byte record block: each value followed by LF, then zeros.
+std::string record_block(const std::vector<std::string>& values);
+// Index entries (32 bytes each) naming these record numbers, in order.
+std::string index_bytes(const std::vector<std::uint16_t>& record_numbers);
+// A tag file of size bytes with the given index positions tagged.
+std::string tag_bytes(const std::vector<int>& tagged_positions, std::size_t size = 512);
+
+// A whole database: base.db, base.x and base.tg. Records are numbered from 1;
+// by default the index lists them in order and tags every position.
+struct DatabaseSpec {
+  std::vector<std::string> fields{};
+  std::vector<std::vector<std::string>> records{};
+  std::vector<std::uint16_t> index{};  // empty: 1..records.size()
+  std::vector<int> tagged{};           // empty: every index position
+  bool tag_none = false;
+};
+void write_database(const std::string& base, const DatabaseSpec& spec);
+
+// One sheet block of the sheets file: marker, settings line, field lines.
+struct FieldLine {
+  int column, line, kind, length, flags;
+  std::string text;
+};
+std::string sheet_block(const std::string& name, const std::vector<int>& settings,
+                        const std::vector<FieldLine>& fields = {});
+
+}  // namespace mivo::test

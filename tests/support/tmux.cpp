@@ -1,0 +1,121 @@
+// The tmux driver.
+#include "support/tmux.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace mivo::test {
+
+CommandResult run_shell(const std::string& command_line) {
+  FILE* pipe = popen(command_line.c_str(), "r");
+  if (pipe == nullptr) throw std::runtime_error("cannot run: " + command_line);
+  std::string output;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+std::string shell_quote(const std::string& word) {
+  std::string out = "'";
+  for (char c : word) {
+    if (c == '\'') out += "'\\''";
+    else out += c;
+  }
+  return out + "'";
+}
+
+TmuxSession::TmuxSession() {
+  static std::atomic<int> counter{0};
+  socket_ = "mivo-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+}
+
+TmuxSession::~TmuxSession() {
+  if (started_) run_shell("tmux -L " + socket_ + " kill-server >/dev/null 2>&1");
+}
+
+std::string TmuxSession::tmux(const std::string& arguments) {
+  CommandResult r = run_shell("tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>&1");
+  if (r.status != 0) throw std::runtime_error("tmux " + arguments + " failed: " + r.output);
+  return r.output;
+}
+
+void TmuxSession::start(const std::vector<std::string>& command, const std::string& cwd,
+                        const std::string& stderr_file, const std::string& status_file, const std::string& term,
+                        const std::map<std::string, std::string>& extra_env) {
+  std::string program;
+  for (const std::string& word : command) program += shell_quote(word) + " ";
+  std::string inner = "cd " + shell_quote(cwd) + " && " + program + "2>" + shell_quote(stderr_file) +
+                      "; echo $? >" + shell_quote(status_file + ".tmp") + " && mv " +
+                      shell_quote(status_file + ".tmp") + " " + shell_quote(status_file) + "; sleep 30";
+  const char* path = std::getenv("PATH");
+  const char* home = std::getenv("HOME");
+  std::string env = "env -i PATH=" + shell_quote(path ? path : "/usr/bin:/bin") +
+                    " HOME=" + shell_quote(home ? home : "/tmp") + " TERM=" + shell_quote(term);
+  for (const auto& [k, v] : extra_env) env += " " + k + "=" + shell_quote(v);
+  // The status line goes before the session starts, so the pane has all 25 rows.
+  tmux("start-server \\; set-option -g status off \\; new-session -d -x 80 -y 25 " +
+       shell_quote(env + " sh -c " + shell_quote(inner)));
+  started_ = true;
+}
+
+void TmuxSession::send_keys(const std::vector<std::string>& keys) {
+  std::string args;
+  for (const std::string& k : keys) args += " " + shell_quote(k);
+  tmux("send-keys -t 0" + args);
+}
+
+void TmuxSession::send_text(const std::string& text) { tmux("send-keys -t 0 -l " + shell_quote(text)); }
+
+std::string TmuxSession::capture(bool escapes) {
+  last_ = tmux(std::string("capture-pane -p -N -t 0") + (escapes ? " -e" : ""));
+  return last_;
+}
+
+bool TmuxSession::wait_for(const std::function<bool(const std::string&)>& holds,
+                           std::chrono::milliseconds timeout, bool escapes) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (holds(capture(escapes))) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+bool TmuxSession::wait_for_text(const std::string& needle, std::chrono::milliseconds timeout) {
+  return wait_for([&](const std::string& s) { return s.find(needle) != std::string::npos; }, timeout);
+}
+
+std::string TmuxSession::row(const std::string& capture, int r) {
+  std::istringstream in(capture);
+  std::string line;
+  for (int i = 0; i <= r; ++i) {
+    if (!std::getline(in, line)) return std::string(80, ' ');
+  }
+  if (line.size() < 80) line.resize(80, ' ');
+  return line;
+}
+
+std::string wait_for_file(const std::string& path, std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!std::filesystem::exists(path)) {
+    if (std::chrono::steady_clock::now() > deadline) return {};
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace mivo::test

@@ -1,0 +1,59 @@
+// Drives a program in a tmux pane of 80x25 with a tmux server of its own.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace mivo::test {
+
+// Runs a shell command line; its exit status and standard output.
+struct CommandResult {
+  int status;
+  std::string output;
+};
+CommandResult run_shell(const std::string& command_line);
+std::string shell_quote(const std::string& word);
+
+class TmuxSession {
+ public:
+  TmuxSession();
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // Starts the command in a new 80x25 session in folder cwd, with only PATH,
+  // HOME, TERM and the given extra variables in its environment. Its standard
+  // error goes to stderr_file and its exit status, when it ends, to
+  // status_file.
+  void start(const std::vector<std::string>& command, const std::string& cwd, const std::string& stderr_file,
+             const std::string& status_file, const std::string& term = "tmux-256color",
+             const std::map<std::string, std::string>& extra_env = {});
+  // tmux key names ("Escape", "Down", "C-l") or literal text with literal = true.
+  void send_keys(const std::vector<std::string>& keys);
+  void send_text(const std::string& text);
+  // The visible pane, one line per row; with escapes, the SGR sequences too.
+  std::string capture(bool escapes = false);
+  // Polls the pane until the predicate holds or the deadline passes.
+  bool wait_for(const std::function<bool(const std::string&)>& holds,
+                std::chrono::milliseconds timeout = std::chrono::milliseconds(5000), bool escapes = false);
+  bool wait_for_text(const std::string& needle,
+                     std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+  // Row r of the last capture without escapes, padded to 80 columns.
+  static std::string row(const std::string& capture, int r);
+  const std::string& last_capture() const { return last_; }
+
+ private:
+  std::string tmux(const std::string& arguments);
+  std::string socket_;
+  std::string last_;
+  bool started_ = false;
+};
+
+// Waits until a file exists and returns its contents; empty when it did not appear in time.
+std::string wait_for_file(const std::string& path,
+                          std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+
+}  // namespace mivo::test
