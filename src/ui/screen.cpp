@@ -20,6 +20,9 @@ void put_clipped(Terminal& term, int column, int row, std::string_view text) {
 void Screen::clear_screen() {
   term_.set_attribute(settings_.colour("color-background"));
   term_.clear();
+  // A message stays visible until the status line is drawn over it, even
+  // when the screen is repainted from scratch in between.
+  if (message_shown_) draw_message(*message_shown_);
 }
 
 void Screen::show_hint(std::string_view text) {
@@ -45,6 +48,10 @@ void Screen::draw_hint_text(std::string_view text) {
 void Screen::show_message(std::string_view text) {
   clear_message();
   message_shown_ = std::string(text);
+  draw_message(text);
+}
+
+void Screen::draw_message(std::string_view text) {
   term_.set_attribute(settings_.colour("color-alert"));
   int length = static_cast<int>(text.size());
   int column = geometry_.columns / 2 - length / 2 - 4;

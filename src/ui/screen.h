@@ -46,6 +46,8 @@ class Screen {
   void forget_message() { message_shown_.reset(); }
 
  private:
+  void draw_message(std::string_view text);
+
   Terminal& term_;
   const Settings& settings_;
   Geometry geometry_;

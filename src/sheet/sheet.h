@@ -1,0 +1,90 @@
+// The current sheet: its fields by line, its settings and the editing position.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "db/catalogue.h"
+#include "sheet/field.h"
+#include "sheet/field_pool.h"
+#include "ui/screen.h"
+
+namespace mivo {
+
+constexpr int SHEET_LINES = 60;
+
+struct SheetSettings {
+  std::int16_t indent = 4;          // blank columns before every report line; the left margin on screen
+  std::int16_t width = 72;          // columns of the sheet
+  std::int16_t spacing = 0;         // blank lines before every record
+  std::int16_t page_size = 60;      // lines per report page
+  std::int16_t repeat_records = 0;  // 0 "Yes": records follow each other; 1 "No": one record per page
+
+  bool operator==(const SheetSettings&) const = default;
+};
+
+class Sheet {
+ public:
+  // Messages go to the screen's message line; new fields take the
+  // rg-default-flags setting; database names come from the catalogue.
+  Sheet(Screen& screen, const Catalogue& catalogue);
+  Sheet(const Sheet&) = delete;
+  Sheet& operator=(const Sheet&) = delete;
+
+  // Empties the pool and every line; default settings, position 0, not modified.
+  void start_empty_sheet();
+
+  // A new literal at (column, line) with no text, length 0 and the default
+  // flags, linked at the front of its line when link is true. nullptr, after
+  // "Not enough memory for new field", when the pool is full.
+  SheetField* create_field(std::int16_t column, std::int16_t line, bool link);
+  // Puts the field at the front of the list of the line.
+  void link_field(std::int16_t line, SheetField* field);
+  // Takes this very record out of the list of its own line; nullptr, after
+  // "OOPS! Failed to unlink field!", when it is not there.
+  SheetField* unlink_field(SheetField* field);
+  // Releases the field (and a literal's text), unlinking it first when asked.
+  void discard_field(SheetField* field, bool unlink_first);
+  // A copy of the text in the pool; nullptr, after "Not enough memory to
+  // save string", when the pool is full.
+  const char* keep_text(std::string_view text);
+  // Gives a text kept with keep_text back to the pool.
+  void release_text(const char* text);
+  // The catalogue's own name equal to this one, or nullptr.
+  const char* find_catalogue_name(const char* name) const;
+  // An unlinked copy; a literal's copy owns a copy of the text. nullptr when
+  // the copy cannot be made whole.
+  SheetField* copy_field(const SheetField& field);
+
+  // The end of the room available to the field: the first column of the
+  // nearest field starting right of it on its line, or the sheet width.
+  int field_room(const SheetField& field) const;
+  // The first field of the line's list whose columns contain the column.
+  SheetField* field_at(int column, int line) const;
+  // True when the candidate overlaps a field of the list.
+  static bool spans_overlap(const SheetField* list, const SheetField& candidate);
+
+  // The first field of a line's list (nullptr for an empty or invalid line).
+  SheetField* line_list(int line) const;
+  bool line_is_empty(int line) const { return line_list(line) == nullptr; }
+  std::size_t pool_used() const { return pool_.used(); }
+
+  SheetSettings settings;
+  std::int16_t cursor_column = 0;
+  std::int16_t cursor_line = 0;
+  std::int16_t top_line = 0;     // first sheet line shown in the window
+  std::int16_t left_column = 0;  // first sheet column shown
+  SheetField* floating = nullptr;  // a field picked up, in no list
+  bool modified = false;
+  std::string name = "*default*";  // the name the sheet is stored under
+
+ private:
+  Screen& screen_;
+  const Catalogue& catalogue_;
+  FieldPool pool_;
+  std::array<SheetField*, SHEET_LINES> lines_{};
+};
+
+}  // namespace mivo
