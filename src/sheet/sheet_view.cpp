@@ -1,0 +1,89 @@
+// Drawing the sheet view.
+#include "sheet/sheet_view.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "config/format.h"
+
+namespace mivo {
+
+void SheetView::draw_field(const SheetField& field) {
+  const Geometry& g = screen_.geometry();
+  int sx = screen_column(field.column);
+  if (field.column < sheet_.left_column || sx >= g.columns) return;
+  int row = field.line - sheet_.top_line + Geometry::SHEET_TOP_ROW;
+  int length = std::max<int>(field.length, 0);
+  std::string image = field.text != nullptr ? std::string(field.text, strnlen(field.text, length)) : std::string();
+  Terminal& term = screen_.term();
+  if (field.kind == FIELD_LITERAL) {
+    term.set_attribute(screen_.settings().colour("color-browsetext"));
+  } else {
+    term.set_attribute(screen_.settings().colour("color-browsebar"));
+    image.resize(static_cast<std::size_t>(length), ' ');  // the name, then blanks up to the length
+  }
+  image.resize(std::min<std::size_t>(image.size(), static_cast<std::size_t>(g.columns - sx)));
+  put_clipped(term, sx, row, image);
+}
+
+void SheetView::draw_row(int window_row, const SheetField* list) {
+  const Geometry& g = screen_.geometry();
+  const SheetSettings& s = sheet_.settings;
+  Terminal& term = screen_.term();
+  term.set_attribute(screen_.settings().colour("color-browsetext"));
+  int count = s.width + s.indent < g.columns ? s.width : g.columns - s.indent;
+  int row = window_row + Geometry::SHEET_TOP_ROW;
+  // Paint only the part of the sheet area that lies on the screen.
+  int start = std::max<int>(s.indent, 0);
+  int end = std::min<int>(s.indent + count, Terminal::COLUMNS);
+  if (end > start) put_clipped(term, start, row, std::string(static_cast<std::size_t>(end - start), ' '));
+  for (const SheetField* f = list; f != nullptr; f = f->next) draw_field(*f);
+}
+
+void SheetView::draw_rows(int first, int end) {
+  for (int r = first; r < end; ++r) draw_row(r, sheet_.line_list(sheet_.top_line + r));
+}
+
+void SheetView::draw_sheet() {
+  const Geometry& g = screen_.geometry();
+  Terminal& term = screen_.term();
+  int column = sheet_.settings.indent + 4;
+  term.move(std::max(column, 0), Geometry::SHEET_TOP_ROW - 1);
+  term.set_attribute(screen_.settings().colour("color-background"));
+  term.clear_to_end_of_row();
+  term.set_attribute(screen_.settings().colour("color-browsehead"));
+  put_clipped(term, column, Geometry::SHEET_TOP_ROW - 1, " " + sheet_.name + " ");
+  draw_rows(0, g.window_rows());
+}
+
+void SheetView::draw_frame() {
+  screen_.clear_screen();
+  const Settings& settings = screen_.settings();
+  if (settings.colour("color-background") != settings.colour("color-browsetext")) return;
+  const Geometry& g = screen_.geometry();
+  const SheetSettings& s = sheet_.settings;
+  Terminal& term = screen_.term();
+  term.set_attribute(settings.colour("color-background"));
+  for (int row = Geometry::SHEET_TOP_ROW; row <= g.lines - 6; ++row) {
+    if (s.indent != 0) put_clipped(term, s.indent - 1, row, "|");
+    if (s.width + s.indent < g.columns - 1) put_clipped(term, s.width + s.indent, row, "|");
+  }
+}
+
+void SheetView::draw_status_line() {
+  const Geometry& g = screen_.geometry();
+  Terminal& term = screen_.term();
+  std::string text = format_text(
+      "C:%D L:%D T:%D O:%D%S",
+      {static_cast<std::int16_t>(sheet_.cursor_column + 1), static_cast<std::int16_t>(sheet_.cursor_line + 1),
+       sheet_.top_line, sheet_.left_column, std::string_view(sheet_.modified ? " *" : "")});
+  int column = sheet_.settings.indent;
+  term.move(std::max(column, 0), g.status_row());
+  term.set_attribute(screen_.settings().colour("color-background"));
+  if (column < Terminal::COLUMNS) term.clear_to_end_of_row();
+  put_clipped(term, column, g.status_row(), text);
+  screen_.forget_message();
+}
+
+}  // namespace mivo
