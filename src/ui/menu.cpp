@@ -1,0 +1,114 @@
+// The menu window's keys and drawing.
+#include "ui/menu.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/keys.h"
+#include "ui/frame.h"
+#include "ui/screen.h"
+
+namespace mivo {
+namespace {
+
+// Where a menu sits: its corner and the width of its text column.
+struct MenuPlace {
+  int column = 0;
+  int row = 0;
+  int text_width = 0;
+};
+
+int widest_text(std::span<const MenuItem> items) {
+  std::size_t widest = 0;
+  for (const MenuItem& item : items) widest = std::max(widest, item.text.size());
+  return static_cast<int>(std::min<std::size_t>(widest, MENU_TEXT_MAX + 1));
+}
+
+// Entry i in its row, padded with blanks to the text column's width.
+void draw_menu_item(Terminal& term, const MenuPlace& at, std::span<const MenuItem> items, int i,
+                    std::uint8_t attribute) {
+  std::string line(items[static_cast<std::size_t>(i)].text);
+  line.resize(static_cast<std::size_t>(at.text_width), ' ');
+  term.set_attribute(attribute);
+  put_clipped(term, at.column + 2, at.row + 1 + i, line);
+}
+
+void draw_all_items(Terminal& term, const MenuPlace& at, std::span<const MenuItem> items,
+                    std::uint8_t attribute) {
+  for (int i = 0; i < static_cast<int>(items.size()); ++i) draw_menu_item(term, at, items, i, attribute);
+}
+
+// The whole window: box, entries, then the bar.
+void draw_menu(Terminal& term, const MenuPlace& at, std::span<const MenuItem> items, const MenuState& state,
+               const ColorBlock& colors, const BorderChars& border) {
+  const int count = static_cast<int>(items.size());
+  draw_frame(term, {at.column, at.row, at.text_width + 4, count + 2}, colors.frame, colors.frame, border);
+  draw_all_items(term, at, items, colors.text);
+  draw_menu_item(term, at, items, state.current, colors.bar);
+}
+
+}  // namespace
+
+MenuStep menu_step(MenuState& state, std::span<const MenuItem> items, int key) {
+  const int count = static_cast<int>(items.size());
+  if (key == KEY_DOWN || key == CTRL_N) {
+    if (state.current + 1 < count) {
+      ++state.current;
+      return MenuStep::moved;
+    }
+    state.current = 0;
+    return MenuStep::wrapped;
+  }
+  if (key == KEY_UP || key == CTRL_P) {
+    if (state.current > 0) {
+      --state.current;
+      return MenuStep::moved;
+    }
+    state.current = count - 1;
+    return MenuStep::wrapped;
+  }
+  if (key == KEY_ENTER || key == KEY_RIGHT) return MenuStep::chosen;
+  if (key == KEY_ESC || key == KEY_LEFT) return MenuStep::cancelled;
+  for (int i = 0; i < count; ++i) {
+    if (items[static_cast<std::size_t>(i)].key == key) {
+      state.current = i;
+      return MenuStep::chosen;
+    }
+  }
+  return MenuStep::stay;
+}
+
+int run_menu(Terminal& term, int column, int row, int initial, const ColorBlock* colors,
+             const BorderChars* border, std::span<const MenuItem> items) {
+  // An empty list has nothing to choose; it is refused before anything is drawn.
+  if (items.empty()) return MENU_CANCELLED;
+  const MenuPlace at{column, row, widest_text(items)};
+  if (at.text_width > MENU_TEXT_MAX) return MENU_TOO_WIDE;
+  const ColorBlock& block = colors != nullptr ? *colors : DEFAULT_COLORS;
+  const BorderChars& frame = border != nullptr ? *border : BorderChars{};
+
+  // An initial index outside the list puts the bar on the nearest entry.
+  MenuState state{std::clamp(initial, 0, static_cast<int>(items.size()) - 1)};
+  draw_menu(term, at, items, state, block, frame);
+  for (;;) {
+    const int key = term.read_key();
+    draw_menu_item(term, at, items, state.current, block.text);
+    switch (menu_step(state, items, key)) {
+      case MenuStep::chosen:
+        term.set_attribute(block.base);
+        return state.current;
+      case MenuStep::cancelled:
+        term.set_attribute(block.base);
+        return MENU_CANCELLED;
+      case MenuStep::wrapped:
+        draw_all_items(term, at, items, block.text);
+        break;
+      case MenuStep::moved:
+      case MenuStep::stay:
+        break;
+    }
+    draw_menu_item(term, at, items, state.current, block.bar);
+  }
+}
+
+}  // namespace mivo

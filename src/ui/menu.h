@@ -1,0 +1,45 @@
+// The menu window: a framed list of entries chosen with the bar or by their keys.
+#pragma once
+
+#include <span>
+
+#include "platform/terminal.h"
+#include "ui/colors.h"
+#include "ui/menu_item.h"
+
+namespace mivo {
+
+// The longest entry text a menu accepts.
+constexpr int MENU_TEXT_MAX = 79;
+
+// Results of run_menu besides an entry's index.
+constexpr int MENU_CANCELLED = -1;
+constexpr int MENU_TOO_WIDE = -2;
+
+// Everything a key can change in a menu: the entry under the bar.
+struct MenuState {
+  int current = 0;
+};
+
+enum class MenuStep {
+  stay,       // an ignored key
+  moved,      // the bar went to a neighbour
+  wrapped,    // the bar went round from one end of the list to the other
+  chosen,     // `current` is the chosen entry
+  cancelled,  // the user left without a choice
+};
+
+// Acts on one key: the bar keys first, then Enter and Escape with their
+// cursor-key twins, then the entries' own keys, the first match winning.
+MenuStep menu_step(MenuState& state, std::span<const MenuItem> items, int key);
+
+// Shows the entries in a framed box whose top-left corner is at (column, row)
+// and lets the user choose one. No colours select DEFAULT_COLORS, no border
+// six blanks. Returns the chosen index, MENU_CANCELLED on Escape or cursor
+// left (and for an empty list, without drawing), or MENU_TOO_WIDE when an
+// entry is longer than MENU_TEXT_MAX, without drawing. On return the current
+// attribute is the block's `base`.
+int run_menu(Terminal& term, int column, int row, int initial, const ColorBlock* colors,
+             const BorderChars* border, std::span<const MenuItem> items);
+
+}  // namespace mivo

@@ -1,0 +1,64 @@
+// The line input prompt: edits one line of text in a field of fixed width.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+
+#include "platform/keys.h"
+#include "platform/terminal.h"
+#include "ui/colors.h"
+
+namespace mivo {
+
+// Keys that end the editing besides Enter and Escape.
+using EndKeys = std::span<const int>;
+
+// The end keys of every prompt outside a form.
+constexpr std::array<int, 2> STANDARD_END_KEYS{KEY_ENTER, KEY_ESC};
+
+// The widest field a prompt accepts.
+constexpr int PROMPT_WIDTH_MAX = 128;
+
+// The field's fixed size: screen cells, and buffer bytes counting the end
+// mark, so the text holds at most capacity - 1 characters.
+struct PromptSize {
+  int width = 1;
+  int capacity = 2;
+};
+
+// Everything a key can change while a line is edited.
+struct PromptState {
+  std::string text;
+  int cursor = 0;     // the insertion point, 0 to the text's length
+  int scroll = 0;     // index of the first character shown in the field
+  bool redraw = true;
+  bool prefilled = true;  // no key handled yet: the text shows in `bar`
+  bool done = false;
+};
+
+enum class PromptStep {
+  handled,
+  wants_literal,  // Ctrl+V: the next key is to be inserted as it is
+};
+
+// The state at the start: the cursor after the text, scrolled so that it
+// sits in the field's last cell when the text is longer than the field.
+PromptState prompt_start(std::string text, int width);
+
+// Acts on one key; an end key is applied as an edit and then ends the editing.
+PromptStep prompt_step(PromptState& state, const PromptSize& size, EndKeys end_keys, int key);
+
+// Inserts the low byte of `key` after Ctrl+V; a zero byte inserts nothing.
+void prompt_literal(PromptState& state, const PromptSize& size, int key);
+
+// Edits `buffer` in the field at (column, row) until Enter, Escape or an end
+// key, and returns that key; the buffer holds the edited text in every case.
+// The text shows in the block's `bar` until the first key, then in `text`; no
+// colours select DEFAULT_COLORS. Returns -1 at once, drawing nothing and
+// leaving the buffer alone, for a width outside 1..PROMPT_WIDTH_MAX or a
+// capacity below 2. The current attribute is 0x07 on return.
+int run_prompt(Terminal& term, int column, int row, int width, int capacity, const ColorBlock* colors,
+               std::string& buffer, EndKeys end_keys);
+
+}  // namespace mivo
