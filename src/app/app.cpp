@@ -9,7 +9,21 @@
 
 namespace mivo {
 
-App::App(Terminal& term, Platform& platform) : term_(term), platform_(platform), screen_(term_, settings_) {}
+App::App(Terminal& term, Platform& platform)
+    : term_(term),
+      platform_(platform),
+      screen_(term_, settings_),
+      sheet_(screen_, catalogue_),
+      view_(screen_, sheet_),
+      dialogs_(screen_, sheet_, view_, catalogue_),
+      questions_(screen_, sheet_, view_),
+      main_menu_(screen_, view_, main_menu_commands()),
+      editor_(screen_, sheet_, view_, dialogs_, main_menu_, questions_) {}
+
+MainMenuCommands App::main_menu_commands() {
+  MainMenuCommands commands;
+  return commands;
+}
 
 int App::run(const std::vector<std::string>& args) {
   settings_.apply_defaults();
@@ -82,8 +96,8 @@ void App::set_screen_geometry() {
 }
 
 void App::edit() {
-  // The sheet editor takes over here.
-  term_.read_key();
+  sheet_.start_empty_sheet();
+  editor_.run_editor();
 }
 
 void App::shutdown() {

@@ -9,6 +9,12 @@
 #include "db/records.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
+#include "report/main_menu.h"
+#include "sheet/editor.h"
+#include "sheet/field_dialogs.h"
+#include "sheet/sheet.h"
+#include "sheet/sheet_view.h"
+#include "store/questions.h"
 #include "ui/screen.h"
 
 namespace mivo {
@@ -34,6 +40,7 @@ class App {
   void set_screen_geometry();
   void edit();
   void shutdown();
+  MainMenuCommands main_menu_commands();
 
   Terminal& term_;
   Platform& platform_;
@@ -43,6 +50,12 @@ class App {
   Catalogue catalogue_;
   RecordAccess records_;
   Screen screen_;
+  Sheet sheet_;
+  SheetView view_;
+  FieldDialogs dialogs_;
+  Questions questions_;
+  MainMenu main_menu_;
+  Editor editor_;
 };
 
 }  // namespace mivo

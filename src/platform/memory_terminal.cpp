@@ -11,7 +11,14 @@ namespace mivo {
 MemoryTerminal::MemoryTerminal() = default;
 
 void MemoryTerminal::push_keys(std::string_view script) {
-  for (int code : parse_keys(script)) keys_.push_back(code);
+  constexpr std::string_view MARKER = "<Snap>";
+  for (;;) {
+    std::size_t at = script.find(MARKER);
+    for (int code : parse_keys(script.substr(0, at))) keys_.push_back(code);
+    if (at == std::string_view::npos) return;
+    keys_.push_back(SNAPSHOT);
+    script.remove_prefix(at + MARKER.size());
+  }
 }
 
 void MemoryTerminal::push_key(int code) { keys_.push_back(code); }
@@ -34,7 +41,7 @@ void MemoryTerminal::move(int column, int row) {
 
 void MemoryTerminal::put_char(std::uint8_t c) {
   if (row_ >= 0 && row_ < ROWS && column_ >= 0 && column_ < COLUMNS) {
-    cells_[row_][column_] = Cell{c, attribute_};
+    grid_.cell(column_, row_) = Cell{c, attribute_};
   } else {
     ++offscreen_writes_;
   }
@@ -46,19 +53,23 @@ void MemoryTerminal::put_char(std::uint8_t c) {
 }
 
 void MemoryTerminal::clear() {
-  for (auto& row : cells_) row.fill(Cell{' ', attribute_});
+  for (auto& row : grid_.cells) row.fill(Cell{' ', attribute_});
   column_ = 0;
   row_ = 0;
 }
 
 void MemoryTerminal::clear_to_end_of_row() {
   if (row_ < 0 || row_ >= ROWS || column_ >= COLUMNS) return;
-  for (int c = column_ < 0 ? 0 : column_; c < COLUMNS; ++c) cells_[row_][c] = Cell{' ', attribute_};
+  for (int c = column_ < 0 ? 0 : column_; c < COLUMNS; ++c) grid_.cell(c, row_) = Cell{' ', attribute_};
 }
 
 int MemoryTerminal::read_key() {
-  cursor_column_ = column_;
-  cursor_row_ = row_;
+  grid_.cursor_column = column_;
+  grid_.cursor_row = row_;
+  while (!keys_.empty() && keys_.front() == SNAPSHOT) {
+    snapshots_.push_back(grid_);
+    keys_.pop_front();
+  }
   if (keys_.empty()) {
     throw std::runtime_error("MemoryTerminal: the program waits for a key but no scripted key is left\n" +
                              dump());
@@ -72,14 +83,23 @@ int MemoryTerminal::read_key() {
 void MemoryTerminal::suspend() { events_.push_back("suspend"); }
 void MemoryTerminal::resume() { events_.push_back("resume"); }
 
-const MemoryTerminal::Cell& MemoryTerminal::cell(int column, int row) const {
-  if (row < 0 || row >= ROWS || column < 0 || column >= COLUMNS) {
-    throw std::out_of_range("MemoryTerminal: no cell at that position");
-  }
-  return cells_[row][column];
+const ScreenGrid& MemoryTerminal::snapshot(std::size_t i) const {
+  if (i >= snapshots_.size()) throw std::out_of_range("MemoryTerminal: no such snapshot");
+  return snapshots_[i];
 }
 
-std::string MemoryTerminal::text(Region region) const {
+const ScreenGrid::Cell& ScreenGrid::cell(int column, int row) const {
+  if (row < 0 || row >= ROWS || column < 0 || column >= COLUMNS) {
+    throw std::out_of_range("ScreenGrid: no cell at that position");
+  }
+  return cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+ScreenGrid::Cell& ScreenGrid::cell(int column, int row) {
+  return const_cast<Cell&>(static_cast<const ScreenGrid&>(*this).cell(column, row));
+}
+
+std::string ScreenGrid::text(Region region) const {
   std::string out;
   for (int r = region.top; r <= region.bottom; ++r) {
     for (int c = region.left; c <= region.right; ++c) {
@@ -91,7 +111,7 @@ std::string MemoryTerminal::text(Region region) const {
   return out;
 }
 
-std::string MemoryTerminal::attrs(Region region,
+std::string ScreenGrid::attrs(Region region,
                                   const std::vector<std::pair<std::uint8_t, char>>& legend) const {
   std::string out;
   for (int r = region.top; r <= region.bottom; ++r) {
@@ -110,7 +130,7 @@ std::string MemoryTerminal::attrs(Region region,
   return out;
 }
 
-std::string MemoryTerminal::dump() const {
+std::string ScreenGrid::dump() const {
   std::string out = "    ";
   for (int c = 0; c < COLUMNS; ++c) out += static_cast<char>('0' + c % 10);
   out += "\n";
@@ -119,12 +139,12 @@ std::string MemoryTerminal::dump() const {
     std::snprintf(label, sizeof label, "%2d  ", r);
     out += label;
     for (int c = 0; c < COLUMNS; ++c) {
-      std::uint8_t ch = cells_[r][c].ch;
+      std::uint8_t ch = cell(c, r).ch;
       out += (ch >= 32 && ch <= 126) ? static_cast<char>(ch) : '?';
     }
     out += "|";
-    if (r == cursor_row_) {
-      out += " cursor at column " + std::to_string(cursor_column_);
+    if (r == cursor_row) {
+      out += " cursor at column " + std::to_string(cursor_column);
     }
     out += "\n";
   }

@@ -21,16 +21,45 @@ struct Region {
   int right = Terminal::COLUMNS - 1;
 };
 
-class MemoryTerminal : public Terminal {
+// The cells of the terminal with the cursor, readable as text.
+class ScreenGrid {
  public:
   struct Cell {
     std::uint8_t ch = ' ';
     std::uint8_t attr = 0x07;
   };
+  static constexpr int COLUMNS = Terminal::COLUMNS;
+  static constexpr int ROWS = Terminal::ROWS;
+
+  const Cell& cell(int column, int row) const;
+  Cell& cell(int column, int row);
+  std::uint8_t char_at(int column, int row) const { return cell(column, row).ch; }
+  std::uint8_t attr_at(int column, int row) const { return cell(column, row).attr; }
+
+  // The characters of a region, one line per row, each ending in "|\n".
+  // Bytes outside 32..126 show as "?".
+  std::string text(Region region) const;
+  std::string row_text(int row) const { return text({row, row, 0, COLUMNS - 1}); }
+  // The attributes of a region as letters of a legend; an attribute missing
+  // from the legend shows as "?".
+  std::string attrs(Region region, const std::vector<std::pair<std::uint8_t, char>>& legend) const;
+  // The whole grid with row numbers and the cursor, for failure messages.
+  std::string dump() const;
+
+  int cursor_column = -1;
+  int cursor_row = -1;
+  std::array<std::array<Cell, COLUMNS>, ROWS> cells{};
+};
+
+class MemoryTerminal : public Terminal {
+ public:
+  using Cell = ScreenGrid::Cell;
 
   MemoryTerminal();
 
-  // Scripted keys, by name ("<Down><Enter>abc") or by code.
+  // Scripted keys, by name ("<Down><Enter>abc") or by code. The marker
+  // "<Snap>" takes a snapshot of the screen when the program reads the key
+  // after it, so a test can look at a dialog while it is open.
   void push_keys(std::string_view script);
   void push_key(int code);
   std::size_t keys_left() const { return keys_.size(); }
@@ -53,23 +82,25 @@ class MemoryTerminal : public Terminal {
   void suspend() override;
   void resume() override;
 
-  const Cell& cell(int column, int row) const;
-  std::uint8_t char_at(int column, int row) const { return cell(column, row).ch; }
-  std::uint8_t attr_at(int column, int row) const { return cell(column, row).attr; }
+  const Cell& cell(int column, int row) const { return grid_.cell(column, row); }
+  std::uint8_t char_at(int column, int row) const { return grid_.char_at(column, row); }
+  std::uint8_t attr_at(int column, int row) const { return grid_.attr_at(column, row); }
+  std::string text(Region region) const { return grid_.text(region); }
+  std::string row_text(int row) const { return grid_.row_text(row); }
+  std::string attrs(Region region, const std::vector<std::pair<std::uint8_t, char>>& legend) const {
+    return grid_.attrs(region, legend);
+  }
+  std::string dump() const { return grid_.dump(); }
+  const ScreenGrid& grid() const { return grid_; }
 
-  // The characters of a region, one line per row, each ending in "|\n".
-  // Bytes outside 32..126 show as "?".
-  std::string text(Region region) const;
-  std::string row_text(int row) const { return text({row, row, 0, COLUMNS - 1}); }
-  // The attributes of a region as letters of a legend; an attribute missing
-  // from the legend shows as "?".
-  std::string attrs(Region region, const std::vector<std::pair<std::uint8_t, char>>& legend) const;
-  // The whole grid with row numbers and the cursor, for failure messages.
-  std::string dump() const;
+  // The screens taken at "<Snap>" markers, in order; the cursor is where the
+  // key after the marker was read.
+  const ScreenGrid& snapshot(std::size_t i) const;
+  std::size_t snapshot_count() const { return snapshots_.size(); }
 
   // Where the cursor was shown at the last key read (-1 before any).
-  int cursor_column() const { return cursor_column_; }
-  int cursor_row() const { return cursor_row_; }
+  int cursor_column() const { return grid_.cursor_column; }
+  int cursor_row() const { return grid_.cursor_row; }
   // Writes and moves that fell outside the grid.
   int offscreen_writes() const { return offscreen_writes_; }
   // Calls of read_key, suspend and resume, in order, for tests of hand-overs.
@@ -78,13 +109,14 @@ class MemoryTerminal : public Terminal {
   int releases() const { return releases_; }
 
  private:
-  std::array<std::array<Cell, COLUMNS>, ROWS> cells_{};
+  static constexpr int SNAPSHOT = -1;  // the marker in the key queue
+
+  ScreenGrid grid_;
+  std::vector<ScreenGrid> snapshots_;
   std::deque<int> keys_;
   std::uint8_t attribute_ = 0x07;
   int column_ = 0;
   int row_ = 0;
-  int cursor_column_ = -1;
-  int cursor_row_ = -1;
   int offscreen_writes_ = 0;
   bool init_fails_ = false;
   bool initialised_ = false;

@@ -1,0 +1,55 @@
+// The sheet editor: the program's home screen and main loop.
+#pragma once
+
+#include <cstdint>
+
+#include "report/main_menu.h"
+#include "sheet/field_dialogs.h"
+#include "sheet/sheet.h"
+#include "sheet/sheet_view.h"
+#include "store/questions.h"
+#include "ui/screen.h"
+
+namespace mivo {
+
+// Pending redraws of one pass of the loop.
+constexpr int REDRAW_HINT = 1;   // the hint line
+constexpr int REDRAW_SHEET = 2;  // head line and sheet window
+constexpr int REDRAW_FRAME = 4;  // clear the screen and draw the edge bars
+constexpr int REDRAW_ALL = REDRAW_HINT | REDRAW_SHEET | REDRAW_FRAME;
+
+class Editor {
+ public:
+  Editor(Screen& screen, Sheet& sheet, SheetView& view, FieldDialogs& dialogs, MainMenu& menu, Questions& questions)
+      : screen_(screen), sheet_(sheet), view_(view), dialogs_(dialogs), menu_(menu), questions_(questions) {}
+
+  // Moves over the sheet, opens dialogs and the main menu, until the user
+  // quits and confirm_abandon allows it.
+  void run_editor();
+  // What Enter does on a cell when no field floats: the manipulate menu on a
+  // field, the new-field dialog on an empty cell.
+  void manipulate_field(std::int16_t column, std::int16_t line);
+  // Puts the floating field down at the cursor unless it overlaps a field.
+  void place_floating();
+
+ private:
+  // Step 1 of a pass: the horizontal scroll position follows the cursor.
+  void scroll_horizontally();
+  void redraw();
+  // Acts on one key; true when the editor is to end.
+  bool act(int key);
+  void move_cursor(int key);
+  // A field starts to float: it must fit the sheet from the cursor on.
+  void pick_up(SheetField* field);
+  int cursor_window_row() const { return sheet_.cursor_line - sheet_.top_line; }
+
+  Screen& screen_;
+  Sheet& sheet_;
+  SheetView& view_;
+  FieldDialogs& dialogs_;
+  MainMenu& menu_;
+  Questions& questions_;
+  int redraw_ = REDRAW_ALL;
+};
+
+}  // namespace mivo

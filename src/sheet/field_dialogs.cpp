@@ -1,0 +1,229 @@
+// The field dialogs: type menu, literal prompt, name menu, length bar, flags menu.
+#include "sheet/field_dialogs.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "config/format.h"
+#include "platform/keys.h"
+#include "ui/menu.h"
+#include "ui/placement.h"
+#include "ui/prompt.h"
+
+namespace mivo {
+namespace {
+
+// The longest text the literal dialog gives.
+constexpr int LITERAL_TEXT_MAX = 81;
+constexpr int MENU_FRAME_WIDTH = 4;  // a menu box is this much wider than its texts
+
+const std::array<MenuItem, 2> TYPE_ITEMS{{{'l', "Text literal    [L]"}, {'f', "Database field  [F]"}}};
+
+std::string_view offset_text(std::int16_t flags) {
+  if (flags & FLAG_OFFSET3) return "Offset ...... [+3] ";
+  if (flags & FLAG_OFFSET2) return "Offset ...... [+2] ";
+  if (flags & FLAG_OFFSET1) return "Offset ...... [+1] ";
+  return "Offset ...... [+0] ";
+}
+
+std::int16_t next_offset(std::int16_t flags) {
+  if (flags & FLAG_OFFSET1) return static_cast<std::int16_t>((flags & ~FLAG_OFFSET1) | FLAG_OFFSET2);
+  if (flags & FLAG_OFFSET2) return static_cast<std::int16_t>((flags & ~FLAG_OFFSET2) | FLAG_OFFSET3);
+  if (flags & FLAG_OFFSET3) return static_cast<std::int16_t>(flags & ~FLAG_OFFSET3);
+  return static_cast<std::int16_t>(flags | FLAG_OFFSET1);
+}
+
+int widest(std::span<const MenuItem> items) {
+  std::size_t w = 0;
+  for (const MenuItem& item : items) w = std::max(w, item.text.size());
+  return static_cast<int>(w);
+}
+
+// Runs a menu, moved only where its box would leave the terminal.
+int menu_at(Screen& screen, int column, int row, int initial, std::span<const MenuItem> items) {
+  ColorBlock colors = screen.menu_colors();
+  BorderChars border = screen.border();
+  column = keep_inside(column, widest(items) + MENU_FRAME_WIDTH, Terminal::COLUMNS);
+  row = keep_inside(row, static_cast<int>(items.size()) + 2, Terminal::ROWS);
+  return run_menu(screen.term(), column, row, initial, &colors, &border, items);
+}
+
+}  // namespace
+
+int FieldDialogs::menu_column(const SheetField& field) const {
+  int x = std::max<int>(field.column, 0);
+  if (x + 23 >= sheet_.settings.width) x = sheet_.settings.width - 23;
+  if (x + 23 > screen_.geometry().columns) x = screen_.geometry().columns - 27;
+  return x;
+}
+
+int FieldDialogs::menu_row(const SheetField& field, int rows_reserved) const {
+  int status_row = screen_.geometry().status_row();
+  int y = std::max(window_row(field), 0);
+  if (y >= status_row - rows_reserved) y = status_row - rows_reserved - 1;
+  return y;
+}
+
+SheetField* FieldDialogs::new_field_dialog(std::int16_t column, std::int16_t line) {
+  SheetField* field = sheet_.create_field(column, line, true);
+  if (field == nullptr) return nullptr;
+  bool kept = choose_field_type(*field) && edit_field_text(*field);
+  if (kept && field->kind == FIELD_DATABASE) kept = choose_field_length(*field) && choose_field_flags(*field);
+  if (kept && field->kind == FIELD_LITERAL && field->length == 0) kept = false;
+  if (!kept) {
+    sheet_.discard_field(field, true);
+    return nullptr;
+  }
+  return field;
+}
+
+void FieldDialogs::edit_field_dialog(SheetField& field) {
+  if (!edit_field_text(field)) return;
+  if (field.kind == FIELD_DATABASE && choose_field_length(field)) choose_field_flags(field);
+}
+
+bool FieldDialogs::choose_field_type(SheetField& field) {
+  int x = menu_column(field);
+  int y = menu_row(field, 6);
+  screen_.show_hint("Select field type");
+  int initial = field.kind == FIELD_LITERAL ? 0 : 1;
+  int choice = menu_at(screen_, x + sheet_.settings.indent, y + Geometry::SHEET_TOP_ROW, initial, TYPE_ITEMS);
+  view_.draw_rows(y, y + 4);
+  if (choice < 0) return false;
+  field.kind = choice == 0 ? FIELD_LITERAL : FIELD_DATABASE;
+  return true;
+}
+
+bool FieldDialogs::choose_field_name(SheetField& field) {
+  std::span<const MenuItem> names = catalogue_.field_name_menu();
+  // A database without fields offers nothing to choose: the step counts as cancelled.
+  if (names.empty()) return false;
+  int initial = 0;
+  for (int i = 0; i < catalogue_.field_count(); ++i) {
+    if (catalogue_.field_name(i) == field.text) initial = i;
+  }
+  screen_.show_hint("Select field name");
+  int choice = menu_at(screen_, sheet_.settings.indent, Geometry::SHEET_TOP_ROW, initial, names);
+  view_.draw_frame();
+  view_.draw_sheet();
+  if (choice < 0) return false;
+  field.text = catalogue_.field_name(choice);
+  return true;
+}
+
+bool FieldDialogs::edit_field_text(SheetField& field) {
+  if (field.kind != FIELD_LITERAL) return choose_field_name(field);
+  screen_.show_hint("Enter literal text to place in report");
+  int room = sheet_.field_room(field) - field.column;
+  // On sheets wider than the screen the room is bounded by the text buffer
+  // and the prompt's own limit, and the prompt by the terminal's right edge.
+  int characters = std::min({room, LITERAL_TEXT_MAX, PROMPT_WIDTH_MAX});
+  int column = std::max(screen_column(field.column), 0);
+  int width = std::min(characters, Terminal::COLUMNS - column);
+  if (characters < 1 || width < 1) return false;
+  std::string buffer = field.text != nullptr ? field.text : "";
+  ColorBlock colors = screen_.menu_colors();
+  int key = run_prompt(screen_.term(), column, window_row(field) + Geometry::SHEET_TOP_ROW, width, characters + 1,
+                       &colors, buffer, STANDARD_END_KEYS);
+  view_.draw_row(window_row(field), sheet_.line_list(field.line));
+  if (key == KEY_ESC || key < 0) return false;
+
+  // Release the old text first so that a full pool can still take the new one.
+  std::string previous = field.text != nullptr ? field.text : "";
+  bool had_text = field.text != nullptr;
+  sheet_.release_text(field.text);
+  field.text = nullptr;
+  const char* kept = sheet_.keep_text(buffer);
+  if (kept == nullptr) {
+    // No room: the field keeps its previous text.
+    if (had_text) field.text = sheet_.keep_text(previous);
+    view_.draw_row(window_row(field), sheet_.line_list(field.line));
+    return false;
+  }
+  field.text = kept;
+  field.length = static_cast<std::int16_t>(std::strlen(kept));
+  view_.draw_row(window_row(field), sheet_.line_list(field.line));
+  return true;
+}
+
+bool FieldDialogs::choose_field_length(SheetField& field) {
+  const Geometry& g = screen_.geometry();
+  const SheetSettings& s = sheet_.settings;
+  Terminal& term = screen_.term();
+  screen_.show_hint("Use <- and -> to specify the field length");
+  int n = std::max<int>(field.length, 0);
+  int visible = g.columns - s.indent;
+  if (field.length + field.column > visible) {
+    sheet_.left_column = static_cast<std::int16_t>(s.width - visible);
+    view_.draw_sheet();
+  }
+  if (field.column < sheet_.left_column) {
+    sheet_.left_column = 0;
+    view_.draw_sheet();
+  }
+  int row = window_row(field) + Geometry::SHEET_TOP_ROW;
+  int start = screen_column(field.column);
+  term.set_attribute(screen_.settings().colour("color-menutext"));
+  put_clipped(term, start, row, std::string(static_cast<std::size_t>(n), ' '));
+  // The bar may grow to the next field or the sheet's edge, and no further
+  // than the terminal's right edge.
+  int limit = std::min(sheet_.field_room(field), field.column + (Terminal::COLUMNS - start));
+  for (;;) {
+    term.move(std::max(s.indent, std::int16_t{0}), g.status_row());
+    term.set_attribute(screen_.settings().colour("color-background"));
+    if (s.indent < Terminal::COLUMNS) term.clear_to_end_of_row();
+    put_clipped(term, s.indent, g.status_row(), format_text("L:%D", {static_cast<std::int16_t>(n)}));
+    term.move(std::clamp(start + n, 0, Terminal::COLUMNS - 1), row);
+    int key = term.read_key();
+    if (key == KEY_LEFT || key == CTRL_B) {
+      if (n > 0) {
+        --n;
+        term.set_attribute(screen_.settings().colour("color-browseframe"));
+        put_clipped(term, start + n, row, " ");
+      }
+    } else if (key == KEY_RIGHT || key == CTRL_F) {
+      if (field.column + n < limit) {
+        term.set_attribute(screen_.settings().colour("color-menutext"));
+        put_clipped(term, start + n, row, " ");
+        ++n;
+      }
+    } else if (key == KEY_ESC || key == ':') {
+      return false;
+    } else if (key == KEY_ENTER) {
+      field.length = static_cast<std::int16_t>(n);
+      return true;
+    }
+  }
+}
+
+bool FieldDialogs::choose_field_flags(SheetField& field) {
+  int x = menu_column(field);
+  int y = menu_row(field, 8);
+  int selected = 3;
+  bool done = false;
+  for (;;) {
+    screen_.show_hint("Set field flags");
+    const std::array<MenuItem, 4> items{{
+        {'o', offset_text(field.flags)},
+        {'f', (field.flags & FLAG_FILL) ? "Fill ........ [ON]" : "Fill ........ [OFF]"},
+        {'t', (field.flags & FLAG_TRIM) ? "Trim ........ [ON] " : "Trim ........ [OFF]"},
+        {KEY_ENTER, "      [DONE]       "},
+    }};
+    int choice = menu_at(screen_, x + sheet_.settings.indent, y + Geometry::SHEET_TOP_ROW, selected, items);
+    if (choice < 0) break;
+    selected = choice;
+    if (choice == 0) field.flags = next_offset(field.flags);
+    if (choice == 1) field.flags = static_cast<std::int16_t>(field.flags ^ FLAG_FILL);
+    if (choice == 2) field.flags = static_cast<std::int16_t>(field.flags ^ FLAG_TRIM);
+    if (choice == 3) {
+      done = true;
+      break;
+    }
+  }
+  view_.draw_rows(y, y + 6);
+  return done;
+}
+
+}  // namespace mivo

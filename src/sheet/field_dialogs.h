@@ -1,0 +1,45 @@
+// The dialogs that create a field on an empty cell and change an existing one.
+#pragma once
+
+#include "db/catalogue.h"
+#include "sheet/sheet.h"
+#include "sheet/sheet_view.h"
+#include "ui/screen.h"
+
+namespace mivo {
+
+// Each step is a small window near the field and can be cancelled with
+// Escape; a cancelled step keeps what earlier steps stored.
+class FieldDialogs {
+ public:
+  FieldDialogs(Screen& screen, Sheet& sheet, SheetView& view, const Catalogue& catalogue)
+      : screen_(screen), sheet_(sheet), view_(view), catalogue_(catalogue) {}
+
+  // Creates a field at the cell and runs the type, text or name, length and
+  // flags steps. The field, or nullptr when a step was cancelled, an empty
+  // literal was typed or the pool is full (the sheet is then as before).
+  SheetField* new_field_dialog(std::int16_t column, std::int16_t line);
+  // The same steps for an existing field, without the type.
+  void edit_field_dialog(SheetField& field);
+
+  bool choose_field_type(SheetField& field);
+  bool choose_field_name(SheetField& field);
+  // A literal's text, or for a database field its name.
+  bool edit_field_text(SheetField& field);
+  bool choose_field_length(SheetField& field);
+  bool choose_field_flags(SheetField& field);
+
+ private:
+  int window_row(const SheetField& field) const { return field.line - sheet_.top_line; }
+  int screen_column(int sheet_column) const { return sheet_column + sheet_.settings.indent - sheet_.left_column; }
+  // The sheet-window position of the type and flags menus.
+  int menu_column(const SheetField& field) const;
+  int menu_row(const SheetField& field, int rows_reserved) const;
+
+  Screen& screen_;
+  Sheet& sheet_;
+  SheetView& view_;
+  const Catalogue& catalogue_;
+};
+
+}  // namespace mivo
