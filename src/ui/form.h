@@ -1,0 +1,50 @@
+// The form dialog: a framed box of labels, inputs, switches, choices and a done button.
+#pragma once
+
+#include <span>
+
+#include "platform/keys.h"
+#include "platform/terminal.h"
+#include "ui/colors.h"
+#include "ui/form_item.h"
+
+namespace mivo {
+
+// Forms this wide or wider are refused.
+constexpr int FORM_WIDTH_LIMIT = 128;
+
+// The keys that move between items and leave; Tab always moves on and Escape
+// always leaves as well.
+struct FormKeys {
+  int next = KEY_DOWN;
+  int previous = KEY_UP;
+  int leave = KEY_ESC;
+};
+
+// Everything the form's own keys change: the index of the current item.
+struct FormState {
+  int current = 0;
+};
+
+enum class FormStep { stay, leave };
+
+// The first selectable item, or -1 when there is none.
+int first_selectable(std::span<const FormItem> items);
+
+// Acts on the key an item's visit returned: next and Tab step forward,
+// previous steps back, both wrapping round and skipping what cannot be
+// selected; leave and Escape end the form.
+FormStep form_step(FormState& state, std::span<const FormItem> items, const FormKeys& keys, int key);
+
+// Shows the form in a box of width x height at (column, row) and lets the
+// user change its values until leaving it. The frame block colours the box,
+// labels and values; the editing block goes to the line prompt of inputs and
+// the menu of choices; no block selects DEFAULT_COLORS, no border six blanks,
+// no keys the default FormKeys. Returns 0 when the user left, and -1 without
+// drawing for a width of FORM_WIDTH_LIMIT or more, a negative width, or a
+// table with no selectable item. The current attribute is 0x07 on return.
+int run_form(Terminal& term, int column, int row, int width, int height, const ColorBlock* frame_colors,
+             const ColorBlock* edit_colors, const BorderChars* border, const FormKeys* keys,
+             std::span<const FormItem> items);
+
+}  // namespace mivo
