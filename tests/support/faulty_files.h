@@ -30,23 +30,26 @@ class FaultyFiles : public Files {
   int calls(FileOp op) const { return calls_[static_cast<std::size_t>(op)]; }
   // True once the chosen call has failed.
   bool failed() const { return failed_; }
+  // The file the failed call was about (for rename, the old name).
+  const std::string& failed_path() const { return failed_path_; }
 
   std::unique_ptr<File> open_read(const std::string& path) override;
   std::unique_ptr<File> create(const std::string& path) override;
   bool remove(const std::string& path) override;
   bool rename(const std::string& from, const std::string& to) override;
 
-  // Counts a call of the operation; true when this call is to fail.
-  bool fails_now(FileOp op);
+  // Counts a call of the operation on the file; true when this call is to fail.
+  bool fails_now(FileOp op, const std::string& path);
 
  private:
-  std::unique_ptr<File> wrap(std::unique_ptr<File> file);
+  std::unique_ptr<File> wrap(std::unique_ptr<File> file, const std::string& path);
 
   Files& real_;
   std::array<int, static_cast<std::size_t>(FileOp::count)> calls_{};
   FileOp failing_op_ = FileOp::count;
   int failing_call_ = 0;
   bool failed_ = false;
+  std::string failed_path_;
 };
 
 }  // namespace mivo::test
