@@ -122,6 +122,33 @@ TEST(SheetLoadTest, ANameNotInTheFileOrAMissingFileLeavesAnEmptySheetUnderTheOld
   expect_empty(w);
 }
 
+TEST(SheetLoadTest, AReadErrorIsNeverTakenForTheEndOfTheFile) {
+  std::vector<FieldLine> lines;
+  for (int i = 0; i < 60; ++i) lines.push_back({0, i, 0, 20, 24, "a text of twenty ch."});
+  const std::string block = sheet_block("Wanted", {4, 72, 0, 60, 0}, lines);
+  ASSERT_GT(block.size(), 1024u);  // the block takes more than one read
+  struct Case {
+    int failing_read;
+    const char* message;
+    const char* name_after;
+  };
+  const std::vector<Case> cases = {
+      {1, "OOPS! Cannot open sheet file", "Mine"},  // before the marker is found
+      {2, "Corrupt sheet (cleared)", "Wanted"},     // within the block
+  };
+  for (const Case& c : cases) {
+    StoreWorld w;
+    write_file(w.sheets_file, block);
+    w.sheet.name = "Mine";
+    dirty(w);
+    w.files.fail(test::FileOp::read, c.failing_read);
+    w.store.load_named("Wanted");
+    EXPECT_EQ(w.message(), c.message) << c.failing_read;
+    EXPECT_EQ(w.sheet.name, c.name_after) << c.failing_read;
+    expect_empty(w);
+  }
+}
+
 TEST(SheetLoadTest, AtStartOnlyADefaultSheetInTheListIsLoaded) {
   StoreWorld w;
   write_file(w.sheets_file, sheet_block("Other", {1, 1, 1, 1, 1}) + sheet_block("*default*", {2, 50, 0, 60, 0}));
