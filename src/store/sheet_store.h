@@ -31,7 +31,8 @@ class SheetStore {
 
   // Writes a new sheets file: with no name, the current sheet under its name
   // first, then every block of other names; with a name, every block but
-  // those of that name. The previous file is left as the work file. On any
+  // those of that name. Lines in front of the first block stay in front.
+  // The previous file is left as the work file. On any
   // failure the previous file is back under its name, a message is shown
   // and the result is false. Storing the current sheet clears its modified flag.
   bool rewrite_sheets_file(const std::string* drop_name);
