@@ -1,0 +1,42 @@
+// The lines of the sheets file: writing a sheet's block and reading its lines back.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "sheet/sheet.h"
+
+namespace mivo {
+
+constexpr char MARKER_BYTE = '\x01';
+
+// Lines here are as the line reader gives them: without the LF, a CR kept.
+bool is_marker_line(std::string_view line);
+// The sheet name of a marker line: the bytes after the marker byte, without a CR at the end.
+std::string_view marker_name(std::string_view line);
+
+// The block of a sheet stored under the name: the marker line, the settings
+// line, then one line per field of sheet lines 0 to 59, each line's list
+// front first. Every line ends in LF.
+std::string sheet_block_text(std::string_view name, const Sheet& sheet);
+
+// The values of one field line; the text refers into the line read.
+struct StoredField {
+  std::int16_t column = 0;
+  std::int16_t line = 0;
+  std::int16_t kind = 0;
+  std::int16_t length = 0;
+  std::int16_t flags = 0;
+  std::string_view text;
+};
+
+// "indent width spacing page_size repeat_records"; nothing when fewer than
+// five numbers can be read.
+std::optional<SheetSettings> parse_settings_line(std::string_view line);
+// "column line kind length flags [text]"; the text runs up to the last "]"
+// of the line. Nothing when the five numbers, the " [" or a "]" are missing.
+std::optional<StoredField> parse_field_line(std::string_view line);
+
+}  // namespace mivo

@@ -1,0 +1,45 @@
+// The sheet list and its name space.
+#include "store/sheet_list.h"
+
+#include <algorithm>
+
+namespace mivo {
+
+void SheetList::clear() {
+  count_ = 0;
+  fill_ = 0;
+  items_.fill(MenuItem{});
+}
+
+bool SheetList::add_sheet_name(std::string_view name) {
+  if (count_ >= SHEETS_MAX) return false;
+  std::size_t n = name.size() + 1;
+  if (fill_ + n >= NAME_SPACE_BYTES) {
+    screen_.show_message("cannot register sheet (ouf of name space)");
+    return false;
+  }
+  char* place = space_.data() + fill_;
+  std::copy(name.begin(), name.end(), place);
+  place[name.size()] = '\0';
+  items_[static_cast<std::size_t>(count_)] = MenuItem{SHEET_ENTRY_KEY, std::string_view(place, name.size())};
+  fill_ += n;
+  ++count_;
+  return true;
+}
+
+int SheetList::find_sheet_name(std::string_view name) const {
+  for (int i = 0; i < count_; ++i) {
+    if (items_[static_cast<std::size_t>(i)].text == name) return i;
+  }
+  return -1;
+}
+
+void SheetList::remove_sheet_name(int index) {
+  if (index < 0 || index >= count_) return;
+  auto first = items_.begin() + index;
+  std::copy(first + 1, items_.begin() + count_, first);
+  --count_;
+  items_[static_cast<std::size_t>(count_)] = MenuItem{};
+}
+
+}  // namespace mivo

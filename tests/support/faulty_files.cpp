@@ -1,0 +1,77 @@
+// Fault injection for files.
+#include "support/faulty_files.h"
+
+#include <utility>
+
+namespace mivo::test {
+namespace {
+
+class FaultyFile : public File {
+ public:
+  FaultyFile(std::unique_ptr<File> real, FaultyFiles& owner, std::string path)
+      : real_(std::move(real)), owner_(owner), path_(std::move(path)) {}
+
+  long read(void* buffer, std::size_t count) override {
+    return owner_.fails_now(FileOp::read, path_) ? -1 : real_->read(buffer, count);
+  }
+  bool write(const void* data, std::size_t count) override {
+    return !owner_.fails_now(FileOp::write, path_) && real_->write(data, count);
+  }
+  bool seek(std::uint32_t position) override { return real_->seek(position); }
+  bool sync() override { return !owner_.fails_now(FileOp::sync, path_) && real_->sync(); }
+  bool close() override {
+    bool fails = owner_.fails_now(FileOp::close, path_);
+    return real_->close() && !fails;
+  }
+
+ private:
+  std::unique_ptr<File> real_;
+  FaultyFiles& owner_;
+  std::string path_;
+};
+
+}  // namespace
+
+const char* file_op_name(FileOp op) {
+  switch (op) {
+    case FileOp::open_read: return "open_read";
+    case FileOp::create: return "create";
+    case FileOp::remove: return "remove";
+    case FileOp::rename: return "rename";
+    case FileOp::read: return "read";
+    case FileOp::write: return "write";
+    case FileOp::sync: return "sync";
+    case FileOp::close: return "close";
+    case FileOp::count: break;
+  }
+  return "?";
+}
+
+bool FaultyFiles::fails_now(FileOp op, const std::string& path) {
+  int n = ++calls_[static_cast<std::size_t>(op)];
+  if (op != failing_op_ || n != failing_call_) return false;
+  failed_ = true;
+  failed_path_ = path;
+  return true;
+}
+
+std::unique_ptr<File> FaultyFiles::wrap(std::unique_ptr<File> file, const std::string& path) {
+  if (file == nullptr) return nullptr;
+  return std::make_unique<FaultyFile>(std::move(file), *this, path);
+}
+
+std::unique_ptr<File> FaultyFiles::open_read(const std::string& path) {
+  return fails_now(FileOp::open_read, path) ? nullptr : wrap(real_.open_read(path), path);
+}
+
+std::unique_ptr<File> FaultyFiles::create(const std::string& path) {
+  return fails_now(FileOp::create, path) ? nullptr : wrap(real_.create(path), path);
+}
+
+bool FaultyFiles::remove(const std::string& path) { return !fails_now(FileOp::remove, path) && real_.remove(path); }
+
+bool FaultyFiles::rename(const std::string& from, const std::string& to) {
+  return !fails_now(FileOp::rename, from) && real_.rename(from, to);
+}
+
+}  // namespace mivo::test

@@ -1,0 +1,55 @@
+// Files that pass every call on to other Files, except one chosen call that fails, for fault injection.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/files.h"
+
+namespace mivo::test {
+
+enum class FileOp { open_read, create, remove, rename, read, write, sync, close, count };
+
+// The name of the operation, for failure messages.
+const char* file_op_name(FileOp op);
+
+class FaultyFiles : public Files {
+ public:
+  explicit FaultyFiles(Files& real) : real_(real) {}
+
+  // Makes the n-th call (from 1) of that operation fail, counted over all
+  // files this object opened; a failed call does nothing, except a failed
+  // close, which still closes. n = 0 fails nothing.
+  void fail(FileOp op, int n) {
+    failing_op_ = op;
+    failing_call_ = n;
+  }
+  // How many calls of the operation were made so far.
+  int calls(FileOp op) const { return calls_[static_cast<std::size_t>(op)]; }
+  // True once the chosen call has failed.
+  bool failed() const { return failed_; }
+  // The file the failed call was about (for rename, the old name).
+  const std::string& failed_path() const { return failed_path_; }
+
+  std::unique_ptr<File> open_read(const std::string& path) override;
+  std::unique_ptr<File> create(const std::string& path) override;
+  bool remove(const std::string& path) override;
+  bool rename(const std::string& from, const std::string& to) override;
+
+  // Counts a call of the operation on the file; true when this call is to fail.
+  bool fails_now(FileOp op, const std::string& path);
+
+ private:
+  std::unique_ptr<File> wrap(std::unique_ptr<File> file, const std::string& path);
+
+  Files& real_;
+  std::array<int, static_cast<std::size_t>(FileOp::count)> calls_{};
+  FileOp failing_op_ = FileOp::count;
+  int failing_call_ = 0;
+  bool failed_ = false;
+  std::string failed_path_;
+};
+
+}  // namespace mivo::test
