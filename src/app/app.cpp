@@ -17,11 +17,18 @@ App::App(Terminal& term, Platform& platform)
       view_(screen_, sheet_),
       dialogs_(screen_, sheet_, view_, catalogue_),
       questions_(screen_, sheet_, view_),
+      sheet_list_(screen_),
       main_menu_(screen_, view_, main_menu_commands()),
       editor_(screen_, sheet_, view_, dialogs_, main_menu_, questions_) {}
 
 MainMenuCommands App::main_menu_commands() {
   MainMenuCommands commands;
+  commands.load_sheet = [this] { sheet_commands_->load_sheet(); };
+  commands.save_sheet = [this] { sheet_commands_->save_sheet(); };
+  commands.setup_sheet = [this] { sheet_commands_->setup_sheet(); };
+  commands.erase_fields = [this] { sheet_commands_->erase_fields(); };
+  commands.new_sheet = [this] { sheet_commands_->new_sheet(); };
+  commands.remove_sheet = [this] { sheet_commands_->remove_sheet(); };
   return commands;
 }
 
@@ -88,6 +95,10 @@ void App::open_files(const std::vector<std::string>& args) {
   }
   tag_file->close();
   if (got < tags.size()) throw FatalError{"invalid tag file"};
+
+  store_ = std::make_unique<SheetStore>(files, screen_, sheet_, sheet_list_, names_.sheets);
+  sheet_commands_ = std::make_unique<SheetCommands>(screen_, sheet_, view_, sheet_list_, *store_, questions_);
+  store_->scan_sheet_names();
 }
 
 void App::set_screen_geometry() {
@@ -97,6 +108,7 @@ void App::set_screen_geometry() {
 
 void App::edit() {
   sheet_.start_empty_sheet();
+  store_->load_sheet_at_start();
   editor_.run_editor();
 }
 

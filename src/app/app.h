@@ -1,6 +1,7 @@
 // The application: start-up in its fixed order, the editing session, shutdown.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "sheet/sheet.h"
 #include "sheet/sheet_view.h"
 #include "store/questions.h"
+#include "store/sheet_commands.h"
+#include "store/sheet_list.h"
+#include "store/sheet_store.h"
 #include "ui/screen.h"
 
 namespace mivo {
@@ -54,6 +58,9 @@ class App {
   SheetView view_;
   FieldDialogs dialogs_;
   Questions questions_;
+  SheetList sheet_list_;
+  std::unique_ptr<SheetStore> store_;            // made once the sheets file's name is known
+  std::unique_ptr<SheetCommands> sheet_commands_;
   MainMenu main_menu_;
   Editor editor_;
 };

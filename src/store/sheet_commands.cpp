@@ -1,0 +1,158 @@
+// The sheet commands and the Sheet Setup form.
+#include "store/sheet_commands.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "config/number.h"
+#include "ui/form.h"
+#include "ui/menu.h"
+#include "ui/placement.h"
+#include "ui/prompt.h"
+
+namespace mivo {
+namespace {
+
+constexpr int NAME_WIDTH = 30;
+constexpr int NAME_CAPACITY = 31;  // at most 30 characters
+
+bool has_control_character(std::string_view name) {
+  return std::any_of(name.begin(), name.end(), [](char c) {
+    auto b = static_cast<unsigned char>(c);
+    return b < 32 || b == 127;
+  });
+}
+
+// A setting as the form shows it: its 16-bit unsigned form in decimal.
+std::string unsigned_text(std::int16_t value) { return std::to_string(static_cast<std::uint16_t>(value)); }
+
+const std::array<MenuItem, 2> REPEAT_CHOICES{{{'d', "Yes"}, {'e', "No "}}};
+
+}  // namespace
+
+void SheetCommands::load_sheet() {
+  if (list_.count() == 0) {
+    screen_.show_message("No sheets defined for this database");
+    return;
+  }
+  if (!questions_.confirm_abandon()) return;
+  screen_.show_hint("Select sheet to load from the menu");
+  ColorBlock colors = screen_.menu_colors();
+  BorderChars border = screen_.border();
+  int column = std::max(sheet_.settings.indent + 3, 0);
+  int choice = run_menu(screen_.term(), column, Geometry::SHEET_TOP_ROW, 0, &colors, &border, list_.items());
+  if (choice < 0) return;
+  store_.load_named(std::string(list_.name(choice)));
+  screen_.clear_screen();
+  view_.draw_sheet();
+}
+
+void SheetCommands::new_sheet() {
+  if (list_.count() >= SHEETS_MAX) {
+    screen_.show_message("Too many sheets for this database");
+    return;
+  }
+  if (!questions_.confirm_abandon()) return;
+  std::string name;
+  ColorBlock colors = screen_.browse_colors();
+  int column = keep_inside(sheet_.settings.indent + 4, NAME_WIDTH, Terminal::COLUMNS);
+  for (;;) {
+    screen_.show_hint("Enter a name for the new sheet");
+    int key = run_prompt(screen_.term(), column, Geometry::SHEET_TOP_ROW - 1, NAME_WIDTH, NAME_CAPACITY, &colors,
+                         name, STANDARD_END_KEYS);
+    if (key != KEY_ENTER || name.empty()) return;
+    std::string_view refusal;
+    if (list_.find_sheet_name(name) >= 0) {
+      refusal = "Name already in use -- press [ENTER]";
+    } else if (has_control_character(name)) {
+      // A line end or other control byte would break the name's marker line.
+      refusal = "No control characters in a name -- press [ENTER]";
+    } else {
+      break;
+    }
+    screen_.show_message(refusal);
+    screen_.term().read_key();
+    screen_.clear_message();
+  }
+  if (!questions_.ask_yes_no("[Y] Copy fields   ", "[N] Clear sheet   ",
+                             "Start with an empty sheet or copy fields to new sheet")) {
+    sheet_.start_empty_sheet();
+  }
+  list_.add_sheet_name(name);
+  sheet_.name = name;
+  store_.rewrite_sheets_file(nullptr);
+}
+
+void SheetCommands::remove_sheet() {
+  if (list_.count() == 0) {
+    screen_.show_message("No sheets defined");
+    return;
+  }
+  screen_.show_hint("Select sheet to remove");
+  ColorBlock colors = screen_.menu_colors();
+  BorderChars border = screen_.border();
+  int column = std::max<int>(sheet_.settings.indent, 0);
+  int choice = run_menu(screen_.term(), column, Geometry::SHEET_TOP_ROW, 0, &colors, &border, list_.items());
+  if (choice < 0) return;
+  std::string name(list_.name(choice));
+  if (name == sheet_.name) {
+    screen_.show_message("Cannot delete sheet in editor");
+    return;
+  }
+  store_.rewrite_sheets_file(&name);
+  list_.remove_sheet_name(choice);
+}
+
+void SheetCommands::erase_fields() {
+  if (questions_.ask_yes_no("[Y] erase sheet", "[N] keep sheet ", "About to erase all fields on the sheet")) {
+    sheet_.start_empty_sheet();
+  }
+}
+
+void SheetCommands::setup_sheet() {
+  const Geometry& g = screen_.geometry();
+  SheetSettings& s = sheet_.settings;
+  screen_.show_hint("Edit sheet settings: [Up/Down]=select, [ENTER]=change");
+  std::string indent = unsigned_text(s.indent);
+  std::string width = unsigned_text(s.width);
+  std::string spacing = unsigned_text(s.spacing);
+  std::string page_size = unsigned_text(s.page_size);
+  const std::array<FormItem, 12> items{{
+      FormItem::label(5, 1, "Sheet Setup"),
+      FormItem::label(5, 3, "Indent (columns)"),
+      FormItem::input_field(28, 3, indent, 3, 3),
+      FormItem::label(5, 4, "Width (columns)"),
+      FormItem::input_field(28, 4, width, 3, 3),
+      FormItem::label(5, 5, "Spacing (lines)"),
+      FormItem::input_field(28, 5, spacing, 3, 3),
+      FormItem::label(5, 6, "Page size (lines)"),
+      FormItem::input_field(28, 6, page_size, 3, 3),
+      FormItem::label(5, 7, "Repeat records"),
+      FormItem::choice(28, 7, s.repeat_records, REPEAT_CHOICES),
+      FormItem::done(15, 9, "[Done]"),
+  }};
+  ColorBlock frame = screen_.menu_colors();
+  ColorBlock edit = screen_.edit_colors();
+  BorderChars border = screen_.border();
+  FormKeys keys{KEY_DOWN, KEY_UP, KEY_ESC};
+  run_form(screen_.term(), g.columns / 2 - 18, centred_row(g, 11) + Geometry::SHEET_TOP_ROW, 36, 11, &frame, &edit,
+           &border, &keys, items);
+  sheet_.modified = true;
+
+  bool refused = false;
+  s.width = parse_decimal(width);
+  std::int16_t new_indent = parse_decimal(indent);
+  if (new_indent > 0 && new_indent + s.width > g.columns) refused = true;
+  else s.indent = new_indent;
+  std::int16_t new_spacing = parse_decimal(spacing);
+  if (new_spacing >= 0 && new_spacing <= 60) s.spacing = new_spacing;
+  else refused = true;
+  std::int16_t new_page_size = parse_decimal(page_size);
+  if (new_page_size >= 0) s.page_size = new_page_size;
+  else refused = true;
+  screen_.clear_screen();
+  if (refused) screen_.show_message("Warning: out-of-range values ignored");
+}
+
+}  // namespace mivo
