@@ -1,0 +1,42 @@
+// Choosing and ordering the sheet lines a report record writes.
+#include "report/report_block.h"
+
+#include <algorithm>
+
+namespace mivo {
+
+void ReportBlock::gather(const Sheet& sheet) {
+  int first = 0;
+  int end = 0;
+  if (sheet.settings.repeat_records == 0) {
+    for (int line = SHEET_LINES - 1; line >= 0; --line) {
+      if (sheet.line_is_empty(line)) continue;
+      if (end == 0) end = line + 1;
+      first = line;
+    }
+  } else {
+    end = std::clamp<int>(sheet.settings.page_size, 0, SHEET_LINES);
+  }
+  line_count_ = end - first;
+
+  fields_.clear();
+  for (int i = 0; i < line_count_; ++i) {
+    std::size_t start = fields_.size();
+    starts_[static_cast<std::size_t>(i)] = start;
+    for (const SheetField* f = sheet.line_list(first + i); f != nullptr; f = f->next) {
+      // Insert after every field whose column is not greater, so equal columns keep list order.
+      std::size_t at = fields_.size();
+      while (at > start && fields_[at - 1]->column > f->column) --at;
+      fields_.insert(fields_.begin() + static_cast<std::ptrdiff_t>(at), f);
+    }
+  }
+  starts_[static_cast<std::size_t>(line_count_)] = fields_.size();
+}
+
+std::span<const SheetField* const> ReportBlock::fields(int i) const {
+  std::size_t begin = starts_[static_cast<std::size_t>(i)];
+  std::size_t end = starts_[static_cast<std::size_t>(i) + 1];
+  return {fields_.data() + begin, end - begin};
+}
+
+}  // namespace mivo

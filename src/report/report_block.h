@@ -1,0 +1,33 @@
+// The block of sheet lines that every record of a report writes, each line's fields in column order.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "sheet/field.h"
+#include "sheet/sheet.h"
+
+namespace mivo {
+
+class ReportBlock {
+ public:
+  // Chooses the lines for the sheet's mode and orders the fields of each:
+  // records following each other ("Yes") write from the first to the last
+  // line that has fields; one record per page ("No") writes lines 0 to
+  // page_size - 1, at most up to the last sheet line. Fields with equal
+  // columns keep the order of their line list.
+  void gather(const Sheet& sheet);
+
+  int line_count() const { return line_count_; }
+  // The fields of the block's i-th line, by column.
+  std::span<const SheetField* const> fields(int i) const;
+
+ private:
+  int line_count_ = 0;
+  std::vector<const SheetField*> fields_;              // every line's fields, line after line
+  std::array<std::size_t, SHEET_LINES + 1> starts_{};  // where the i-th line's fields begin
+};
+
+}  // namespace mivo

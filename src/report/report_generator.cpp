@@ -1,0 +1,134 @@
+// Generating the report file.
+#include "report/report_generator.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "config/format.h"
+
+namespace mivo {
+namespace {
+
+constexpr char FORM_FEED = 12;
+constexpr std::string_view CR_LF = "\r\n";
+constexpr std::string_view LF = "\n";
+constexpr int BLANK_RUN_MAX = 80;
+
+// Writes n blanks (none when n is 0 or less), in runs of at most 80.
+void write_blanks(BufferedWriter& writer, int n) {
+  while (n > 0) {
+    int run = std::min(n, BLANK_RUN_MAX);
+    writer.write(blank_run(run));
+    n -= run;
+  }
+}
+
+}  // namespace
+
+ReportGenerator::ReportGenerator(Files& files, Screen& screen, const Sheet& sheet, const Catalogue& catalogue,
+                                 RecordAccess& records)
+    : files_(files), screen_(screen), sheet_(sheet), catalogue_(catalogue), records_(records) {}
+
+ReportGenerator::Outcome ReportGenerator::generate_report(const std::string& base_name) {
+  report_name_ = format_text("%S.rpt", {base_name});
+  std::unique_ptr<File> file = files_.create(report_name_);
+  if (file == nullptr) {
+    screen_.show_message("Cannot open report file");
+    return Outcome::not_created;
+  }
+  records_.rewind_index();
+  screen_.show_hint("Generating");
+  block_.gather(sheet_);
+
+  BufferedWriter writer(*file);
+  Output out{writer, screen_.settings().number("rg-add-cr") != 0 ? CR_LF : LF};
+  bool ok = walk_index(out);
+  // The last page is ended, also after a failure.
+  if (out.page_lines != 0) writer.put(FORM_FEED);
+  bool written = writer.flush();
+  written = file->close() && written;
+  // After an earlier failure its message stays on the message line.
+  if (ok && !written) {
+    screen_.show_message("Cannot write report file");
+    ok = false;
+  }
+  return ok ? Outcome::complete : Outcome::failed;
+}
+
+bool ReportGenerator::walk_index(Output& out) {
+  for (;;) {
+    IndexEntry entry = records_.next_index_entry();
+    if (entry.kind == IndexEntry::Kind::end) return true;
+    if (entry.kind == IndexEntry::Kind::broken) {
+      screen_.show_message("Index read error");
+      return false;
+    }
+    if (!records_.is_tagged(entry.position)) continue;
+    screen_.draw_hint_text(format_text("Generating record #%D", {static_cast<std::int16_t>(entry.position)}));
+    if (!records_.read_record(entry.record_number, catalogue_.field_count())) {
+      screen_.show_message("Database read error");
+      return false;
+    }
+    if (!emit_record(out)) return false;
+    if (out.writer.failed()) {
+      screen_.show_message("Cannot write report file");
+      return false;
+    }
+  }
+}
+
+bool ReportGenerator::emit_record(Output& out) {
+  const SheetSettings& settings = sheet_.settings;
+  if (settings.repeat_records == 0) {
+    auto height = static_cast<std::int16_t>(settings.spacing + block_.line_count());
+    out.page_lines = static_cast<std::int16_t>(out.page_lines + height);
+    if (out.page_lines >= settings.page_size) {
+      // This record opens the new page.
+      out.writer.put(FORM_FEED);
+      out.page_lines = height;
+    }
+  }
+  for (int i = 0; i < settings.spacing; ++i) out.writer.write(out.line_end);
+
+  for (int i = 0; i < block_.line_count(); ++i) {
+    write_blanks(out.writer, settings.indent);
+    // Gaps are measured from where the previous field ends on the sheet, not
+    // from what it wrote.
+    int column = 0;
+    for (const SheetField* field : block_.fields(i)) {
+      write_blanks(out.writer, field->column - column);
+      std::optional<int> used = emit_field(out.writer, *field);
+      if (!used) return false;
+      column = field->column + *used;
+    }
+    out.writer.write(out.line_end);
+  }
+
+  if (settings.repeat_records != 0) out.writer.put(FORM_FEED);
+  return true;
+}
+
+std::optional<int> ReportGenerator::emit_field(BufferedWriter& writer, const SheetField& field) {
+  std::string_view value;
+  if (field.kind == FIELD_DATABASE) {
+    int i = catalogue_.find_field(field.text);
+    if (i < 0) {
+      screen_.show_message("unknown field name in sheet");
+      return std::nullopt;
+    }
+    value = records_.field_value(i);
+  } else if (field.text != nullptr) {
+    value = field.text;
+  }
+
+  auto value_length = static_cast<int>(value.size());
+  if ((field.flags & FLAG_TRIM) != 0 && field.length <= value_length) {
+    writer.write(value.substr(0, static_cast<std::size_t>(std::max<int>(field.length, 0))));
+  } else {
+    writer.write(value);
+    if ((field.flags & FLAG_FILL) != 0) write_blanks(writer, field.length - value_length);
+  }
+  return field.length;
+}
+
+}  // namespace mivo

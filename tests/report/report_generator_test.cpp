@@ -1,0 +1,448 @@
+// Tests for report generation: the bytes of the report file, the progress text and the failures.
+#include "report/report_generator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/memory_terminal.h"
+#include "support/fixtures.h"
+
+namespace mivo {
+namespace {
+
+using Outcome = ReportGenerator::Outcome;
+using test::read_file;
+using test::write_file;
+
+constexpr int BOTH = FLAG_FILL | FLAG_TRIM;
+constexpr int HINT_ROW = 23;
+const std::vector<std::string> FIELD_NAMES = {"first", "last", "town"};
+const std::vector<std::vector<std::string>> PEOPLE = {
+    {"Ann", "Lee", "Oslo"}, {"Bob", "Ray", "Rome"}, {"Cy", "Ng", "Kiev"}};
+
+// A field to place on the sheet: a literal with its text, or a database
+// field naming a catalogue field (nullptr: a field without a name).
+struct Placed {
+  int column;
+  int line;
+  std::int16_t kind;
+  const char* text;
+  int length;
+  int flags;
+};
+
+Placed lit(int column, int line, const char* text) {
+  return {column, line, FIELD_LITERAL, text, static_cast<int>(std::strlen(text)), BOTH};
+}
+Placed db(int column, int line, const char* name, int length, int flags = BOTH) {
+  return {column, line, FIELD_DATABASE, name, length, flags};
+}
+
+std::string times(int n, const std::string& s) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+// The hint row as the terminal shows it with this text centred on it.
+std::string hint_row_with(const std::string& text) {
+  int column = 80 / 2 - static_cast<int>(text.size()) / 2;
+  return blanks(column) + text + blanks(80 - column - static_cast<int>(text.size())) + "|\n";
+}
+
+// Report files on a full disk: their writes, or their close, fail.
+class FullDiskFile : public File {
+ public:
+  FullDiskFile(std::unique_ptr<File> real, bool fail_writes, bool fail_close)
+      : real_(std::move(real)), fail_writes_(fail_writes), fail_close_(fail_close) {}
+  long read(void* buffer, std::size_t count) override { return real_->read(buffer, count); }
+  bool write(const void* data, std::size_t count) override { return !fail_writes_ && real_->write(data, count); }
+  bool seek(std::uint32_t position) override { return real_->seek(position); }
+  bool sync() override { return real_->sync(); }
+  bool close() override { return real_->close() && !fail_close_; }
+
+ private:
+  std::unique_ptr<File> real_;
+  bool fail_writes_;
+  bool fail_close_;
+};
+
+class FullDiskFiles : public Files {
+ public:
+  FullDiskFiles(bool fail_writes, bool fail_close) : fail_writes_(fail_writes), fail_close_(fail_close) {}
+  std::unique_ptr<File> open_read(const std::string& path) override { return real_.open_read(path); }
+  std::unique_ptr<File> create(const std::string& path) override {
+    std::unique_ptr<File> file = real_.create(path);
+    if (file == nullptr) return nullptr;
+    return std::make_unique<FullDiskFile>(std::move(file), fail_writes_, fail_close_);
+  }
+  bool remove(const std::string& path) override { return real_.remove(path); }
+  bool rename(const std::string& from, const std::string& to) override { return real_.rename(from, to); }
+
+ private:
+  PosixFiles real_;
+  bool fail_writes_;
+  bool fail_close_;
+};
+
+// A database in a fresh folder, a sheet over its catalogue, and a generator
+// writing "<folder>/people.rpt".
+struct Bench {
+  explicit Bench(Files* report_files = nullptr) : files(report_files != nullptr ? *report_files : posix) {
+    sheet.start_empty_sheet();
+  }
+
+  // Writes and opens the database; `index` replaces its .x file when given.
+  void open(test::DatabaseSpec spec, const std::string* index = nullptr) {
+    if (spec.fields.empty()) spec.fields = FIELD_NAMES;
+    test::write_database(base, spec);
+    if (index != nullptr) write_file(base + ".x", *index);
+    std::string header = test::header_block(spec.fields);
+    std::memcpy(catalogue.header().data(), header.data(), header.size());
+    if (!catalogue.build()) throw std::runtime_error("bad test header");
+    records.attach(posix.open_read(base + ".db"), posix.open_read(base + ".x"));
+    std::string tags = read_file(base + ".tg");
+    std::memcpy(records.tags().data(), tags.data(), records.tags().size());
+  }
+
+  void place(const std::vector<Placed>& fields) {
+    for (const Placed& p : fields) {
+      SheetField* f = sheet.create_field(static_cast<std::int16_t>(p.column), static_cast<std::int16_t>(p.line), true);
+      if (f == nullptr) throw std::runtime_error("sheet full");
+      f->kind = p.kind;
+      f->length = static_cast<std::int16_t>(p.length);
+      f->flags = static_cast<std::int16_t>(p.flags);
+      if (p.kind == FIELD_LITERAL) {
+        f->text = sheet.keep_text(p.text);
+      } else {
+        // A name missing from the catalogue stays the test's own text.
+        const char* own = p.text == nullptr ? nullptr : catalogue.find_name(p.text);
+        f->text = own != nullptr ? own : p.text;
+      }
+    }
+  }
+
+  void set(const char* key, const char* value) { settings.assign(key, value); }
+  Outcome generate() { return generator.generate_report(base); }
+  std::string report() const { return read_file(base + ".rpt"); }
+  std::string message() const { return screen.message_shown().value_or("(none)"); }
+  std::string hint_row() const { return term.row_text(HINT_ROW); }
+
+  test::TempDir dir;
+  std::string base = dir.file("people");
+  PosixFiles posix;
+  Files& files;
+  MemoryTerminal term;
+  Settings settings;
+  Screen screen{term, settings};
+  Catalogue catalogue;
+  RecordAccess records;
+  Sheet sheet{screen, catalogue};
+  ReportGenerator generator{files, screen, sheet, catalogue, records};
+};
+
+struct LayoutCase {
+  const char* name;
+  SheetSettings settings;
+  const char* add_cr;
+  std::vector<Placed> fields;
+  std::vector<std::vector<std::string>> records;
+  std::string expected;
+};
+
+const std::vector<std::vector<std::string>> FIVE = {{"r1"}, {"r2"}, {"r3"}, {"r4"}, {"r5"}};
+
+// A record of a spacing line, a value on sheet line 0 and "-" on line 2.
+std::string paged(const char* value) { return std::string("\n") + value + "\n\n-\n"; }
+// A record of two spacing lines and sheet lines 0 to 9: twelve lines.
+std::string tall(const char* value) { return std::string("\n\n") + value + "\n" + times(8, "\n") + "-\n"; }
+// A record on its own page: a spacing line and sheet lines 0 to 4 with indent 1.
+std::string own_page(const char* value) { return "\n \n " + std::string(value) + "\n" + times(3, " \n") + "\f"; }
+
+std::vector<Placed> ninety_literals() {
+  std::vector<Placed> fields;
+  for (int c = 0; c < 90; ++c) fields.push_back(lit(c, 0, c % 10 == 0 ? "|" : "a"));
+  return fields;
+}
+
+const std::vector<LayoutCase> LAYOUT_CASES = {
+    {"one literal at column 0, records following each other, CR LF",
+     {.indent = 4, .spacing = 0, .page_size = 60}, "1",
+     {lit(0, 0, "Hello")}, PEOPLE,
+     "    Hello\r\n    Hello\r\n    Hello\r\n\f"},
+    {"fields only on lines 3 and 5: the line between holds the indent",
+     {.indent = 2, .spacing = 0, .page_size = 60}, "0",
+     {db(1, 3, "first", 4), lit(0, 5, "Town:"), db(6, 5, "town", 4)}, PEOPLE,
+     "   Ann \n  \n  Town: Oslo\n"
+     "   Bob \n  \n  Town: Rome\n"
+     "   Cy  \n  \n  Town: Kiev\n\f"},
+    {"page size 10, a block of 3 lines and spacing 1 (LF only)",
+     {.indent = 0, .spacing = 1, .page_size = 10}, "0",
+     {db(0, 0, "first", 2), lit(0, 2, "-")}, FIVE,
+     paged("r1") + paged("r2") + "\f" + paged("r3") + paged("r4") + "\f" + paged("r5") + "\f"},
+    {"a record height of 12 on page size 10 starts a page every time",
+     {.indent = 0, .spacing = 2, .page_size = 10}, "0",
+     {db(0, 0, "first", 2), lit(0, 9, "-")}, {{"r1"}, {"r2"}},
+     "\f" + tall("r1") + "\f" + tall("r2") + "\f"},
+    {"one record per page, page size 5: lines 0 to 4 and a form feed",
+     {.indent = 1, .spacing = 1, .page_size = 5, .repeat_records = 1}, "0",
+     {db(0, 1, "first", 2), lit(0, 7, "x")}, {{"r1"}, {"r2"}},
+     own_page("r1") + own_page("r2")},
+    {"one record per page, page size 0: spacing lines and a form feed",
+     {.indent = 1, .spacing = 2, .page_size = 0, .repeat_records = 1}, "0",
+     {lit(0, 0, "x")}, {{"r1"}, {"r2"}},
+     "\n\n\f\n\n\f"},
+    {"one record per page stops at the last sheet line",
+     {.indent = 0, .spacing = 0, .page_size = 70, .repeat_records = 1}, "0",
+     {lit(0, 59, "end"), lit(0, 0, "top")}, {{"r1"}},
+     "top\n" + times(58, "\n") + "end\n\f"},
+    {"any non-zero rg-add-cr ends every line with CR LF, spacing lines too",
+     {.indent = 4, .spacing = 1, .page_size = 2, .repeat_records = 1}, "-1",
+     {lit(0, 0, "Hello")}, {{"r1"}},
+     "\r\n    Hello\r\n    \r\n\f"},
+    {"rg-add-cr 0 ends every line with LF, spacing lines too",
+     {.indent = 4, .spacing = 2, .page_size = 60}, "0",
+     {lit(0, 0, "Hi"), lit(0, 2, "Ho")}, {{"r1"}, {"r2"}},
+     "\n\n    Hi\n    \n    Ho\n\n\n    Hi\n    \n    Ho\n\f"},
+    {"fields by column; equal columns keep their list order (Y was linked last)",
+     {.indent = 0, .spacing = 0, .page_size = 60}, "0",
+     {lit(8, 0, "Z"), lit(0, 0, "A"), lit(4, 0, "X"), lit(4, 0, "Y")}, {{"r1"}},
+     "A   YX   Z\n\f"},
+    {"fill off lets the rest of the line move left",
+     {.indent = 0, .spacing = 0, .page_size = 60}, "0",
+     {db(0, 0, "first", 8, 0), lit(8, 0, " "), db(9, 0, "last", 8, 0), lit(20, 0, "|")}, {{"Ann", "Lee"}},
+     "Ann Lee   |\n\f"},
+    {"trim off lets a long value push the rest right",
+     {.indent = 0, .spacing = 0, .page_size = 60}, "0",
+     {db(0, 0, "first", 2, FLAG_FILL), lit(2, 0, "|")}, {{"Annabel"}},
+     "Annabel|\n\f"},
+    {"indents, gaps and fills of more than 80 blanks are written in full",
+     {.indent = 100, .spacing = 0, .page_size = 60}, "0",
+     {lit(90, 0, "x"), db(91, 0, "first", 200, FLAG_FILL), lit(291, 0, "|")}, {{"v"}},
+     blanks(190) + "xv" + blanks(199) + "|\n\f"},
+    {"a line of more than 80 fields is written in full",
+     {.indent = 0, .spacing = 0, .page_size = 60}, "0",
+     ninety_literals(), {{"r1"}},
+     times(9, "|aaaaaaaaa") + "\n\f"},
+    {"a sheet without fields writes its spacing lines and counts them",
+     {.indent = 4, .spacing = 1, .page_size = 2}, "0",
+     {}, PEOPLE,
+     "\n\f\n\f\n\f"},
+};
+
+TEST(ReportGenerator, WritesTheSheetOncePerTaggedRecord) {
+  for (const LayoutCase& c : LAYOUT_CASES) {
+    Bench b;
+    b.open({.records = c.records});
+    b.sheet.settings = c.settings;
+    b.set("rg-add-cr", c.add_cr);
+    b.place(c.fields);
+    EXPECT_EQ(b.generate(), Outcome::complete) << c.name;
+    EXPECT_EQ(b.report(), c.expected) << c.name;
+    EXPECT_EQ(b.message(), "(none)") << c.name;
+  }
+}
+
+TEST(ReportGenerator, TrimAndFillDecideWhatAFieldWrites) {
+  const struct {
+    int flags;
+    const char* value;
+    const char* line;
+  } cases[] = {
+      {FLAG_TRIM, "abcdefg", "abcde|"},
+      {FLAG_FILL, "abcdefg", "abcdefg|"},
+      {FLAG_FILL, "ab", "ab   |"},
+      {BOTH, "ab", "ab   |"},
+      {BOTH, "abcdefg", "abcde|"},
+      {FLAG_TRIM, "ab", "ab|"},
+      {FLAG_TRIM, "abcde", "abcde|"},
+      {0, "abcdefg", "abcdefg|"},
+      {0, "", "|"},
+      {BOTH | FLAG_OFFSET3, "ab", "ab   |"},  // the offset changes nothing
+      {FLAG_FILL | FLAG_OFFSET1, "abcdefg", "abcdefg|"},
+  };
+  for (const auto& c : cases) {
+    Bench b;
+    b.open({.records = {{c.value}}});
+    b.sheet.settings.indent = 0;
+    b.set("rg-add-cr", "0");
+    b.place({db(0, 0, "first", 5, c.flags), lit(5, 0, "|")});
+    ASSERT_EQ(b.generate(), Outcome::complete);
+    EXPECT_EQ(b.report(), std::string(c.line) + "\n\f") << "flags " << c.flags << ", value " << c.value;
+  }
+}
+
+TEST(ReportGenerator, NoTaggedRecordGivesAnEmptyFileThatReplacesAnOldOne) {
+  const struct {
+    const char* name;
+    test::DatabaseSpec spec;
+  } cases[] = {
+      {"empty index", {.records = {}}},
+      {"nothing tagged", {.records = PEOPLE, .tag_none = true}},
+  };
+  for (const auto& c : cases) {
+    Bench b;
+    b.open(c.spec);
+    b.place({lit(0, 0, "Hello")});
+    write_file(b.base + ".rpt", "an older report");
+    EXPECT_EQ(b.generate(), Outcome::complete) << c.name;
+    EXPECT_EQ(b.generator.report_name(), b.base + ".rpt") << c.name;
+    EXPECT_EQ(b.report(), "") << c.name;
+    EXPECT_EQ(b.message(), "(none)") << c.name;
+  }
+}
+
+TEST(ReportGenerator, FollowsTheIndexAndReadsOnlyTaggedRecords) {
+  Bench b;
+  // Position 2 names a record beyond the end of the file; it is not tagged.
+  b.open({.records = PEOPLE, .index = {2, 999, 1}, .tagged = {1, 3}});
+  b.sheet.settings.indent = 0;
+  b.set("rg-add-cr", "0");
+  b.place({db(0, 0, "first", 3)});
+  EXPECT_EQ(b.generate(), Outcome::complete);
+  EXPECT_EQ(b.report(), "Bob\nAnn\n\f");
+  EXPECT_EQ(b.message(), "(none)");
+}
+
+TEST(ReportGenerator, ASecondReportStartsAfresh) {
+  Bench b;
+  b.open({.records = PEOPLE});
+  b.sheet.settings = {.indent = 0, .spacing = 0, .page_size = 3};
+  b.set("rg-add-cr", "0");
+  b.place({lit(0, 0, "a"), lit(0, 1, "b")});
+  const std::string expected = "a\nb\n\fa\nb\n\fa\nb\n\f";
+  ASSERT_EQ(b.generate(), Outcome::complete);
+  EXPECT_EQ(b.report(), expected);
+  ASSERT_EQ(b.generate(), Outcome::complete);
+  EXPECT_EQ(b.report(), expected);
+}
+
+TEST(ReportGenerator, ProgressShowsTheIndexPositionEvenWithHintsOff) {
+  Bench b;
+  b.set("show-hints", "0");
+  b.open({.records = PEOPLE, .index = {3, 3, 3, 3, 3, 3, 2}, .tagged = {7}});
+  b.sheet.settings.indent = 0;
+  b.set("rg-add-cr", "0");
+  b.place({db(0, 0, "first", 3)});
+  ASSERT_EQ(b.generate(), Outcome::complete);
+  EXPECT_EQ(b.report(), "Bob\n\f");
+  EXPECT_EQ(b.hint_row(), hint_row_with("Generating record #7")) << b.term.dump();
+}
+
+TEST(ReportGenerator, TheGeneratingHintFollowsShowHints) {
+  const struct {
+    const char* show_hints;
+    std::string row;
+  } cases[] = {
+      {"1", hint_row_with("Generating")},
+      {"0", blanks(80) + "|\n"},
+  };
+  for (const auto& c : cases) {
+    Bench b;
+    b.set("show-hints", c.show_hints);
+    b.open({.records = {}});
+    ASSERT_EQ(b.generate(), Outcome::complete);
+    EXPECT_EQ(b.hint_row(), c.row) << "show-hints " << c.show_hints;
+  }
+}
+
+TEST(ReportGenerator, AnUnknownFieldNameStopsWithTheLineWrittenSoFar) {
+  const char* names[] = {"nosuch", nullptr};
+  for (const char* name : names) {
+    SCOPED_TRACE(name != nullptr ? name : "no name");
+    Bench b;
+    b.open({.records = PEOPLE});
+    b.set("rg-add-cr", "0");
+    b.place({lit(0, 0, "A"), db(2, 0, name, 3), lit(6, 0, "B"), lit(0, 1, "C")});
+    EXPECT_EQ(b.generate(), Outcome::failed);
+    // The page holds the record's two lines, so the last page is ended.
+    EXPECT_EQ(b.report(), "    A \f");
+    EXPECT_EQ(b.message(), "unknown field name in sheet");
+    EXPECT_EQ(b.hint_row(), hint_row_with("Generating record #1"));
+  }
+}
+
+TEST(ReportGenerator, ARecordBeyondTheFileIsADatabaseReadError) {
+  Bench b;
+  b.open({.records = PEOPLE, .index = {1, 50, 2}});
+  b.sheet.settings.indent = 0;
+  b.set("rg-add-cr", "0");
+  b.place({db(0, 0, "first", 3)});
+  EXPECT_EQ(b.generate(), Outcome::failed);
+  EXPECT_EQ(b.report(), "Ann\n\f");
+  EXPECT_EQ(b.message(), "Database read error");
+  EXPECT_EQ(b.hint_row(), hint_row_with("Generating record #2"));
+}
+
+TEST(ReportGenerator, ABrokenIndexEntryIsAnIndexReadError) {
+  const struct {
+    const char* name;
+    std::string index;
+    std::string expected;
+  } cases[] = {
+      {"after two records: the last page is ended", test::index_bytes({1, 2}) + "xxxxx", "Ann\nBob\n\f"},
+      {"as the first entry: nothing on the page, no form feed", "xxxxx", ""},
+  };
+  for (const auto& c : cases) {
+    Bench b;
+    b.open({.records = PEOPLE}, &c.index);
+    b.sheet.settings.indent = 0;
+    b.set("rg-add-cr", "0");
+    b.place({db(0, 0, "first", 3)});
+    EXPECT_EQ(b.generate(), Outcome::failed) << c.name;
+    EXPECT_EQ(b.report(), c.expected) << c.name;
+    EXPECT_EQ(b.message(), "Index read error") << c.name;
+  }
+}
+
+TEST(ReportGenerator, AReportFileThatCannotBeCreated) {
+  Bench b;
+  b.open({.records = PEOPLE});
+  b.place({lit(0, 0, "Hello")});
+  b.base = b.dir.file("missing/people");
+  EXPECT_EQ(b.generate(), Outcome::not_created);
+  EXPECT_EQ(b.message(), "Cannot open report file");
+  EXPECT_EQ(b.generator.report_name(), b.base + ".rpt");
+  EXPECT_FALSE(test::file_exists(b.base + ".rpt"));
+  EXPECT_EQ(b.hint_row(), blanks(80) + "|\n");  // no "Generating" either
+}
+
+TEST(ReportGenerator, AFailedWriteStopsTheReport) {
+  const std::string broken_index = test::index_bytes({1, 2}) + "xxxxx";
+  const struct {
+    const char* name;
+    bool fail_writes;
+    bool fail_close;
+    int indent;
+    const std::string* index;
+    const char* progress;
+    const char* message;
+  } cases[] = {
+      // 1100 indent blanks overflow the buffer within the first record.
+      {"writes fail within the first record", true, false, 1100, nullptr, "Generating record #1",
+       "Cannot write report file"},
+      {"writes fail at the final flush", true, false, 4, nullptr, "Generating record #3", "Cannot write report file"},
+      {"the close fails", false, true, 4, nullptr, "Generating record #3", "Cannot write report file"},
+      {"an earlier failure keeps its message", true, false, 4, &broken_index, "Generating record #2",
+       "Index read error"},
+  };
+  for (const auto& c : cases) {
+    FullDiskFiles full(c.fail_writes, c.fail_close);
+    Bench b(&full);
+    b.open({.records = PEOPLE}, c.index);
+    b.sheet.settings.indent = static_cast<std::int16_t>(c.indent);
+    b.place({lit(0, 0, "Hello")});
+    EXPECT_EQ(b.generate(), Outcome::failed) << c.name;
+    EXPECT_EQ(b.message(), c.message) << c.name;
+    EXPECT_EQ(b.hint_row(), hint_row_with(c.progress)) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace mivo
