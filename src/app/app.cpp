@@ -25,6 +25,7 @@ MainMenuCommands App::main_menu_commands() {
   MainMenuCommands commands;
   commands.load_sheet = [this] { sheet_commands_->load_sheet(); };
   commands.save_sheet = [this] { sheet_commands_->save_sheet(); };
+  commands.print_report = [this] { print_report(); };
   commands.setup_sheet = [this] { sheet_commands_->setup_sheet(); };
   commands.erase_fields = [this] { sheet_commands_->erase_fields(); };
   commands.new_sheet = [this] { sheet_commands_->new_sheet(); };
@@ -99,6 +100,15 @@ void App::open_files(const std::vector<std::string>& args) {
   store_ = std::make_unique<SheetStore>(files, screen_, sheet_, sheet_list_, names_.sheets);
   sheet_commands_ = std::make_unique<SheetCommands>(screen_, sheet_, view_, sheet_list_, *store_, questions_);
   store_->scan_sheet_names();
+  report_generator_ = std::make_unique<ReportGenerator>(files, screen_, sheet_, catalogue_, records_);
+  report_disposition_ =
+      std::make_unique<ReportDisposition>(screen_, platform_, sheet_, view_, command_interpreter_);
+}
+
+void App::print_report() {
+  if (report_generator_->generate_report(names_.base) == ReportGenerator::Outcome::complete) {
+    report_disposition_->report_disposition(report_generator_->report_name());
+  }
 }
 
 void App::set_screen_geometry() {

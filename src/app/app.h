@@ -11,6 +11,8 @@
 #include "platform/platform.h"
 #include "platform/terminal.h"
 #include "report/main_menu.h"
+#include "report/report_disposition.h"
+#include "report/report_generator.h"
 #include "sheet/editor.h"
 #include "sheet/field_dialogs.h"
 #include "sheet/sheet.h"
@@ -45,6 +47,7 @@ class App {
   void edit();
   void shutdown();
   MainMenuCommands main_menu_commands();
+  void print_report();
 
   Terminal& term_;
   Platform& platform_;
@@ -61,6 +64,8 @@ class App {
   SheetList sheet_list_;
   std::unique_ptr<SheetStore> store_;            // made once the sheets file's name is known
   std::unique_ptr<SheetCommands> sheet_commands_;
+  std::unique_ptr<ReportGenerator> report_generator_;
+  std::unique_ptr<ReportDisposition> report_disposition_;
   MainMenu main_menu_;
   Editor editor_;
 };

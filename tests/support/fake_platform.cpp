@@ -5,6 +5,7 @@ namespace mivo::test {
 
 int FakePlatform::run_program(const std::string& path, const std::vector<std::string>& arguments) {
   runs.push_back({path, arguments});
+  if (real_programs) return posix_.run_program(path, arguments);
   return run_result;
 }
 

@@ -29,9 +29,11 @@ class FakePlatform : public Platform {
   std::string error_output;
   std::vector<Run> runs;
   int run_result = 0;  // what run_program answers
+  bool real_programs = false;  // run them for real, recording them too
 
  private:
   PosixFiles posix_files_;
+  PosixPlatform posix_;
   Files* files_ = &posix_files_;
 };
 
