@@ -153,14 +153,14 @@ void CursesTerminal::put_char(std::uint8_t c) {
       wchar_t glyph[2] = {static_cast<wchar_t>(cp437_glyph(c)), L'\0'};
       cchar_t cell;
       setcchar(&cell, glyph, l.attrs, l.pair, nullptr);
-      wmove(stdscr, row_, column_);
-      wadd_wch(stdscr, &cell);
+      if (wmove(stdscr, row_, column_) != curses::ERR_) wadd_wch(stdscr, &cell);
     } else {
       // Outside a Unicode locale only printable ASCII is sent; a control byte
       // from a file must never reach the terminal.
       chtype ch = (c >= 32 && c < 127) ? c : '?';
-      wmove(stdscr, row_, column_);
-      waddch(stdscr, ch | l.attrs | static_cast<chtype>(COLOR_PAIR(l.pair)));
+      if (wmove(stdscr, row_, column_) != curses::ERR_) {
+        waddch(stdscr, ch | l.attrs | static_cast<chtype>(COLOR_PAIR(l.pair)));
+      }
     }
   }
   bool wraps = column_ == COLUMNS - 1 && row_ >= 0 && row_ < ROWS;
@@ -190,8 +190,8 @@ void CursesTerminal::clear() {
 void CursesTerminal::clear_to_end_of_row() {
   if (!active_ || row_ < 0 || row_ >= ROWS || column_ >= COLUMNS) return;
   set_background(attribute_);
-  wmove(stdscr, row_, column_ < 0 ? 0 : column_);
-  wclrtoeol(stdscr);
+  // A terminal smaller than the grid has no such cell: nothing to clear.
+  if (wmove(stdscr, row_, column_ < 0 ? 0 : column_) != curses::ERR_) wclrtoeol(stdscr);
 }
 
 void CursesTerminal::place_cursor() {

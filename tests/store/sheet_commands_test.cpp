@@ -132,6 +132,15 @@ TEST(SheetCommandsTest, LoadChoosesFromTheListAndAsksBeforeLosingChanges) {
                             sheet_block("phones", {0, 40, 0, 60, 0}, {{1, 2, 1, 10, 8, "phone"}}));
 }
 
+TEST(SheetCommandsTest, ALoadThatFindsACorruptSheetSaysSoOnTheNextScreen) {
+  Program p;
+  p.write_sheets(sheet_block("*default*", DEFAULTS) + sheet_block("broken", {1, 2}));
+  EXPECT_EQ(p.run("<Esc>l<Down><Enter><Snap><Right><Snap><Esc>q"), 0);
+  EXPECT_EQ(message_on(p.term.snapshot(0)), "Corrupt sheet (cleared)");
+  EXPECT_EQ(p.term.snapshot(0).text({1, 1, 0, 16}), "         broken  |\n");
+  EXPECT_EQ(p.term.snapshot(1).text({21, 21, 4, 20}), "C:2 L:1 T:0 O:0  |\n");
+}
+
 TEST(SheetCommandsTest, LoadAndRemoveWithNoSheets) {
   Program p;
   EXPECT_EQ(p.run("<Esc>l<Snap><Esc>r<Snap><Esc>q"), 0);
