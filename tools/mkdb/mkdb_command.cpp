@@ -10,7 +10,7 @@
 #include "mkdb/csv.h"
 #include "mkdb/database_image.h"
 #include "mkdb/database_writer.h"
-#include "mkdb/tag_spec.h"
+#include "mkdb/tag_choice.h"
 
 namespace mivo::mkdb {
 namespace {

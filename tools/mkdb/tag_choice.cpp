@@ -1,5 +1,5 @@
 // Reading the --tag choice.
-#include "mkdb/tag_spec.h"
+#include "mkdb/tag_choice.h"
 
 #include <algorithm>
 #include <charconv>
@@ -31,17 +31,17 @@ std::string check_position(std::size_t position, std::size_t record_count) {
 
 }  // namespace
 
-TagChoice choose_tags(std::string_view spec, std::size_t record_count) {
+TagChoice choose_tags(std::string_view text, std::size_t record_count) {
   TagChoice choice;
   choice.tagged.assign(TAG_POSITIONS + 1, false);
-  if (spec == "none") return choice;
-  if (spec == "all") {
+  if (text == "none") return choice;
+  if (text == "all") {
     std::size_t last = std::min(record_count, TAG_POSITIONS);
     for (std::size_t p = 1; p <= last; ++p) choice.tagged[p] = true;
     choice.cut_short = record_count > TAG_POSITIONS;
     return choice;
   }
-  std::string_view rest = spec;
+  std::string_view rest = text;
   for (;;) {
     std::size_t comma = rest.find(',');
     std::string_view item = rest.substr(0, comma);
@@ -53,17 +53,17 @@ TagChoice choose_tags(std::string_view spec, std::size_t record_count) {
                     : read_position(item.substr(0, dash), first) && read_position(item.substr(dash + 1), last);
     if (dash == std::string_view::npos) last = first;
     if (!read) {
-      choice.error = "--tag " + std::string(spec) + ": give all, none, or positions such as 1,4-7";
+      choice.error = "--tag " + std::string(text) + ": give all, none, or positions such as 1,4-7";
       return choice;
     }
     if (last < first) {
-      choice.error = "--tag " + std::string(spec) + ": the range " + std::string(item) + " runs backwards";
+      choice.error = "--tag " + std::string(text) + ": the range " + std::string(item) + " runs backwards";
       return choice;
     }
     for (std::size_t p : {first, last}) {
       std::string problem = check_position(p, record_count);
       if (!problem.empty()) {
-        choice.error = "--tag " + std::string(spec) + ": " + problem;
+        choice.error = "--tag " + std::string(text) + ": " + problem;
         return choice;
       }
     }

@@ -1,5 +1,5 @@
 // Tests for the --tag choice.
-#include "mkdb/tag_spec.h"
+#include "mkdb/tag_choice.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@ std::vector<std::size_t> positions(const TagChoice& c) {
   return out;
 }
 
-TEST(TagSpecTest, ChoicesThatRead) {
+TEST(TagChoiceTest, ChoicesThatRead) {
   struct Case {
-    std::string spec;
+    std::string text;
     std::size_t records;
     std::vector<std::size_t> tagged;
   };
@@ -37,15 +37,15 @@ TEST(TagSpecTest, ChoicesThatRead) {
       {"511", 600, {511}},
   };
   for (const Case& c : cases) {
-    TagChoice t = choose_tags(c.spec, c.records);
-    EXPECT_EQ(t.error, "") << c.spec;
-    EXPECT_EQ(positions(t), c.tagged) << c.spec;
-    EXPECT_EQ(t.tagged.size(), 512u) << c.spec;
-    EXPECT_FALSE(t.cut_short) << c.spec;
+    TagChoice t = choose_tags(c.text, c.records);
+    EXPECT_EQ(t.error, "") << c.text;
+    EXPECT_EQ(positions(t), c.tagged) << c.text;
+    EXPECT_EQ(t.tagged.size(), 512u) << c.text;
+    EXPECT_FALSE(t.cut_short) << c.text;
   }
 }
 
-TEST(TagSpecTest, AllStopsAtTheLastPositionOfTheTagFile) {
+TEST(TagChoiceTest, AllStopsAtTheLastPositionOfTheTagFile) {
   TagChoice t = choose_tags("all", 600);
   ASSERT_EQ(t.error, "");
   EXPECT_TRUE(t.cut_short);
@@ -56,9 +56,9 @@ TEST(TagSpecTest, AllStopsAtTheLastPositionOfTheTagFile) {
   EXPECT_FALSE(choose_tags("all", 511).cut_short);
 }
 
-TEST(TagSpecTest, RefusalsSayWhy) {
+TEST(TagChoiceTest, RefusalsSayWhy) {
   struct Case {
-    std::string spec;
+    std::string text;
     std::size_t records;
     std::string error;
   };
@@ -83,7 +83,7 @@ TEST(TagSpecTest, RefusalsSayWhy) {
       {"99999999999", 3, "--tag 99999999999" + forms},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(choose_tags(c.spec, c.records).error, c.error) << c.spec;
+    EXPECT_EQ(choose_tags(c.text, c.records).error, c.error) << c.text;
   }
 }
 

@@ -18,6 +18,6 @@ struct TagChoice {
 // "none" tags nothing; a list such as "1,4-7" tags those positions. A
 // position beyond the records, beyond the tag file, or a list that does not
 // read is an error saying why.
-TagChoice choose_tags(std::string_view spec, std::size_t record_count);
+TagChoice choose_tags(std::string_view text, std::size_t record_count);
 
 }  // namespace mivo::mkdb
