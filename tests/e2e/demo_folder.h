@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -27,6 +28,10 @@ class DemoFolder {
     command += " " + shell_quote(examples + "/customers.csv") + " " + shell_quote(file("demo")) + " 2>&1";
     CommandResult made = run_shell(command);
     EXPECT_EQ(made.status, 0) << made.output;
+    // Its one line of summary, and nothing else on either output.
+    EXPECT_EQ(made.output.rfind("mivo_mkdb: " + file("demo") + ".db, .x, .tg: 6 fields, 40 records, ", 0), 0u)
+        << made.output;
+    EXPECT_EQ(std::count(made.output.begin(), made.output.end(), '\n'), 1) << made.output;
     std::filesystem::copy_file(examples + "/demo.rs", file("demo.rs"));
     write_file(file("viewer"), recorder("viewer"));
     write_file(file("printer"), recorder("printer"));
