@@ -78,6 +78,7 @@ void SheetCommands::new_sheet() {
   if (!questions_.ask_yes_no("[Y] Copy fields   ", "[N] Clear sheet   ",
                              "Start with an empty sheet or copy fields to new sheet")) {
     sheet_.start_empty_sheet();
+    clear_for_new_settings();
   }
   list_.add_sheet_name(name);
   sheet_.name = name;
@@ -107,6 +108,7 @@ void SheetCommands::remove_sheet() {
 void SheetCommands::erase_fields() {
   if (questions_.ask_yes_no("[Y] erase sheet", "[N] keep sheet ", "About to erase all fields on the sheet")) {
     sheet_.start_empty_sheet();
+    clear_for_new_settings();
   }
 }
 

@@ -30,6 +30,11 @@ class SheetCommands {
   void setup_sheet();
 
  private:
+  // Clears the screen and draws the edge bars after the settings went back
+  // to their defaults: the sheet's area moved, and what the old indent and
+  // width showed outside it would stay otherwise.
+  void clear_for_new_settings() { view_.draw_frame(); }
+
   Screen& screen_;
   Sheet& sheet_;
   SheetView& view_;

@@ -179,6 +179,28 @@ TEST(SheetCommandsTest, EraseFieldsClearsTheSheetButNotTheFile) {
   EXPECT_EQ(p.sheets(), stored);
 }
 
+TEST(SheetCommandsTest, ASheetClearedToTheDefaultIndentLeavesNothingLeftOfIt) {
+  // The stored sheet has an indent of 2; erasing it, or a new sheet that
+  // starts empty, go back to 4, and the two columns in between must not keep
+  // what the old sheet and status line showed there.
+  const struct {
+    const char* what;
+    std::string keys;
+  } cases[] = {
+      {"erase fields", "<Esc>ey<Snap><Esc>q"},
+      {"new sheet, cleared", "<Esc>nfresh<Enter>n<Snap><Esc>q"},
+  };
+  for (const auto& c : cases) {
+    Program p;
+    p.write_sheets(sheet_block("*default*", {2, 50, 1, 20, 1}, {{0, 0, 0, 3, 24, "abc"}}));
+    EXPECT_EQ(p.run(c.keys), 0) << c.what;
+    const ScreenGrid& shot = p.term.snapshot(0);
+    EXPECT_EQ(shot.text({2, 2, 0, 8}), "         |\n") << c.what << "\n" << shot.text({0, 24, 0, 79});
+    EXPECT_EQ(shot.text({21, 21, 0, 20}), "    C:1 L:1 T:0 O:0  |\n") << c.what;
+    EXPECT_EQ(shot.attrs({2, 2, 0, 4}, {{0x1F, '.'}, {0x78, '#'}}), "....#|\n") << c.what;
+  }
+}
+
 TEST(SheetCommandsTest, SetupShowsTheFormAndTakesItsValues) {
   Program p;
   EXPECT_EQ(p.run("<Esc>u<Snap>8<Down>70<Down>2<Down>30<Down><Enter><Down><Enter><Down><Enter><Snap>"

@@ -1,0 +1,91 @@
+// Tests for the --tag choice.
+#include "mkdb/tag_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace mivo::mkdb {
+namespace {
+
+// The tagged positions of a choice, in order.
+std::vector<std::size_t> positions(const TagChoice& c) {
+  std::vector<std::size_t> out;
+  for (std::size_t p = 0; p < c.tagged.size(); ++p) {
+    if (c.tagged[p]) out.push_back(p);
+  }
+  return out;
+}
+
+TEST(TagChoiceTest, ChoicesThatRead) {
+  struct Case {
+    std::string text;
+    std::size_t records;
+    std::vector<std::size_t> tagged;
+  };
+  const std::vector<Case> cases = {
+      {"all", 3, {1, 2, 3}},
+      {"all", 0, {}},
+      {"none", 3, {}},
+      {"2", 3, {2}},
+      {"1,3", 3, {1, 3}},
+      {"2-4", 9, {2, 3, 4}},
+      {"1,4-6,9", 9, {1, 4, 5, 6, 9}},
+      {"3-3", 3, {3}},
+      {"2,1-3,2", 3, {1, 2, 3}},  // overlaps are harmless
+      {"511", 600, {511}},
+  };
+  for (const Case& c : cases) {
+    TagChoice t = choose_tags(c.text, c.records);
+    EXPECT_EQ(t.error, "") << c.text;
+    EXPECT_EQ(positions(t), c.tagged) << c.text;
+    EXPECT_EQ(t.tagged.size(), 512u) << c.text;
+    EXPECT_FALSE(t.cut_short) << c.text;
+  }
+}
+
+TEST(TagChoiceTest, AllStopsAtTheLastPositionOfTheTagFile) {
+  TagChoice t = choose_tags("all", 600);
+  ASSERT_EQ(t.error, "");
+  EXPECT_TRUE(t.cut_short);
+  std::vector<std::size_t> tagged = positions(t);
+  ASSERT_EQ(tagged.size(), 511u);
+  EXPECT_EQ(tagged.front(), 1u);
+  EXPECT_EQ(tagged.back(), 511u);
+  EXPECT_FALSE(choose_tags("all", 511).cut_short);
+}
+
+TEST(TagChoiceTest, RefusalsSayWhy) {
+  struct Case {
+    std::string text;
+    std::size_t records;
+    std::string error;
+  };
+  const std::string forms = ": give all, none, or positions such as 1,4-7";
+  const std::vector<Case> cases = {
+      {"512", 600, "--tag 512: cannot tag position 512: the tag file holds 511 positions"},
+      {"500-520", 600, "--tag 500-520: cannot tag position 520: the tag file holds 511 positions"},
+      {"4", 3, "--tag 4: cannot tag position 4: the database has 3 records"},
+      {"1-4", 3, "--tag 1-4: cannot tag position 4: the database has 3 records"},
+      {"0", 3, "--tag 0: index positions count from 1"},
+      {"3-1", 3, "--tag 3-1: the range 3-1 runs backwards"},
+      {"", 3, "--tag " + forms},
+      {"All", 3, "--tag All" + forms},
+      {"1,", 3, "--tag 1," + forms},
+      {",1", 3, "--tag ,1" + forms},
+      {"1-", 3, "--tag 1-" + forms},
+      {"-2", 3, "--tag -2" + forms},
+      {"1-2-3", 3, "--tag 1-2-3" + forms},
+      {"+1", 3, "--tag +1" + forms},
+      {" 1", 3, "--tag  1" + forms},
+      {"1x", 3, "--tag 1x" + forms},
+      {"99999999999", 3, "--tag 99999999999" + forms},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(choose_tags(c.text, c.records).error, c.error) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace mivo::mkdb

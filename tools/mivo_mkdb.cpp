@@ -1,0 +1,11 @@
+// The entry of mivo_mkdb, which makes a database from a CSV file.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "mkdb/mkdb_command.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return mivo::mkdb::run_mkdb(args, std::cout, std::cerr);
+}

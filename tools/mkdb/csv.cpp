@@ -1,0 +1,100 @@
+// The CSV reader: one pass over the bytes, field by field.
+#include "mkdb/csv.h"
+
+namespace mivo::mkdb {
+namespace {
+
+// Walks the text byte by byte and counts the lines it passes.
+class CsvScanner {
+ public:
+  explicit CsvScanner(std::string_view text) : text_(text) {}
+
+  bool at_end() const { return pos_ >= text_.size(); }
+  char peek() const { return text_[pos_]; }
+  int line() const { return line_; }
+  char take() {
+    char c = text_[pos_++];
+    if (c == '\n') ++line_;
+    return c;
+  }
+  // Takes a row end (LF or CR LF) if one stands here.
+  bool take_row_end() {
+    if (!at_end() && peek() == '\n') {
+      take();
+      return true;
+    }
+    if (pos_ + 1 < text_.size() && text_[pos_] == '\r' && text_[pos_ + 1] == '\n') {
+      ++pos_;
+      take();
+      return true;
+    }
+    return false;
+  }
+  bool at_row_end() const {
+    return !at_end() && (peek() == '\n' || (peek() == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n'));
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  int line_ = 1;
+};
+
+// Reads a quoted field after its opening quote; false when it is not closed
+// or something other than a comma or a row end follows the closing quote.
+bool quoted_field(CsvScanner& scan, std::string& field, CsvTable& table) {
+  int opened = scan.line();
+  for (;;) {
+    if (scan.at_end()) {
+      table.error = "a quoted field is not closed";
+      table.error_line = opened;
+      return false;
+    }
+    char c = scan.take();
+    if (c != '"') {
+      field += c;
+      continue;
+    }
+    if (!scan.at_end() && scan.peek() == '"') {
+      field += scan.take();
+      continue;
+    }
+    if (scan.at_end() || scan.peek() == ',' || scan.at_row_end()) return true;
+    table.error = "text after the closing quote of a field";
+    table.error_line = scan.line();
+    return false;
+  }
+}
+
+void unquoted_field(CsvScanner& scan, std::string& field) {
+  while (!scan.at_end() && scan.peek() != ',' && !scan.at_row_end()) field += scan.take();
+}
+
+}  // namespace
+
+CsvTable parse_csv(std::string_view text) {
+  CsvTable table;
+  CsvScanner scan(text);
+  while (!scan.at_end()) {
+    table.row_lines.push_back(scan.line());
+    CsvRow& row = table.rows.emplace_back();
+    for (;;) {
+      std::string& field = row.emplace_back();
+      if (!scan.at_end() && scan.peek() == '"') {
+        scan.take();
+        if (!quoted_field(scan, field, table)) return table;
+      } else {
+        unquoted_field(scan, field);
+      }
+      if (!scan.at_end() && scan.peek() == ',') {
+        scan.take();
+        continue;
+      }
+      scan.take_row_end();
+      break;
+    }
+  }
+  return table;
+}
+
+}  // namespace mivo::mkdb

@@ -1,0 +1,27 @@
+// Reading CSV text into rows of fields: quoted fields, doubled quotes, and
+// commas and line breaks inside quotes; rows end in LF or CR LF.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mivo::mkdb {
+
+using CsvRow = std::vector<std::string>;
+
+struct CsvTable {
+  std::vector<CsvRow> rows;
+  std::vector<int> row_lines;  // the line each row starts on, counting from 1
+  std::string error;           // empty when the whole text was read
+  int error_line = 0;          // the line the error names
+};
+
+// Splits the text into rows and fields. Fields are bytes as they stand, with
+// the quotes of a quoted field removed and each doubled quote inside it made
+// single. A row end right before the end of the text starts no further row.
+// A quote inside an unquoted field is an ordinary byte; text after a closing
+// quote and a quoted field that is never closed are errors, naming the line.
+CsvTable parse_csv(std::string_view text);
+
+}  // namespace mivo::mkdb

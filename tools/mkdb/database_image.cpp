@@ -1,0 +1,126 @@
+// Checking rows against the file formats and laying out their bytes.
+#include "mkdb/database_image.h"
+
+namespace mivo::mkdb {
+namespace {
+
+constexpr std::size_t COUNT_OFFSET = 6;
+constexpr std::size_t TITLE_OFFSET = 15;
+constexpr std::size_t NUMBER_OFFSET = 30;
+// Bytes 0 to 5 and 8 to 14, which the program does not read.
+constexpr std::string_view LEAD = "MIVO  ";
+constexpr std::string_view FILLER = "0000000";
+
+bool has_line_break(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+bool has_nul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
+std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+std::string check_names(const CsvRow& names, std::string_view title) {
+  if (names.size() > FIELDS_MAX) {
+    return "the first row names " + std::to_string(names.size()) + " fields; a database holds at most " +
+           std::to_string(FIELDS_MAX);
+  }
+  std::size_t header = TITLE_OFFSET + title.size() + 1;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    std::string which = "field " + std::to_string(i + 1);
+    if (name.empty()) return which + " has no name in the first row";
+    if (has_line_break(name)) return "the name of " + which + " holds a line break";
+    if (has_nul(name)) return "the name of " + which + " holds a NUL byte";
+    for (std::size_t j = 0; j < i; ++j) {
+      if (names[j] == name) {
+        return "fields " + std::to_string(j + 1) + " and " + std::to_string(i + 1) + " have the same name " +
+               quoted(name);
+      }
+    }
+    header += name.size() + 2;  // the leading letter and the LF
+  }
+  if (header > BLOCK_BYTES) {
+    return "the title and the field names need " + std::to_string(header) + " bytes in the header, which holds " +
+           std::to_string(BLOCK_BYTES);
+  }
+  return "";
+}
+
+std::string check_record(const CsvRow& names, const CsvRow& values, std::size_t record) {
+  std::string which = "record " + std::to_string(record);
+  if (values.size() != names.size()) {
+    return which + " has " + std::to_string(values.size()) + " fields where the first row names " +
+           std::to_string(names.size());
+  }
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    std::string where = which + ", field " + quoted(names[i]);
+    if (has_line_break(values[i])) return where + ": the value holds a line break";
+    if (has_nul(values[i])) return where + ": the value holds a NUL byte";
+    bytes += values[i].size() + 1;
+  }
+  if (bytes > BLOCK_BYTES) {
+    return which + " needs " + std::to_string(bytes) + " bytes (each value and its line end); a record holds " +
+           std::to_string(BLOCK_BYTES);
+  }
+  return "";
+}
+
+}  // namespace
+
+Refusal check_table(const CsvTable& table, std::string_view title) {
+  if (table.rows.empty()) return {"the file is empty; its first row must name the fields"};
+  const CsvRow& names = table.rows.front();
+  std::string problem = check_names(names, title);
+  if (!problem.empty()) return {problem, table.row_lines.front()};
+  std::size_t records = table.rows.size() - 1;
+  if (records > RECORDS_MAX) {
+    return {std::to_string(records) + " records; a database holds at most " + std::to_string(RECORDS_MAX)};
+  }
+  for (std::size_t r = 1; r < table.rows.size(); ++r) {
+    problem = check_record(names, table.rows[r], r);
+    if (!problem.empty()) return {problem, table.row_lines[r]};
+  }
+  return {};
+}
+
+std::string header_block(std::string_view title, const CsvRow& names) {
+  std::string block(LEAD);
+  block += static_cast<char>('0' + names.size() / 10 % 10);
+  block += static_cast<char>('0' + names.size() % 10);
+  block += FILLER;
+  block += title;
+  block += '\n';
+  for (const std::string& name : names) block += "C" + name + "\n";
+  block.resize(BLOCK_BYTES, '\0');
+  return block;
+}
+
+std::string record_block(const CsvRow& values) {
+  std::string block;
+  for (const std::string& value : values) block += value + "\n";
+  block.resize(BLOCK_BYTES, '\0');
+  return block;
+}
+
+std::string index_entry(std::uint16_t record_number) {
+  std::string entry(INDEX_ENTRY_BYTES, '\0');
+  entry[NUMBER_OFFSET] = static_cast<char>(record_number & 0xFF);
+  entry[NUMBER_OFFSET + 1] = static_cast<char>(record_number >> 8);
+  return entry;
+}
+
+std::string tag_file(const std::vector<bool>& tagged) {
+  std::string bytes(TAG_FILE_BYTES, '\0');
+  for (std::size_t k = 1; k < tagged.size() && k < TAG_FILE_BYTES; ++k) {
+    if (tagged[k]) bytes[k] = 1;
+  }
+  return bytes;
+}
+
+std::string title_line(std::string_view text) {
+  std::string title(text.substr(0, TITLE_MAX));
+  for (char& c : title) {
+    if (c == '\n' || c == '\r' || c == '\0') c = ' ';
+  }
+  return title;
+}
+
+}  // namespace mivo::mkdb

@@ -1,0 +1,50 @@
+// The bytes of a database's three files, and the limits their formats set.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mkdb/csv.h"
+
+namespace mivo::mkdb {
+
+constexpr std::size_t BLOCK_BYTES = 1024;        // the header and every record
+constexpr std::size_t FIELDS_MAX = 16;
+constexpr std::size_t RECORDS_MAX = 65535;       // record numbers are 16-bit
+constexpr std::size_t INDEX_ENTRY_BYTES = 32;
+constexpr std::size_t TAG_FILE_BYTES = 512;
+constexpr std::size_t TAG_POSITIONS = TAG_FILE_BYTES - 1;  // byte 0 is unused
+
+constexpr std::size_t TITLE_MAX = 64;
+
+// Why rows cannot become a database: the text, and the line of the CSV text
+// where the row at fault starts (0 when no one row is at fault).
+struct Refusal {
+  std::string text;  // empty when there is nothing to refuse
+  int line = 0;
+};
+
+// The first reason the rows cannot become a database with this title line.
+// The first row names the fields, every other row is one record.
+Refusal check_table(const CsvTable& table, std::string_view title);
+
+// The header block: the field count as two digits at byte 6, the title line
+// from byte 15, one line per field of the letter 'C' and the name, then NUL
+// bytes. The names and the title must have passed check_table.
+std::string header_block(std::string_view title, const CsvRow& names);
+// A record block: each value followed by LF, then NUL bytes.
+std::string record_block(const CsvRow& values);
+// One index entry naming the record: 30 NUL bytes, then the number, least
+// significant byte first.
+std::string index_entry(std::uint16_t record_number);
+// The tag file: byte k is 1 when index position k is tagged.
+std::string tag_file(const std::vector<bool>& tagged);
+
+// A title line for the header made from any text: cut to TITLE_MAX bytes,
+// with line breaks and NUL bytes made blanks, so that it stays one line.
+std::string title_line(std::string_view text);
+
+}  // namespace mivo::mkdb

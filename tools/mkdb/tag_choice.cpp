@@ -1,0 +1,77 @@
+// Reading the --tag choice.
+#include "mkdb/tag_choice.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "mkdb/database_image.h"
+
+namespace mivo::mkdb {
+namespace {
+
+// A position number standing alone: digits only, no sign or blanks.
+bool read_position(std::string_view text, std::size_t& value) {
+  if (text.empty() || text.size() > 9) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+std::string check_position(std::size_t position, std::size_t record_count) {
+  if (position == 0) return "index positions count from 1";
+  if (position > TAG_POSITIONS) {
+    return "cannot tag position " + std::to_string(position) + ": the tag file holds " +
+           std::to_string(TAG_POSITIONS) + " positions";
+  }
+  if (position > record_count) {
+    return "cannot tag position " + std::to_string(position) + ": the database has " +
+           std::to_string(record_count) + " records";
+  }
+  return "";
+}
+
+}  // namespace
+
+TagChoice choose_tags(std::string_view text, std::size_t record_count) {
+  TagChoice choice;
+  choice.tagged.assign(TAG_POSITIONS + 1, false);
+  if (text == "none") return choice;
+  if (text == "all") {
+    std::size_t last = std::min(record_count, TAG_POSITIONS);
+    for (std::size_t p = 1; p <= last; ++p) choice.tagged[p] = true;
+    choice.cut_short = record_count > TAG_POSITIONS;
+    return choice;
+  }
+  std::string_view rest = text;
+  for (;;) {
+    std::size_t comma = rest.find(',');
+    std::string_view item = rest.substr(0, comma);
+    std::size_t dash = item.find('-');
+    std::size_t first = 0;
+    std::size_t last = 0;
+    bool read = dash == std::string_view::npos
+                    ? read_position(item, first)
+                    : read_position(item.substr(0, dash), first) && read_position(item.substr(dash + 1), last);
+    if (dash == std::string_view::npos) last = first;
+    if (!read) {
+      choice.error = "--tag " + std::string(text) + ": give all, none, or positions such as 1,4-7";
+      return choice;
+    }
+    if (last < first) {
+      choice.error = "--tag " + std::string(text) + ": the range " + std::string(item) + " runs backwards";
+      return choice;
+    }
+    for (std::size_t p : {first, last}) {
+      std::string problem = check_position(p, record_count);
+      if (!problem.empty()) {
+        choice.error = "--tag " + std::string(text) + ": " + problem;
+        return choice;
+      }
+    }
+    for (std::size_t p = first; p <= last; ++p) choice.tagged[p] = true;
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  return choice;
+}
+
+}  // namespace mivo::mkdb
