@@ -31,9 +31,16 @@ void SheetView::draw_row(int window_row, const SheetField* list) {
   const Geometry& g = screen_.geometry();
   const SheetSettings& s = sheet_.settings;
   Terminal& term = screen_.term();
+  int row = window_row + Geometry::SHEET_TOP_ROW;
+  // A pop-up may have reached past the sheet: the rest of the row goes back
+  // to what the frame shows there.
+  term.move(0, row);
+  term.set_attribute(screen_.settings().colour("color-background"));
+  term.clear_to_end_of_row();
+  draw_edge_bars(row);
+
   term.set_attribute(screen_.settings().colour("color-browsetext"));
   int count = s.width + s.indent < g.columns ? s.width : g.columns - s.indent;
-  int row = window_row + Geometry::SHEET_TOP_ROW;
   // Paint only the part of the sheet area that lies on the screen.
   int start = std::max<int>(s.indent, 0);
   int end = std::min<int>(s.indent + count, Terminal::COLUMNS);
@@ -59,16 +66,18 @@ void SheetView::draw_sheet() {
 
 void SheetView::draw_frame() {
   screen_.clear_screen();
+  for (int row = Geometry::SHEET_TOP_ROW; row <= screen_.geometry().lines - 6; ++row) draw_edge_bars(row);
+}
+
+void SheetView::draw_edge_bars(int row) {
   const Settings& settings = screen_.settings();
+  // Bars only where the sheet area would not stand out by its colour.
   if (settings.colour("color-background") != settings.colour("color-browsetext")) return;
-  const Geometry& g = screen_.geometry();
   const SheetSettings& s = sheet_.settings;
   Terminal& term = screen_.term();
   term.set_attribute(settings.colour("color-background"));
-  for (int row = Geometry::SHEET_TOP_ROW; row <= g.lines - 6; ++row) {
-    if (s.indent != 0) put_clipped(term, s.indent - 1, row, "|");
-    if (s.width + s.indent < g.columns - 1) put_clipped(term, s.width + s.indent, row, "|");
-  }
+  if (s.indent != 0) put_clipped(term, s.indent - 1, row, "|");
+  if (s.width + s.indent < screen_.geometry().columns - 1) put_clipped(term, s.width + s.indent, row, "|");
 }
 
 void SheetView::draw_status_line() {

@@ -16,7 +16,8 @@ class SheetView {
   // One field at its sheet position; a field whose first column is scrolled
   // out of view is not drawn at all.
   void draw_field(const SheetField& field);
-  // Clears the sheet area of window row r and draws the fields of the list.
+  // Repaints window row r: the sheet area with the fields of the list, the
+  // rest of the row as the frame shows it.
   void draw_row(int window_row, const SheetField* list);
   // draw_row for window rows first to end - 1, each with its sheet line.
   void draw_rows(int first, int end);
@@ -28,6 +29,7 @@ class SheetView {
   void draw_status_line();
 
  private:
+  void draw_edge_bars(int screen_row);
   int screen_column(int sheet_column) const {
     return sheet_column + sheet_.settings.indent - sheet_.left_column;
   }

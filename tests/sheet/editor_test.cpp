@@ -360,6 +360,29 @@ TEST(EditorTest, MainMenuInZoomModeStartsOnTheFirstWindowRow) {
   EXPECT_EQ(menu.text({16, 16, 19, 44}), " Main menu: manage sheets |\n");
 }
 
+TEST(EditorTest, APopUpWiderThanTheSheetLeavesNothingBehind) {
+  Session s;
+  s.sheet.settings.width = 20;
+  s.edit("<Esc><Snap><Esc><Snap>");
+  EXPECT_EQ(s.term.snapshot(0).text({7, 7, 30, 52}), "  Load sheet      [L]  |\n");
+  const ScreenGrid& after = s.term.snapshot(1);
+  for (int row = 6; row <= 15; ++row) {
+    EXPECT_EQ(after.text({row, row, 24, 79}), std::string(56, ' ') + "|\n") << "row " << row;
+    EXPECT_EQ(after.attrs({row, row, 0, 79}, LEGEND), "...." + std::string(20, 's') + std::string(56, '.') + "|\n")
+        << "row " << row;
+  }
+}
+
+TEST(EditorTest, RepaintedRowsKeepTheirEdgeBars) {
+  Session s;
+  s.settings.assign("color-browsetext", "light-grey/blue");
+  s.sheet.settings.width = 20;
+  s.edit("<Esc><Esc><Snap>");
+  for (int row = 2; row <= 19; ++row) {
+    EXPECT_EQ(s.term.snapshot(0).text({row, row, 0, 30}), "   |" + std::string(20, ' ') + "|      |\n") << row;
+  }
+}
+
 TEST(EditorTest, CtrlLRedrawsTheWholeScreen) {
   Session s;
   s.add(FIELD_LITERAL, 0, 0, 2, "ab");
