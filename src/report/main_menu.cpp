@@ -5,7 +5,7 @@
 #include <array>
 
 #include "store/questions.h"
-#include "ui/menu.h"
+#include "ui/program_menu.h"
 
 namespace mivo {
 namespace {
@@ -31,10 +31,8 @@ void run(const std::function<void()>& command) {
 bool MainMenu::main_menu() {
   const Geometry& g = screen_.geometry();
   screen_.show_hint("Main menu: manage sheets");
-  ColorBlock colors = screen_.menu_colors();
-  BorderChars border = screen_.border();
   int top = centred_row(g, 10);
-  int choice = run_menu(screen_.term(), g.columns / 2 - 10, top + Geometry::SHEET_TOP_ROW, 0, &colors, &border, ITEMS);
+  int choice = show_menu(screen_, g.columns / 2 - 10, top + Geometry::SHEET_TOP_ROW, 0, ITEMS);
   view_.draw_rows(top, std::min(top + 12, g.window_rows()));
   switch (choice) {
     case 0: run(commands_.load_sheet); break;

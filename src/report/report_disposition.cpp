@@ -6,7 +6,7 @@
 
 #include "platform/keys.h"
 #include "store/questions.h"
-#include "ui/menu.h"
+#include "ui/program_menu.h"
 #include "ui/prompt.h"
 
 namespace mivo {
@@ -26,10 +26,8 @@ constexpr std::size_t FILE_NAME_CAPACITY = 256;  // 255 characters
 void ReportDisposition::report_disposition(const std::string& report_name) {
   const Geometry& g = screen_.geometry();
   screen_.show_hint("Report complete. And now?");
-  ColorBlock colors = screen_.menu_colors();
-  BorderChars border = screen_.border();
   int top = centred_row(g, 4);
-  int choice = run_menu(screen_.term(), g.columns / 2 - 9, top + Geometry::SHEET_TOP_ROW, 0, &colors, &border, ITEMS);
+  int choice = show_menu(screen_, g.columns / 2 - 9, top + Geometry::SHEET_TOP_ROW, 0, ITEMS);
   view_.draw_rows(top, top + 6);
   const Settings& settings = screen_.settings();
   switch (choice) {

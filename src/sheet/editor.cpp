@@ -5,7 +5,7 @@
 #include <array>
 
 #include "platform/keys.h"
-#include "ui/menu.h"
+#include "ui/program_menu.h"
 #include "ui/placement.h"
 
 namespace mivo {
@@ -207,12 +207,9 @@ void Editor::manipulate_field(std::int16_t column, std::int16_t line) {
   int y = std::max(field->line - sheet_.top_line, 0);
   if (y >= g.status_row() - 8) y = g.status_row() - 9;
   screen_.show_hint("Manipulate field at cursor position");
-  ColorBlock colors = screen_.menu_colors();
-  BorderChars border = screen_.border();
   // Widest text 17, so the box is 21 columns by 6 rows.
   int menu_column = keep_inside(x + s.indent, 21, Terminal::COLUMNS);
-  int choice = run_menu(screen_.term(), menu_column, y + Geometry::SHEET_TOP_ROW, 0, &colors, &border,
-                        MANIPULATE_ITEMS);
+  int choice = show_menu(screen_, menu_column, y + Geometry::SHEET_TOP_ROW, 0, MANIPULATE_ITEMS);
   view_.draw_rows(y, y + 6);
   switch (choice) {
     case 0: dialogs_.edit_field_dialog(*field); break;

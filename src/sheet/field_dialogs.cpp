@@ -8,7 +8,7 @@
 
 #include "config/format.h"
 #include "platform/keys.h"
-#include "ui/menu.h"
+#include "ui/program_menu.h"
 #include "ui/placement.h"
 #include "ui/prompt.h"
 
@@ -43,11 +43,9 @@ int widest(std::span<const MenuItem> items) {
 
 // Runs a menu, moved only where its box would leave the terminal.
 int menu_at(Screen& screen, int column, int row, int initial, std::span<const MenuItem> items) {
-  ColorBlock colors = screen.menu_colors();
-  BorderChars border = screen.border();
   column = keep_inside(column, widest(items) + MENU_FRAME_WIDTH, Terminal::COLUMNS);
   row = keep_inside(row, static_cast<int>(items.size()) + 2, Terminal::ROWS);
-  return run_menu(screen.term(), column, row, initial, &colors, &border, items);
+  return show_menu(screen, column, row, initial, items);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "ui/menu.h"
+#include "ui/program_menu.h"
 
 namespace mivo {
 
@@ -11,10 +11,8 @@ bool Questions::ask_yes_no(std::string_view yes_text, std::string_view no_text, 
   const Geometry& g = screen_.geometry();
   screen_.show_hint(question);
   const std::array<MenuItem, 2> items{{{'y', yes_text}, {'n', no_text}}};
-  ColorBlock colors = screen_.menu_colors();
-  BorderChars border = screen_.border();
   int top = centred_row(g, 4);
-  int result = run_menu(screen_.term(), g.columns / 2 - 8, top + Geometry::SHEET_TOP_ROW, 0, &colors, &border, items);
+  int result = show_menu(screen_, g.columns / 2 - 8, top + Geometry::SHEET_TOP_ROW, 0, items);
   view_.draw_rows(top, top + 4);
   return result == 0;
 }

@@ -7,7 +7,7 @@
 
 #include "config/number.h"
 #include "ui/form.h"
-#include "ui/menu.h"
+#include "ui/program_menu.h"
 #include "ui/placement.h"
 #include "ui/prompt.h"
 
@@ -38,10 +38,8 @@ void SheetCommands::load_sheet() {
   }
   if (!questions_.confirm_abandon()) return;
   screen_.show_hint("Select sheet to load from the menu");
-  ColorBlock colors = screen_.menu_colors();
-  BorderChars border = screen_.border();
   int column = std::max(sheet_.settings.indent + 3, 0);
-  int choice = run_menu(screen_.term(), column, Geometry::SHEET_TOP_ROW, 0, &colors, &border, list_.items());
+  int choice = show_menu(screen_, column, Geometry::SHEET_TOP_ROW, 0, list_.items());
   if (choice < 0) return;
   store_.load_named(std::string(list_.name(choice)));
   screen_.clear_screen();
@@ -91,10 +89,8 @@ void SheetCommands::remove_sheet() {
     return;
   }
   screen_.show_hint("Select sheet to remove");
-  ColorBlock colors = screen_.menu_colors();
-  BorderChars border = screen_.border();
   int column = std::max<int>(sheet_.settings.indent, 0);
-  int choice = run_menu(screen_.term(), column, Geometry::SHEET_TOP_ROW, 0, &colors, &border, list_.items());
+  int choice = show_menu(screen_, column, Geometry::SHEET_TOP_ROW, 0, list_.items());
   if (choice < 0) return;
   std::string name(list_.name(choice));
   if (name == sheet_.name) {
