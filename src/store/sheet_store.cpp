@@ -43,9 +43,8 @@ void SheetStore::scan_sheet_names() {
   while (reader.next(line)) {
     if (!is_marker_line(line)) continue;
     std::string_view name = marker_name(line);
-    // A name ending in CR would lose it when its marker line is written again.
-    bool storable = name.empty() || name.back() != '\r';
-    if (!storable || name.size() > SHEET_NAME_LONGEST || list_.count() >= SHEETS_MAX) continue;
+    // A sheet of such a name could not be stored under it again.
+    if (!name_reads_back(name) || name.size() > SHEET_NAME_LONGEST || list_.count() >= SHEETS_MAX) continue;
     list_.add_sheet_name(name);
   }
   in->close();
@@ -91,9 +90,11 @@ bool SheetStore::rewrite_sheets_file(const std::string* drop_name) {
       if (is_marker_line(line)) {
         std::string_view name = marker_name(line);
         copy = name != skip;
-        if (copy) {
+        if (copy && name_reads_back(name)) {
           writer.put(MARKER_BYTE);
           write_line(writer, name);
+        } else if (copy) {
+          write_line(writer, line);  // written again from its name, it would name another sheet
         }
       } else if (copy) {
         write_line(writer, line);

@@ -114,7 +114,8 @@ TEST(SheetsRecoveryTest, ANameEndingInCrIsNotListedAndItsBlockStays) {
   EXPECT_EQ(shelf.names(), (std::vector<std::string>{"Alpha"}));
   shelf.store.load_named("Alpha");
   ASSERT_TRUE(shelf.store.rewrite_sheets_file(nullptr));
-  EXPECT_NE(test::read_file(dir.file("db.rs")).find(odd_fields), std::string::npos);
+  // Its block is copied as it is, marker line and all.
+  EXPECT_EQ(test::read_file(dir.file("db.rs")), ALPHA + "\x01odd\r\r\n" + odd_fields);
 }
 
 struct Scenario {
