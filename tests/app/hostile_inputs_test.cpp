@@ -55,6 +55,8 @@ std::vector<Case> hostile_cases() {
       {"indent and width far off the screen", "show-hints = 1\n", fields_all_over},
       {"the same in zoom mode", "zoom-mode = 1\n", fields_all_over},
       {"width 1", "show-hints = 1\n", sheet_block("*default*", {0, 1, 0, 0, 1}, {{0, 0, 0, 1, 24, "x"}})},
+      {"width 0", "show-hints = 1\n", sheet_block("*default*", {4, 0, 0, 60, 0}, {{0, 0, 0, 1, 24, "x"}})},
+      {"negative width", "zoom-mode = 1\n", sheet_block("*default*", {0, -5, 0, 60, 0}, {{3, 1, 1, 4, 24, "city"}})},
       {"indent 79 width 1", "show-hints = 1\n", sheet_block("*default*", {79, 1, 60, 32767, 0})},
       {"indent 200", "show-hints = 1\n", sheet_block("*default*", {200, 72, 0, 60, 0}, {{0, 0, 0, 2, 24, "ab"}})},
       {"negative page size and spacing", "show-hints = 1\n", sheet_block("*default*", {4, 72, -5, -1, 7})},

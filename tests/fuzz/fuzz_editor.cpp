@@ -58,7 +58,9 @@ std::string sheets_file(std::uint8_t choice) {
     case 2:  // settings and positions that lead off the screen
       return sheet_block("*default*", {-30, 9999, 0, 60, 0},
                          {{9000, 10, 1, 500, 24, "name"}, {-50, 1, 0, 6, 24, "before"}, {30, 59, 0, 3, 24, "end"}});
-    case 3: return sheet_block("*default*", {0, 1, 0, 0, 1}, {{0, 0, 0, 1, 24, "x"}});
+    case 3:  // width 1, and after it a sheet of no width at all
+      return sheet_block("*default*", {0, 1, 0, 0, 1}, {{0, 0, 0, 1, 24, "x"}}) +
+             sheet_block("none wide", {4, -5, 0, 60, 0}, {{2, 0, 0, 1, 24, "y"}});
     case 4: return sheet_block("*default*", {79, 1, 60, 32767, 0}, {{0, 5, 1, 1, 24, "city"}});
     case 5: {
       std::string all;
