@@ -4,7 +4,7 @@
 // database; every byte after them is one key. When the keys run out, the
 // memory terminal's out-of-keys error ends the run. Afterwards nothing may
 // have been drawn off the screen and every block of the sheets file must
-// still read.
+// still read, and so must every block of the work file.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -129,9 +129,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::optional<std::string> after = files.get("db.rs");
   fuzz::require(sheets.empty() || after.has_value(), "the sheets file is gone");
-  if (after) {
-    std::string problem = fuzz::blocks_problem(*after);
-    fuzz::require(problem.empty(), problem);
+  // The previous state stays readable too, and no half-made file is left.
+  for (const char* name : {"db.rs", "db.rs-"}) {
+    if (std::optional<std::string> bytes = files.get(name)) {
+      std::string problem = fuzz::blocks_problem(*bytes);
+      fuzz::require(problem.empty(), std::string(name) + ": " + problem);
+    }
   }
+  fuzz::require(!files.get("db.rs+").has_value(), "a new sheets file was left behind");
   return 0;
 }
