@@ -38,8 +38,9 @@ class SheetStore {
   // those of that name. Lines in front of the first block stay in front.
   // The new file is written as new_file_name() and renamed into place once
   // whole; the previous file is left as the work file. On any failure the
-  // previous file is back under its name, a message is shown and the result
-  // is false. Storing the current sheet clears its modified flag.
+  // previous file is back under its name (or, should even that rename fail,
+  // is the work file, which is then read in its place), a message is shown
+  // and the result is false. Storing the current sheet clears its modified flag.
   bool rewrite_sheets_file(const std::string* drop_name);
 
   // Replaces the current sheet by the first block of that name. Every load
