@@ -1,7 +1,9 @@
 // Fuzz target: the whole program on a small database, driven by a fuzzed key sequence on the memory terminal.
 //
-// The first three bytes choose the configuration, the sheets file and the
-// database; every byte after them is one key. When the keys run out, the
+// The first three bytes choose the configuration, the sheets file, the
+// database and a file operation of the sheets or report files that fails
+// (third byte: the database is its value mod 3, the failing operation the
+// rest); every byte after them is one key. When the keys run out, the
 // memory terminal's out-of-keys error ends the run. Afterwards nothing may
 // have been drawn off the screen and every block of the sheets file must
 // still read, and so must every block of the work file.
@@ -19,6 +21,7 @@
 #include "platform/memory_terminal.h"
 #include "store/sheet_store.h"
 #include "support/fake_platform.h"
+#include "support/faulty_files.h"
 #include "support/fixtures.h"
 
 using namespace mivo;
@@ -114,10 +117,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!sheets.empty()) files.put("db.rs", sheets);
   put_database(files, database(data[2]));
 
+  // With a failing operation, every failure must still leave the sheets readable.
+  test::FaultyFiles faulty(files);
+  const int fault = data[2] / 3;
+  if (fault > 0) faulty.fail(static_cast<test::FileOp>((fault - 1) % 8), (fault - 1) / 8 + 1);
+
   MemoryTerminal term;
   for (std::size_t i = 3; i < size; ++i) term.push_key(key_of(data[i]));
   test::FakePlatform platform;
-  platform.use_files(files);
+  platform.use_files(faulty);
   try {
     App app(term, platform);
     app.run({"db", "db.cfg"});
@@ -125,10 +133,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(std::string_view(e.what()).starts_with(OUT_OF_KEYS), e.what());
   }
   fuzz::require(term.offscreen_writes() == 0, "something was drawn off the screen");
-  fuzz::require(platform.error_output.empty(), "the program ended with an error");
+  // A failing read of the configuration or the database ends the start, as it should.
+  fuzz::require(fault > 0 || platform.error_output.empty(), "the program ended with an error");
 
   std::optional<std::string> after = files.get("db.rs");
-  fuzz::require(sheets.empty() || after.has_value(), "the sheets file is gone");
+  const bool recoverable = after.has_value() || files.get("db.rs-").has_value();
+  fuzz::require(sheets.empty() || (fault > 0 ? recoverable : after.has_value()), "the sheets file is gone");
   // The previous state stays readable too, and no half-made file is left.
   for (const char* name : {"db.rs", "db.rs-"}) {
     if (std::optional<std::string> bytes = files.get(name)) {
@@ -136,6 +146,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::require(problem.empty(), std::string(name) + ": " + problem);
     }
   }
-  fuzz::require(!files.get("db.rs+").has_value(), "a new sheets file was left behind");
+  fuzz::require(fault > 0 || !files.get("db.rs+").has_value(), "a new sheets file was left behind");
   return 0;
 }
