@@ -48,4 +48,6 @@ int cp437_byte(char32_t glyph) {
   return -1;
 }
 
+char ascii_shown(std::uint8_t byte) { return byte >= 32 && byte < 127 ? static_cast<char>(byte) : '?'; }
+
 }  // namespace mivo

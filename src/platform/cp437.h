@@ -9,5 +9,8 @@ namespace mivo {
 char32_t cp437_glyph(std::uint8_t byte);
 // The byte whose glyph is the character, or -1 when there is none.
 int cp437_byte(char32_t glyph);
+// What a byte shows as where only ASCII can be shown: itself when it is
+// printable, "?" otherwise, so that no control byte reaches the terminal.
+char ascii_shown(std::uint8_t byte);
 
 }  // namespace mivo

@@ -157,7 +157,7 @@ void CursesTerminal::put_char(std::uint8_t c) {
     } else {
       // Outside a Unicode locale only printable ASCII is sent; a control byte
       // from a file must never reach the terminal.
-      chtype ch = (c >= 32 && c < 127) ? c : '?';
+      chtype ch = static_cast<unsigned char>(ascii_shown(c));
       if (wmove(stdscr, row_, column_) != curses::ERR_) {
         waddch(stdscr, ch | l.attrs | static_cast<chtype>(COLOR_PAIR(l.pair)));
       }

@@ -33,6 +33,9 @@ class Files {
   // True when the file is gone afterwards (a missing file is no error).
   virtual bool remove(const std::string& path) = 0;
   virtual bool rename(const std::string& from, const std::string& to) = 0;
+  // False only when the file is known to be missing; a file that is there but
+  // cannot be read counts as there. Files that cannot tell go by open_read.
+  virtual bool exists(const std::string& path) { return open_read(path) != nullptr; }
 };
 
 // The files of the operating system.
@@ -42,6 +45,7 @@ class PosixFiles : public Files {
   std::unique_ptr<File> create(const std::string& path) override;
   bool remove(const std::string& path) override;
   bool rename(const std::string& from, const std::string& to) override;
+  bool exists(const std::string& path) override;
 };
 
 }  // namespace mivo

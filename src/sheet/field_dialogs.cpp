@@ -127,6 +127,9 @@ bool FieldDialogs::edit_field_text(SheetField& field) {
                        &colors, buffer, STANDARD_END_KEYS);
   view_.draw_row(window_row(field), sheet_.line_list(field.line));
   if (key == KEY_ESC || key < 0) return false;
+  // A field is one line of the sheets file: a line end typed with Ctrl+V
+  // could not be stored, so it is dropped.
+  std::erase(buffer, '\n');
 
   // Release the old text first so that a full pool can still take the new one.
   std::string previous = field.text != nullptr ? field.text : "";

@@ -53,6 +53,8 @@ std::string_view marker_name(std::string_view line) {
   return line.substr(1);
 }
 
+bool name_reads_back(std::string_view name) { return name.empty() || name.back() != '\r'; }
+
 std::string sheet_block_text(std::string_view name, const Sheet& sheet) {
   std::string block;
   block += MARKER_BYTE;

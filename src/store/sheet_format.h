@@ -16,6 +16,9 @@ constexpr char MARKER_BYTE = '\x01';
 bool is_marker_line(std::string_view line);
 // The sheet name of a marker line: the bytes after the marker byte, without a CR at the end.
 std::string_view marker_name(std::string_view line);
+// True when a marker line written with the name reads back as the same name:
+// a name that ends in CR would lose it.
+bool name_reads_back(std::string_view name);
 
 // The block of a sheet stored under the name: the marker line, the settings
 // line, then one line per field of sheet lines 0 to 59, each line's list

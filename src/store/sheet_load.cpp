@@ -41,7 +41,7 @@ bool read_block(LineReader& reader, Sheet& sheet) {
 
 void SheetStore::load_named(const std::string& name) {
   sheet_.start_empty_sheet();
-  std::unique_ptr<File> in = files_.open_read(sheets_file_);
+  std::unique_ptr<File> in = open_stored();
   if (in == nullptr) {
     screen_.show_message("OOPS! Cannot open sheet file");
     return;

@@ -22,18 +22,24 @@ class SheetStore {
 
   const std::string& sheets_file_name() const { return sheets_file_; }
   const std::string& work_file_name() const { return work_file_; }
+  // The sheets file's name with "+" appended: a new sheets file while it is written.
+  const std::string& new_file_name() const { return new_file_; }
 
   // Fills the sheet list from the marker lines of the sheets file, in file
   // order. A missing file gives an empty list. Names longer than
-  // SHEET_NAME_LONGEST and names after the first SHEETS_MAX are not listed;
-  // their blocks stay in the file.
+  // SHEET_NAME_LONGEST, names ending in CR and names after the first
+  // SHEETS_MAX are not listed; their blocks stay in the file. When there is
+  // no sheets file but a work file, the work file is read instead (here and
+  // when a sheet is loaded): a store ended before it was done.
   void scan_sheet_names();
 
   // Writes a new sheets file: with no name, the current sheet under its name
   // first, then every block of other names; with a name, every block but
   // those of that name. Lines in front of the first block stay in front.
-  // The previous file is left as the work file. On any
-  // failure the previous file is back under its name, a message is shown
+  // The new file is written as new_file_name() and renamed into place once
+  // whole; the previous file is left as the work file. On any failure the
+  // previous file is back under its name (or, should even that rename fail,
+  // is the work file, which is then read in its place), a message is shown
   // and the result is false. Storing the current sheet clears its modified flag.
   bool rewrite_sheets_file(const std::string* drop_name);
 
@@ -45,10 +51,11 @@ class SheetStore {
   void load_sheet_at_start();
 
  private:
-  // Undoes a rewrite that failed after the previous file became the work
-  // file: the new file goes, the work file takes the sheets file's name again.
-  // Shows the message; false.
-  bool put_back_previous(File* new_file, std::string_view message);
+  // The file the stored sheets are read from: the sheets file, or the work
+  // file when only that one is there. nullptr when neither can be read.
+  std::unique_ptr<File> open_stored();
+  // Ends a failed rewrite: the new file goes, the message is shown; false.
+  bool discard_new_file(File& new_file, std::string_view message);
 
   Files& files_;
   Screen& screen_;
@@ -56,6 +63,7 @@ class SheetStore {
   SheetList& list_;
   std::string sheets_file_;
   std::string work_file_;
+  std::string new_file_;
 };
 
 }  // namespace mivo

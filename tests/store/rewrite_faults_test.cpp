@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,19 +50,25 @@ void prepare(StoreWorld& w, const Scenario& s) {
 bool rewrite(StoreWorld& w, const Scenario& s) { return w.store.rewrite_sheets_file(s.drop ? &DROPPED : nullptr); }
 
 // Failures that must not pass for success: anything that goes wrong with the
-// new sheets file, with reading the work file, or with moving the old file away.
+// new file, with reading the previous one, or with moving either into place.
 bool must_report(const StoreWorld& w, const Scenario& s, FileOp op) {
   const std::string& path = w.files.failed_path();
+  const std::string& new_file = w.store.new_file_name();
   switch (op) {
     case FileOp::read: return true;
     case FileOp::create:
     case FileOp::write:
     case FileOp::sync:
-    case FileOp::close: return path == w.sheets_file;
-    case FileOp::open_read: return path == w.store.work_file_name();
-    case FileOp::rename: return s.with_file && path == w.sheets_file;
+    case FileOp::close: return path == new_file;
+    case FileOp::open_read: return path == w.sheets_file;
+    case FileOp::rename: return path == new_file || (s.with_file && path == w.sheets_file);
     default: return false;
   }
+}
+
+// The work file's bytes, or "(missing)".
+std::string work_or_missing(const StoreWorld& w) {
+  return test::file_exists(w.store.work_file_name()) ? w.work_bytes() : "(missing)";
 }
 
 TEST(RewriteFaultsTest, EveryFailedFileOperationLeavesThePreviousFileOrAWholeNewOne) {
@@ -72,6 +79,7 @@ TEST(RewriteFaultsTest, EveryFailedFileOperationLeavesThePreviousFileOrAWholeNew
   };
   const std::vector<FileOp> ops = {FileOp::open_read, FileOp::create, FileOp::remove, FileOp::rename,
                                    FileOp::read,      FileOp::write,  FileOp::sync,   FileOp::close};
+  std::set<FileOp> exercised;
   for (const Scenario& s : scenarios) {
     StoreWorld clean;
     prepare(clean, s);
@@ -79,7 +87,7 @@ TEST(RewriteFaultsTest, EveryFailedFileOperationLeavesThePreviousFileOrAWholeNew
     const std::string after = clean.sheets_bytes();
 
     for (FileOp op : ops) {
-      ASSERT_GT(clean.files.calls(op), 0) << s.what << ": no " << file_op_name(op) << " to fail";
+      if (clean.files.calls(op) > 0) exercised.insert(op);
       for (int n = 1; n <= clean.files.calls(op); ++n) {
         StoreWorld w;
         prepare(w, s);
@@ -92,7 +100,13 @@ TEST(RewriteFaultsTest, EveryFailedFileOperationLeavesThePreviousFileOrAWholeNew
         if (stored) {
           EXPECT_FALSE(must_report(w, s, op)) << where;
           EXPECT_EQ(w.sheets_bytes(), after) << where;
-          EXPECT_EQ(w.work_bytes(), s.with_file ? BEFORE : "") << where;
+          if (s.with_file) {
+            EXPECT_EQ(work_or_missing(w), BEFORE) << where;
+          } else {
+            // The empty work file that stands for no file at all is only a backup of nothing.
+            EXPECT_TRUE(work_or_missing(w) == "" || (op == FileOp::create && work_or_missing(w) == "(missing)"))
+                << where;
+          }
           EXPECT_EQ(w.sheet.modified, s.drop) << where;
           EXPECT_FALSE(w.screen.message_shown().has_value()) << where;
           continue;
@@ -109,6 +123,7 @@ TEST(RewriteFaultsTest, EveryFailedFileOperationLeavesThePreviousFileOrAWholeNew
       }
     }
   }
+  for (FileOp op : ops) EXPECT_EQ(exercised.count(op), 1u) << "no " << file_op_name(op) << " was made to fail";
 }
 
 TEST(RewriteFaultsTest, AFolderThatTakesNoNewFilesLeavesTheSheetsFileAlone) {

@@ -48,6 +48,9 @@ const char* file_op_name(FileOp op) {
 }
 
 bool FaultyFiles::fails_now(FileOp op, const std::string& path) {
+  if (path.compare(0, prefix_.size(), prefix_) != 0) return false;
+  if (end_after_ >= 0 && total_calls_ >= end_after_) throw ProcessEnded{};
+  ++total_calls_;
   int n = ++calls_[static_cast<std::size_t>(op)];
   if (op != failing_op_ || n != failing_call_) return false;
   failed_ = true;

@@ -12,6 +12,10 @@ namespace mivo::test {
 
 enum class FileOp { open_read, create, remove, rename, read, write, sync, close, count };
 
+// Thrown by FaultyFiles in place of a file operation to stand for the process
+// ending there: what the operations before it did is on the disk, nothing after.
+struct ProcessEnded {};
+
 // The name of the operation, for failure messages.
 const char* file_op_name(FileOp op);
 
@@ -26,6 +30,13 @@ class FaultyFiles : public Files {
     failing_op_ = op;
     failing_call_ = n;
   }
+  // Counts and fails only operations on files whose path begins with the prefix.
+  void only_for(std::string path_prefix) { prefix_ = std::move(path_prefix); }
+  // Lets `calls` operations of any kind happen, then throws ProcessEnded in
+  // place of the next one. A negative count never ends anything.
+  void end_process_after(int calls) { end_after_ = calls; }
+  // How many operations of any kind were made so far.
+  int total_calls() const { return total_calls_; }
   // How many calls of the operation were made so far.
   int calls(FileOp op) const { return calls_[static_cast<std::size_t>(op)]; }
   // True once the chosen call has failed.
@@ -37,8 +48,11 @@ class FaultyFiles : public Files {
   std::unique_ptr<File> create(const std::string& path) override;
   bool remove(const std::string& path) override;
   bool rename(const std::string& from, const std::string& to) override;
+  // Asks the real files; never fails and is not counted.
+  bool exists(const std::string& path) override { return real_.exists(path); }
 
-  // Counts a call of the operation on the file; true when this call is to fail.
+  // Counts a call of the operation on the file; true when this call is to
+  // fail. Throws ProcessEnded when the process is to end before it.
   bool fails_now(FileOp op, const std::string& path);
 
  private:
@@ -48,6 +62,9 @@ class FaultyFiles : public Files {
   std::array<int, static_cast<std::size_t>(FileOp::count)> calls_{};
   FileOp failing_op_ = FileOp::count;
   int failing_call_ = 0;
+  std::string prefix_;
+  int end_after_ = -1;
+  int total_calls_ = 0;
   bool failed_ = false;
   std::string failed_path_;
 };

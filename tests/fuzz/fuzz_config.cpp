@@ -1,0 +1,56 @@
+// Fuzz target: any bytes as the configuration file, read into the settings that then draw a menu and the message lines.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "config/config_reader.h"
+#include "config/settings.h"
+#include "fuzz_checks.h"
+#include "memory_files.h"
+#include "platform/memory_terminal.h"
+#include "ui/menu.h"
+#include "ui/screen.h"
+
+using namespace mivo;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  fuzz::MemoryFiles files;
+  files.put("mivo.cfg", bytes);
+  Settings settings;
+  const int result = read_config(files, "mivo.cfg", settings);
+  fuzz::require(result == 0 || result == -1, "an open file reads as valid or as a line in error");
+
+  // Only lines ended by LF count: a file without one leaves every default.
+  if (bytes.find('\n') == std::string::npos) {
+    fuzz::require(result == 0, "a file without a line end is valid");
+    Settings defaults;
+    for (const SettingSpec& spec : Settings::table()) {
+      if (spec.type == SettingType::text) {
+        fuzz::require(settings.text(spec.key) == defaults.text(spec.key), "a text setting changed without a line");
+      } else {
+        fuzz::require(settings.number(spec.key) == defaults.number(spec.key), "a setting changed without a line");
+      }
+    }
+  }
+  for (const SettingSpec& spec : Settings::table()) {
+    if (spec.type == SettingType::text) {
+      fuzz::require(settings.text(spec.key).size() <= spec.capacity, "a text setting outgrew its buffer");
+    }
+  }
+
+  // Whatever was read, the widgets it colours and frames stay on the screen.
+  MemoryTerminal term;
+  Screen screen(term, settings);
+  screen.set_geometry(Geometry::for_zoom(settings.number("zoom-mode") != 0));
+  screen.clear_screen();
+  screen.show_hint("Main menu: manage sheets");
+  screen.show_message("Report kept in .rpt file");
+  const MenuItem items[] = {{'l', "Load sheet      [L]"}, {'q', "Quit to Mivo    [Q]"}};
+  ColorBlock colors = screen.menu_colors();
+  BorderChars border = screen.border();
+  term.push_keys("<Down><Enter>");
+  fuzz::require(run_menu(term, 30, 6, 0, &colors, &border, items) == 1, "the menu answers its keys");
+  fuzz::require(term.offscreen_writes() == 0, "something was drawn off the screen");
+  return 0;
+}
