@@ -10,6 +10,8 @@ constexpr std::size_t NUMBER_OFFSET = 30;
 // Bytes 0 to 5 and 8 to 14, which the program does not read.
 constexpr std::string_view LEAD = "MIVO  ";
 constexpr std::string_view FILLER = "0000000";
+static_assert(LEAD.size() == COUNT_OFFSET && COUNT_OFFSET + 2 + FILLER.size() == TITLE_OFFSET,
+              "the count's two digits at byte 6, the title from byte 15");
 
 bool has_line_break(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 bool has_nul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
