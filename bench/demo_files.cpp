@@ -25,8 +25,13 @@ class OutFile {
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd_ < 0) throw std::runtime_error("cannot create " + path + ": " + std::strerror(errno));
   }
+  // The bytes go to the disk before any benchmark runs, so that writing
+  // them back does not slow the benchmarks down.
   ~OutFile() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) {
+      ::fsync(fd_);
+      ::close(fd_);
+    }
   }
   OutFile(const OutFile&) = delete;
   OutFile& operator=(const OutFile&) = delete;
