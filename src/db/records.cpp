@@ -12,6 +12,7 @@ void RecordAccess::attach(std::unique_ptr<File> database, std::unique_ptr<File> 
   index_start_ = 0;
   index_end_ = 0;
   values_.fill("");
+  lengths_.fill(0);
 }
 
 void RecordAccess::close() {
@@ -72,6 +73,7 @@ bool RecordAccess::is_tagged(int position) const {
 
 bool RecordAccess::read_record(std::uint16_t record_number, int field_count) {
   values_.fill("");
+  lengths_.fill(0);
   if (!database_ || !database_->seek(static_cast<std::uint32_t>(record_number) * RECORD_BYTES)) return false;
   std::size_t got = 0;
   while (got < RECORD_BYTES) {
@@ -87,7 +89,10 @@ bool RecordAccess::read_record(std::uint16_t record_number, int field_count) {
   for (std::size_t i = 0; i < RECORD_BYTES && count < field_count; ++i) {
     if (record_[i] != '\n') continue;
     record_[i] = '\0';
-    values_[static_cast<std::size_t>(count++)] = record_.data() + start;
+    values_[static_cast<std::size_t>(count)] = record_.data() + start;
+    // A NUL byte inside a value ends it early.
+    lengths_[static_cast<std::size_t>(count)] = std::strlen(record_.data() + start);
+    ++count;
     start = i + 1;
   }
   return true;

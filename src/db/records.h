@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "db/catalogue.h"
 #include "platform/files.h"
@@ -44,6 +45,10 @@ class RecordAccess {
   // The value of field i in the record last read; empty for a field the
   // record holds no value for.
   const char* field_value(int i) const { return values_[static_cast<std::size_t>(i)]; }
+  // The same value with its length, measured once when the record was read.
+  std::string_view field_text(int i) const {
+    return {values_[static_cast<std::size_t>(i)], lengths_[static_cast<std::size_t>(i)]};
+  }
 
  private:
   std::unique_ptr<File> database_;
@@ -58,6 +63,7 @@ class RecordAccess {
   std::size_t index_end_ = 0;    // the end of what the buffer holds
   std::array<char, RECORD_BYTES + 1> record_{};
   std::array<const char*, FIELDS_MAX> values_{};
+  std::array<std::size_t, FIELDS_MAX> lengths_{};
   int next_position_ = 1;
 };
 

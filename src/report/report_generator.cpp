@@ -117,7 +117,7 @@ std::optional<int> ReportGenerator::emit_field(BufferedWriter& writer, const Blo
       screen_.show_message("unknown field name in sheet");
       return std::nullopt;
     }
-    value = records_.field_value(i);
+    value = records_.field_text(i);
   } else if (field.text != nullptr) {
     value = field.text;
   }

@@ -108,6 +108,23 @@ TEST(RecordAccess, ANulByteEndsAValueEarly) {
   EXPECT_STREQ(o.records.field_value(1), "e");
 }
 
+TEST(RecordAccess, FieldTextsCarryTheLengthOfTheirValues) {
+  Opened o;
+  open(o, header_block({"x", "y", "z"}) + record_block({"four", std::string("ab\0cd", 5)}) +
+              record_block({"", "seven", "tail"}),
+       "");
+  ASSERT_TRUE(o.records.read_record(1, 3));
+  EXPECT_EQ(o.records.field_text(0), "four");
+  EXPECT_EQ(o.records.field_text(1), "ab");  // a NUL byte ends the value
+  EXPECT_EQ(o.records.field_text(2), "");    // the record holds no value for it
+  ASSERT_TRUE(o.records.read_record(2, 3));
+  EXPECT_EQ(o.records.field_text(0), "");
+  EXPECT_EQ(o.records.field_text(1), "seven");
+  EXPECT_EQ(o.records.field_text(2), "tail");
+  EXPECT_FALSE(o.records.read_record(9, 3));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(o.records.field_text(i), "") << "after a failed read, field " << i;
+}
+
 TEST(RecordAccess, ShortOrMissingRecordsCannotBeRead) {
   Opened o;
   open(o, header_block({"x"}) + record_block({"a"}) + std::string(100, 'b'), "");
