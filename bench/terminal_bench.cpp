@@ -9,11 +9,19 @@
 #include <vector>
 
 #include "bench_context.h"
-#include "pty_program.h"
-#include "terminal_model.h"
+#include "support/pty_program.h"
+#include "support/terminal_model.h"
 
 namespace mivo::bench {
 namespace {
+
+using test::ChangedRun;
+using test::Clock;
+using test::ModelCell;
+using test::ProgramExit;
+using test::PtyProgram;
+using test::TerminalModel;
+using test::changed_runs;
 
 using std::chrono::milliseconds;
 

@@ -1,10 +1,10 @@
 // The screen model: control sequences and text onto a grid of cells.
-#include "terminal_model.h"
+#include "support/terminal_model.h"
 
 #include <algorithm>
 #include <cstdio>
 
-namespace mivo::bench {
+namespace mivo::test {
 namespace {
 
 constexpr unsigned char ESC = 0x1B;
@@ -153,8 +153,9 @@ void TerminalModel::feed(std::string_view bytes) {
       case State::escape_charset:
         sequence_ += static_cast<char>(c);
         state_ = State::text;
-        // Only the US ASCII set is expected; line drawing would change glyphs.
-        if (c != 'B') note_unknown(sequence_);
+        // Only the US ASCII set is expected in G0; line drawing there would
+        // change glyphs. G1 is only reached by shift-out, which is not sent.
+        if (sequence_[1] == '(' && c != 'B') note_unknown(sequence_);
         break;
       case State::csi:
         sequence_ += static_cast<char>(c);
@@ -401,6 +402,8 @@ void TerminalModel::csi(std::string_view params, char final_byte) {
       for (int mode : v) {
         if (!priv && mode == 4) {
           insert_mode_ = on;
+        } else if (!priv && mode == 34) {
+          // the cursor's shape on some terminals
         } else if (priv && mode == 1049) {
           if (on) {
             saved_row_ = row_;
@@ -514,4 +517,4 @@ std::vector<ChangedRun> changed_runs(const TerminalModel::Grid& before, const Te
   return runs;
 }
 
-}  // namespace mivo::bench
+}  // namespace mivo::test

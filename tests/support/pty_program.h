@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal_model.h"
+#include "support/terminal_model.h"
 
-namespace mivo::bench {
+namespace mivo::test {
 
 using Clock = std::chrono::steady_clock;
 
@@ -29,9 +29,10 @@ class PtyProgram {
   PtyProgram(const PtyProgram&) = delete;
   PtyProgram& operator=(const PtyProgram&) = delete;
 
-  // Starts the binary in the folder with TERM=xterm-256color and a UTF-8
-  // locale. The start time is taken just before the fork.
-  void start(const std::string& binary, const std::vector<std::string>& args, const std::string& folder);
+  // Starts the binary in the folder with that TERM and a UTF-8 locale. The
+  // start time is taken just before the fork.
+  void start(const std::string& binary, const std::vector<std::string>& args, const std::string& folder,
+             const std::string& term = "xterm-256color");
   Clock::time_point started() const { return started_; }
 
   // Writes bytes to the program's keyboard.
@@ -65,4 +66,4 @@ class PtyProgram {
   std::string output_;
 };
 
-}  // namespace mivo::bench
+}  // namespace mivo::test

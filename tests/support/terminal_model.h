@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace mivo::bench {
+namespace mivo::test {
 
 // One cell as a colour terminal shows it.
 struct ModelCell {
@@ -98,4 +98,4 @@ class TerminalModel {
 // The cells that differ between two screens, as row runs.
 std::vector<ChangedRun> changed_runs(const TerminalModel::Grid& before, const TerminalModel::Grid& after);
 
-}  // namespace mivo::bench
+}  // namespace mivo::test

@@ -1,5 +1,5 @@
 // The pseudo-terminal runner: posix_openpt, fork, exec, poll and wait4.
-#include "pty_program.h"
+#include "support/pty_program.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,7 +15,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace mivo::bench {
+namespace mivo::test {
 namespace {
 
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
@@ -30,7 +30,8 @@ PtyProgram::~PtyProgram() {
   if (master_ >= 0) ::close(master_);
 }
 
-void PtyProgram::start(const std::string& binary, const std::vector<std::string>& args, const std::string& folder) {
+void PtyProgram::start(const std::string& binary, const std::vector<std::string>& args, const std::string& folder,
+                       const std::string& term) {
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0) fail("posix_openpt");
   if (::grantpt(master_) != 0 || ::unlockpt(master_) != 0) fail("grantpt");
@@ -47,7 +48,7 @@ void PtyProgram::start(const std::string& binary, const std::vector<std::string>
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   const char* path = std::getenv("PATH");
-  std::vector<std::string> env_words{"TERM=xterm-256color", "LC_ALL=C.UTF-8", "HOME=" + folder,
+  std::vector<std::string> env_words{"TERM=" + term, "LC_ALL=C.UTF-8", "HOME=" + folder,
                                      std::string("PATH=") + (path != nullptr ? path : "/usr/bin:/bin")};
   std::vector<char*> envp;
   for (std::string& w : env_words) envp.push_back(w.data());
@@ -150,4 +151,4 @@ std::string PtyProgram::take_output() {
   return out;
 }
 
-}  // namespace mivo::bench
+}  // namespace mivo::test

@@ -1,0 +1,143 @@
+// The real binary in a pseudo-terminal, read cell by cell: updates that send only changes keep every colour, and stay small.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "support/fixtures.h"
+#include "support/pty_program.h"
+#include "support/terminal_model.h"
+
+namespace mivo {
+namespace {
+
+using std::chrono::milliseconds;
+using test::PtyProgram;
+using test::TerminalModel;
+
+constexpr int SHEET_ROW = 2;
+constexpr int STATUS_ROW = 21;
+constexpr int HINT_ROW = 23;
+constexpr milliseconds PATIENCE{5000};
+constexpr milliseconds QUIET{100};
+
+// Terminal colour numbers of the default settings' attributes.
+constexpr int WHITE_BRIGHT = 15, GREY = 8, BLUE = 4, WHITE = 7, YELLOW = 3, CYAN = 6;
+
+struct Demo {
+  // A database whose default sheet has a literal at column 0 and a field at column 8 of line 0.
+  Demo() {
+    test::write_database(dir.file("demo"), test::DatabaseSpec{.fields = {"name", "city"}, .records = {{"Ann", "Oslo"}}});
+    test::write_file(dir.file("demo.rs"), test::sheet_block("*default*", {4, 72, 0, 60, 0},
+                                                            {{0, 0, 0, 5, 24, "Hello"}, {8, 0, 1, 10, 24, "city"}}));
+    test::write_file(dir.file("mivo.cfg"), "show-hints = 1\n");
+  }
+  test::TempDir dir;
+};
+
+bool shows(const TerminalModel& m, int row, const std::string& text) { return m.row_text(row).find(text) != std::string::npos; }
+
+// Sends a key and waits until the screen has settled; the bytes it cost.
+std::size_t press(PtyProgram& program, std::string_view key) {
+  program.take_output();
+  program.send(key);
+  program.read_until_quiet(QUIET, PATIENCE);
+  return program.take_output().size();
+}
+
+std::string cell_colours(const TerminalModel& m, int column, int row) {
+  const test::ModelCell& c = m.grid()[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+  return std::to_string(c.fg) + " on " + std::to_string(c.bg);
+}
+
+std::string colours(int fg, int bg) { return std::to_string(fg) + " on " + std::to_string(bg); }
+
+// A blank shows only its background.
+int background(const TerminalModel& m, int column, int row) {
+  return m.grid()[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)].bg;
+}
+
+// The row that shows the text, or -1.
+int row_showing(const TerminalModel& m, const std::string& text) {
+  for (int r = 0; r < TerminalModel::ROWS; ++r) {
+    if (shows(m, r, text)) return r;
+  }
+  return -1;
+}
+
+void start(PtyProgram& program, const Demo& demo, const std::string& term) {
+  program.start(MIVO_RG_BINARY, {"demo", "mivo.cfg"}, demo.dir.path().string(), term);
+  ASSERT_TRUE(program.read_until([](const TerminalModel& m) { return shows(m, STATUS_ROW, "C:1 L:1 T:0 O:0"); },
+                                 PATIENCE))
+      << program.model().text();
+  program.read_until_quiet(QUIET, PATIENCE);
+}
+
+void quit(PtyProgram& program) {
+  program.send("\x1b");
+  program.read_until([](const TerminalModel& m) { return shows(m, HINT_ROW, "Main menu"); }, PATIENCE);
+  program.send("q");
+  test::ProgramExit end = program.wait_exit(PATIENCE);
+  EXPECT_TRUE(end.exited);
+  EXPECT_EQ(end.status, 0);
+}
+
+TEST(ScreenUpdatesE2E, EveryCellKeepsItsColourThroughMovesTheMenuAndARepaint) {
+  for (const std::string term : {"xterm-256color", "tmux-256color"}) {
+    Demo demo;
+    PtyProgram program;
+    start(program, demo, term);
+    const TerminalModel first = program.model();
+    EXPECT_EQ(background(first, 0, 0), BLUE) << term << ": the background";
+    EXPECT_EQ(cell_colours(first, 4, STATUS_ROW), colours(WHITE_BRIGHT, BLUE)) << term << ": the status line";
+    EXPECT_EQ(cell_colours(first, 4, SHEET_ROW), colours(GREY, WHITE)) << term << ": the literal";
+    EXPECT_EQ(cell_colours(first, 12, SHEET_ROW), colours(WHITE_BRIGHT, YELLOW)) << term << ": the field";
+    EXPECT_EQ(background(first, 40, SHEET_ROW + 5), WHITE) << term << ": the empty sheet";
+    EXPECT_EQ(background(first, 79, SHEET_ROW + 5), BLUE) << term << ": right of the sheet";
+    EXPECT_EQ(first.row_text(SHEET_ROW).substr(0, 22), "    Hello   city      ") << term;
+
+    press(program, "\x1bOC");
+    EXPECT_TRUE(shows(program.model(), STATUS_ROW, "C:2 L:1")) << term << "\n" << program.model().text();
+    std::vector<test::ChangedRun> runs = test::changed_runs(first.grid(), program.model().grid());
+    ASSERT_EQ(runs.size(), 1u) << term << ": one move changes one digit";
+    EXPECT_EQ(runs[0].row, STATUS_ROW) << term;
+    press(program, "\x1bOB");
+    press(program, "\x1bOA");
+    press(program, "\x1bOD");
+    EXPECT_TRUE(program.model().same_screen(first)) << term << ": after moving back\n" << program.model().text();
+
+    press(program, "\x1b");
+    const TerminalModel& menu = program.model();
+    ASSERT_TRUE(shows(menu, HINT_ROW, "Main menu: manage sheets")) << term << "\n" << menu.text();
+    int load_row = row_showing(menu, "Load sheet");
+    int save_row = row_showing(menu, "Save sheet");
+    ASSERT_GE(load_row, 0) << menu.text();
+    ASSERT_EQ(save_row, load_row + 1) << menu.text();
+    auto load = static_cast<int>(menu.row_text(load_row).find("Load sheet"));
+    EXPECT_EQ(cell_colours(menu, load, load_row), colours(WHITE_BRIGHT, YELLOW)) << term << ": the bar";
+    EXPECT_EQ(cell_colours(menu, load, save_row), colours(WHITE_BRIGHT, CYAN)) << term << ": an entry";
+    EXPECT_EQ(background(menu, load - 2, load_row - 1), CYAN) << term << ": the frame";
+    press(program, "\x1b");
+    EXPECT_TRUE(program.model().same_screen(first)) << term << ": after the menu\n" << program.model().text();
+
+    press(program, "\x0c");
+    EXPECT_TRUE(program.model().same_screen(first)) << term << ": after a repaint\n" << program.model().text();
+    EXPECT_TRUE(program.model().unknown().empty()) << term << ": " << program.model().unknown().front();
+    quit(program);
+  }
+}
+
+TEST(ScreenUpdatesE2E, ACursorMoveCostsAtMostTwentyFourBytes) {
+  Demo demo;
+  PtyProgram program;
+  start(program, demo, "xterm-256color");
+  // The new column on the status line, and the cursor: no colour changes.
+  EXPECT_LE(press(program, "\x1bOC"), 24u);
+  EXPECT_LE(press(program, "\x1bOB"), 24u);
+  EXPECT_LE(press(program, "\x1bOA"), 24u);
+  EXPECT_LE(press(program, "\x1bOD"), 24u);
+  quit(program);
+}
+
+}  // namespace
+}  // namespace mivo
