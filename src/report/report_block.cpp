@@ -27,8 +27,10 @@ void ReportBlock::gather(const Sheet& sheet, const Catalogue& catalogue) {
       // Insert after every field whose column is not greater, so equal columns keep list order.
       std::size_t at = fields_.size();
       while (at > start && fields_[at - 1].field->column > f->column) --at;
-      int position = f->kind == FIELD_DATABASE ? catalogue.find_field(f->text) : -1;
-      fields_.insert(fields_.begin() + static_cast<std::ptrdiff_t>(at), BlockField{f, position});
+      BlockField entry{f, -1, {}};
+      if (f->kind == FIELD_DATABASE) entry.catalogue_field = catalogue.find_field(f->text);
+      else if (f->text != nullptr) entry.text = f->text;
+      fields_.insert(fields_.begin() + static_cast<std::ptrdiff_t>(at), entry);
     }
   }
   starts_[static_cast<std::size_t>(line_count_)] = fields_.size();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "db/catalogue.h"
@@ -12,10 +13,11 @@
 
 namespace mivo {
 
-// A field of the block, with the catalogue position of the value it prints.
+// A field of the block, with what it prints found out once per report.
 struct BlockField {
   const SheetField* field;
-  int catalogue_field;  // for a database field, find_field of its name (-1: not in the catalogue)
+  int catalogue_field;    // for a database field, find_field of its name (-1: not in the catalogue)
+  std::string_view text;  // for a literal, its text (empty when it has none)
 };
 
 class ReportBlock {

@@ -118,8 +118,8 @@ std::optional<int> ReportGenerator::emit_field(BufferedWriter& writer, const Blo
       return std::nullopt;
     }
     value = records_.field_text(i);
-  } else if (field.text != nullptr) {
-    value = field.text;
+  } else {
+    value = entry.text;
   }
 
   auto value_length = static_cast<int>(value.size());
