@@ -75,25 +75,21 @@ Table table(const KeepingReporter& r) {
   std::vector<Row> rows;
   bool complete = true;
 
-  const Run* floor = r.find("report/read_floor", "median");
-  double floor_ms = floor != nullptr ? floor->GetAdjustedRealTime() : -1;
-  for (const auto& [name, what] : std::vector<std::pair<std::string, std::string>>{
-           {"report/records_follow", "Report, records follow each other"},
-           {"report/record_per_page", "Report, one record per page"}}) {
-    const Run* run = r.find(name, "median");
-    if (run == nullptr || floor_ms <= 0) {
-      complete = false;
-      continue;
+  const std::string report = "report/against_floor";
+  if (r.find(report) != nullptr) {
+    double floor_ms = r.counter(report, "floor_ms");
+    for (const auto& [key, what] : std::vector<std::pair<std::string, std::string>>{
+             {"follow_ms", "Report, records follow each other"}, {"per_page_ms", "Report, one record per page"}}) {
+      double ms = r.counter(report, key);
+      double ratio = ms / floor_ms;
+      rows.push_back({what + " (511 tagged of 65,535 entries)",
+                      fixed(ms, 2) + " ms = " + fixed(ratio, 2) + " × floor", "≤ 2 × floor", ratio <= 2.0});
     }
-    double ms = run->GetAdjustedRealTime();
-    double ratio = ms / floor_ms;
-    rows.push_back({what + " (511 tagged of 65,535 entries)",
-                    fixed(ms, 2) + " ms = " + fixed(ratio, 2) + " × floor", "≤ 2 × floor", ratio <= 2.0});
-  }
-  if (floor != nullptr) {
-    double mib = r.counter("report/read_floor", "bytes_read");
-    rows.push_back({"Floor: index and database file read once (" + fixed(mib / (1 << 20), 1) + " MiB)",
+    rows.push_back({"Floor: index and database file read once (" +
+                        fixed(r.counter(report, "floor_bytes") / (1 << 20), 1) + " MiB)",
                     fixed(floor_ms, 2) + " ms", "(reference)", true});
+  } else {
+    complete = false;
   }
 
   const std::string traffic = "terminal/traffic";

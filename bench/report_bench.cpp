@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 
@@ -76,52 +78,87 @@ long file_size(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
 }
 
-void report(benchmark::State& state, const std::string& base, int repeat_records) {
-  ReportWorld world(base, repeat_records);
-  for (auto _ : state) {
-    if (world.generator.generate_report(base) != ReportGenerator::Outcome::complete) {
-      state.SkipWithError("the report did not complete");
-      break;
-    }
+// The floor: the index and the database file read front to back once, in
+// large pieces, through the same file objects; the bytes read.
+long read_floor(Files& files, const std::string& base, std::vector<unsigned char>& buffer) {
+  long bytes = 0;
+  for (const char* suffix : {".x", ".db"}) {
+    std::unique_ptr<File> file = files.open_read(base + suffix);
+    if (!file) throw std::runtime_error("cannot open " + base + suffix);
+    bytes += read_whole(*file, buffer);
   }
-  state.counters["report_bytes"] = static_cast<double>(file_size(base + ".rpt"));
-  state.counters["records"] = 511;
+  benchmark::DoNotOptimize(buffer.data());
+  return bytes;
 }
 
-// The floor: the index and the database file read front to back once, in
-// large pieces, through the same file objects.
-void read_floor(benchmark::State& state, const std::string& base) {
+// Waits until the last report is on the disk. A user's previous report was
+// written long before the next one; without this, replacing it would wait for
+// the writing back of one made a moment ago, which only a benchmark does.
+void settle(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  std::size_t mid = v.size() / 2;
+  return v.size() % 2 != 0 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
+}
+
+// Times the floor and a report in each mode in turn, round after round, so
+// that load from elsewhere on the machine weighs on all three alike.
+void reports_against_floor(benchmark::State& state, const std::string& base) {
+  constexpr int ROUNDS = 21;
+  ReportWorld follow(base, 0);
+  ReportWorld per_page(base, 1);
   PosixFiles files;
   std::vector<unsigned char> buffer(1 << 16);
+  std::vector<double> floor_ms, follow_ms, per_page_ms;
   long bytes = 0;
+  auto ms_of = [](auto&& work) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
   for (auto _ : state) {
-    bytes = 0;
-    for (const char* suffix : {".x", ".db"}) {
-      std::unique_ptr<File> file = files.open_read(base + suffix);
-      if (!file) {
-        state.SkipWithError("cannot open the database files");
-        return;
-      }
-      bytes += read_whole(*file, buffer);
+    for (int round = 0; round <= ROUNDS; ++round) {
+      settle(base + ".rpt");
+      double f = ms_of([&] { bytes = read_floor(files, base, buffer); });
+      settle(base + ".rpt");
+      double a = ms_of([&] { follow.generator.generate_report(base); });
+      settle(base + ".rpt");
+      double b = ms_of([&] { per_page.generator.generate_report(base); });
+      if (round == 0) continue;  // the first round warms the caches
+      floor_ms.push_back(f);
+      follow_ms.push_back(a);
+      per_page_ms.push_back(b);
     }
-    benchmark::DoNotOptimize(buffer.data());
+    state.SetIterationTime(median(follow_ms) / 1000);
   }
-  state.counters["bytes_read"] = static_cast<double>(bytes);
+  // Each run leaves the last report of its own mode; check both complete.
+  if (follow.generator.generate_report(base) != ReportGenerator::Outcome::complete ||
+      per_page.generator.generate_report(base) != ReportGenerator::Outcome::complete) {
+    state.SkipWithError("a report did not complete");
+    return;
+  }
+  state.counters["floor_ms"] = median(floor_ms);
+  state.counters["follow_ms"] = median(follow_ms);
+  state.counters["per_page_ms"] = median(per_page_ms);
+  state.counters["floor_bytes"] = static_cast<double>(bytes);
+  state.counters["report_bytes"] = static_cast<double>(file_size(base + ".rpt"));
 }
 
 }  // namespace
 
 void register_report_benchmarks(const BenchContext& context) {
   const std::string base = context.large_folder + "/large";
-  benchmark::RegisterBenchmark("report/records_follow", [base](benchmark::State& s) { report(s, base, 0); })
-      ->Unit(benchmark::kMillisecond)
-      ->Repetitions(5);
-  benchmark::RegisterBenchmark("report/record_per_page", [base](benchmark::State& s) { report(s, base, 1); })
-      ->Unit(benchmark::kMillisecond)
-      ->Repetitions(5);
-  benchmark::RegisterBenchmark("report/read_floor", [base](benchmark::State& s) { read_floor(s, base); })
-      ->Unit(benchmark::kMillisecond)
-      ->Repetitions(5);
+  benchmark::RegisterBenchmark("report/against_floor",
+                               [base](benchmark::State& s) { reports_against_floor(s, base); })
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace mivo::bench
