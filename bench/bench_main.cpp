@@ -110,6 +110,10 @@ Table table(const KeepingReporter& r) {
                           whole(cells + positioning) + " B",
                       bytes <= cells + positioning});
     }
+    rows.push_back({"Write calls per key (the most of the keys above and Ctrl+L)", whole(c("most_writes_per_key")),
+                    "1", c("most_writes_per_key") == 1});
+    rows.push_back({"Start-up: bytes and write calls up to the first screen",
+                    whole(c("startup_bytes")) + " B in " + whole(c("startup_writes")) + " writes", "(reference)", true});
     double screen = c("screen_bytes");
     rows.push_back({"Full redraw (Ctrl+L)", whole(c("redraw_bytes")) + " B",
                     "≤ 2 × " + whole(screen) + " B = " + whole(2 * screen) + " B", c("redraw_bytes") <= 2 * screen});

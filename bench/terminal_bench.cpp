@@ -116,14 +116,17 @@ struct Step {
   std::size_t changed_bytes = 0;  // the UTF-8 bytes of the changed cells' new characters
   std::size_t positioning = 0;    // one cursor address per changed run, and one for the cursor
   std::size_t screen_bytes = 0;   // the characters of the whole screen after the key
+  long writes = 0;                // the program's write calls for the key
 };
 
 Step measure_key(PtyProgram& program, std::string_view key) {
   TerminalModel before = program.model();
   program.take_output();
+  long writes_before = program.write_calls();
   program.send(key);
   program.read_until_quiet(QUIET, PATIENCE);
   Step step;
+  step.writes = program.write_calls() - writes_before;
   std::string out = program.take_output();
   step.bytes = out.size();
   if (std::getenv("MIVO_BENCH_TRACE") != nullptr) {
@@ -160,6 +163,7 @@ void terminal_traffic(benchmark::State& state, const BenchContext& context) {
     }
     program.read_until_quiet(QUIET, PATIENCE);
     state.counters["startup_bytes"] = static_cast<double>(program.bytes_read());
+    state.counters["startup_writes"] = static_cast<double>(program.write_calls());
 
     Step right = measure_key(program, RIGHT);
     Step down = measure_key(program, DOWN);
@@ -193,6 +197,11 @@ void terminal_traffic(benchmark::State& state, const BenchContext& context) {
     state.counters["menu_close_positioning"] = static_cast<double>(close.positioning);
     state.counters["redraw_bytes"] = static_cast<double>(redraw.bytes);
     state.counters["screen_bytes"] = static_cast<double>(redraw.screen_bytes);
+    long most_writes = 0;
+    for (const Step* s : {&right, &down, &page_down, &page_up, &open, &close, &redraw}) {
+      most_writes = std::max(most_writes, s->writes);
+    }
+    state.counters["most_writes_per_key"] = static_cast<double>(most_writes);
     state.counters["unknown_sequences"] = static_cast<double>(program.model().unknown().size());
     for (const std::string& u : program.model().unknown()) state.SetLabel("not understood: " + u);
 

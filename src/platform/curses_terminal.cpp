@@ -101,6 +101,13 @@ bool CursesTerminal::init() {
   normal_chosen_ = false;
   active_ = true;
   suspended_ = false;
+  // Until curses has been left and taken back once, it writes out its buffer
+  // after every cursor movement, so one update reached the terminal in dozens
+  // of pieces. Leaving and coming back here, before any colour is chosen or
+  // anything drawn, makes every update one write.
+  def_prog_mode();
+  endwin();
+  doupdate();
   return true;
 }
 

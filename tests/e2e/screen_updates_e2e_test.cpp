@@ -127,6 +127,29 @@ TEST(ScreenUpdatesE2E, EveryCellKeepsItsColourThroughMovesTheMenuAndARepaint) {
   }
 }
 
+TEST(ScreenUpdatesE2E, TheScreenKeepsItsColoursAfterTheViewerHasRun) {
+  Demo demo;
+  test::write_file(demo.dir.file("mivo.cfg"), "show-hints = 1\nrg-view-command = /bin/true\n");
+  PtyProgram program;
+  start(program, demo, "xterm-256color");
+  const TerminalModel first = program.model();
+  // Print report, then View: the viewer gets the terminal and gives it back.
+  press(program, "\x1b");
+  press(program, "p");
+  ASSERT_TRUE(shows(program.model(), HINT_ROW, "") && program.model().text().find("View") != std::string::npos)
+      << program.model().text();
+  press(program, "v");
+  ASSERT_TRUE(shows(program.model(), STATUS_ROW, "C:1 L:1 T:0 O:0")) << program.model().text();
+  EXPECT_TRUE(program.model().same_screen(first)) << "after the viewer\n" << program.model().text();
+  EXPECT_EQ(background(program.model(), 0, 0), BLUE);
+  EXPECT_EQ(cell_colours(program.model(), 4, STATUS_ROW), colours(WHITE_BRIGHT, BLUE));
+  // Updates after it keep the colours too.
+  press(program, "\x1bOC");
+  press(program, "\x1bOD");
+  EXPECT_TRUE(program.model().same_screen(first)) << "after moving\n" << program.model().text();
+  quit(program);
+}
+
 TEST(ScreenUpdatesE2E, ACursorMoveCostsAtMostTwentyFourBytes) {
   Demo demo;
   PtyProgram program;
@@ -136,6 +159,25 @@ TEST(ScreenUpdatesE2E, ACursorMoveCostsAtMostTwentyFourBytes) {
   EXPECT_LE(press(program, "\x1bOB"), 24u);
   EXPECT_LE(press(program, "\x1bOA"), 24u);
   EXPECT_LE(press(program, "\x1bOD"), 24u);
+  quit(program);
+}
+
+TEST(ScreenUpdatesE2E, EveryKeyReachesTheTerminalInOneWrite) {
+  Demo demo;
+  PtyProgram program;
+  start(program, demo, "xterm-256color");
+  if (program.write_calls() < 0) GTEST_SKIP() << "the program's write calls cannot be counted here";
+  const struct {
+    const char* name;
+    std::string_view key;
+  } keys[] = {{"Right", "\x1bOC"},  {"Down", "\x1bOB"},   {"Page down", "\x1b[6~"}, {"Page up", "\x1b[5~"},
+              {"Up", "\x1bOA"},     {"Escape", "\x1b"},   {"Escape", "\x1b"},       {"Ctrl+L", "\x0c"}};
+  for (const auto& k : keys) {
+    long before = program.write_calls();
+    std::size_t bytes = press(program, k.key);
+    EXPECT_GT(bytes, 0u) << k.name;
+    EXPECT_EQ(program.write_calls() - before, 1) << k.name << ": " << bytes << " bytes";
+  }
   quit(program);
 }
 

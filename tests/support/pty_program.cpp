@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 namespace mivo::test {
@@ -143,6 +144,17 @@ ProgramExit PtyProgram::wait_exit(std::chrono::milliseconds timeout) {
   pid_ = -1;
   result.peak_rss_kib = usage.ru_maxrss;
   return result;
+}
+
+long PtyProgram::write_calls() const {
+  if (pid_ <= 0) return -1;
+  std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+  std::string key;
+  long value = 0;
+  while (io >> key >> value) {
+    if (key == "syscw:") return value;
+  }
+  return -1;
 }
 
 std::string PtyProgram::take_output() {

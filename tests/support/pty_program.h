@@ -47,6 +47,9 @@ class PtyProgram {
   ProgramExit wait_exit(std::chrono::milliseconds timeout);
 
   const TerminalModel& model() const { return model_; }
+  // The write calls the program has made so far (from /proc), or -1 when
+  // they cannot be counted.
+  long write_calls() const;
   std::size_t bytes_read() const { return bytes_read_; }
   // What was read since the last call of take_output.
   std::string take_output();
