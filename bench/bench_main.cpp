@@ -133,6 +133,15 @@ Table table(const KeepingReporter& r) {
   } else {
     complete = false;
   }
+  const std::string print = "terminal/print_report";
+  if (r.find(print) != nullptr && r.find(report) != nullptr) {
+    double ms = r.counter(print, "median_ms");
+    double floor_ms = r.counter(report, "floor_ms");
+    rows.push_back({"Print report in the program, key to disposition menu (same database and sheet)",
+                    fixed(ms, 2) + " ms = " + fixed(ms / floor_ms, 2) + " × floor", "(reference)", true});
+  } else {
+    complete = false;
+  }
   const std::string start = "terminal/start_up";
   if (r.find(start) != nullptr) {
     double med = r.counter(start, "median_ms");

@@ -102,6 +102,13 @@ std::string large_value(int record, int field) {
 
 }  // namespace
 
+void settle(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 void write_bytes(const std::string& path, const std::string& bytes) {
   OutFile out(path);
   out.write(bytes);
@@ -208,6 +215,9 @@ void write_largest(const std::string& folder) {
   }
   spec.tagged_up_to = 511;
   write_database_files(folder + "/large", spec);
+  // The same sheet as the in-process report runs through, as the default sheet.
+  write_bytes(folder + "/large.rs", sheet_block_text("*default*", {4, 72, 0, 60, 0}, largest_sheet_fields()));
+  write_bytes(folder + "/mivo.cfg", "show-hints = 1\nrg-view-command = /bin/true\n");
 }
 
 std::vector<StoredSheetField> largest_sheet_fields() {

@@ -46,6 +46,12 @@ std::vector<StoredSheetField> largest_sheet_fields();
 // The field names of the largest database.
 std::vector<std::string> largest_field_names();
 
+// Waits until the file, if there is one, is on the disk. A user's previous
+// report was written long before the next one; without this, replacing it
+// would wait for the writing back of one made a moment ago, which only a
+// benchmark does.
+void settle(const std::string& path);
+
 // Writes the bytes to the file, replacing it; throws on failure.
 void write_bytes(const std::string& path, const std::string& bytes);
 

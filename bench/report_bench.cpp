@@ -91,16 +91,6 @@ long read_floor(Files& files, const std::string& base, std::vector<unsigned char
   return bytes;
 }
 
-// Waits until the last report is on the disk. A user's previous report was
-// written long before the next one; without this, replacing it would wait for
-// the writing back of one made a moment ago, which only a benchmark does.
-void settle(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   std::size_t mid = v.size() / 2;

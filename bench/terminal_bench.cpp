@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench_context.h"
+#include "demo_files.h"
 #include "support/pty_program.h"
 #include "support/terminal_model.h"
 
@@ -269,6 +270,44 @@ void start_up(benchmark::State& state, const BenchContext& context) {
   state.counters["peak_rss_kib"] = static_cast<double>(peak_rss);
 }
 
+// Print report in the program on the largest database: from the key that
+// starts it to the report disposition's menu on the screen.
+void print_report(benchmark::State& state, const BenchContext& context) {
+  PtyProgram program;
+  program.start(context.binary, {"large", "mivo.cfg"}, context.large_folder);
+  auto shows = [](const std::string& text) {
+    return [text](const TerminalModel& m) { return m.text().find(text) != std::string::npos; };
+  };
+  if (!program.read_until(shows("C:1 L:1 T:0 O:0"), PATIENCE)) {
+    state.SkipWithError("the editor screen did not appear");
+    return;
+  }
+  std::vector<double> samples;
+  for (auto _ : state) {
+    program.send(ESCAPE);
+    program.read_until(shows("Print report"), PATIENCE);
+    program.read_until_quiet(milliseconds(20), PATIENCE);
+    settle(context.large_folder + "/large.rpt");
+    Clock::time_point sent = Clock::now();
+    program.send("p");
+    if (!program.read_until(shows("View           [V]"), PATIENCE)) {
+      state.SkipWithError("the report disposition did not appear");
+      return;
+    }
+    double ms = to_ms(program.last_byte() - sent);
+    samples.push_back(ms);
+    state.SetIterationTime(ms / 1000);
+    program.send("f");  // Forget it: the report stays on the disk
+    program.read_until(shows("Report kept in .rpt file"), PATIENCE);
+    program.read_until_quiet(milliseconds(20), PATIENCE);
+  }
+  state.counters["median_ms"] = median(samples);
+  program.send(ESCAPE);
+  program.read_until(shows("Quit to Mivo"), PATIENCE);
+  program.send("q");
+  program.wait_exit(PATIENCE);
+}
+
 }  // namespace
 
 void register_terminal_benchmarks(const BenchContext& context) {
@@ -278,6 +317,10 @@ void register_terminal_benchmarks(const BenchContext& context) {
   benchmark::RegisterBenchmark("terminal/escape_latency",
                                [&context](benchmark::State& s) { escape_latency(s, context); })
       ->Iterations(30)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("terminal/print_report", [&context](benchmark::State& s) { print_report(s, context); })
+      ->Iterations(15)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("terminal/start_up", [&context](benchmark::State& s) { start_up(s, context); })
