@@ -137,7 +137,7 @@ Table table(const KeepingReporter& r) {
   if (r.find(print) != nullptr && r.find(report) != nullptr) {
     double ms = r.counter(print, "median_ms");
     double floor_ms = r.counter(report, "floor_ms");
-    rows.push_back({"Print report in the program, key to disposition menu (same database and sheet)",
+    rows.push_back({"Print report in the program, key to disposition menu (same database and sheet; not timed in turn with the floor)",
                     fixed(ms, 2) + " ms = " + fixed(ms / floor_ms, 2) + " × floor", "(reference)", true});
   } else {
     complete = false;
