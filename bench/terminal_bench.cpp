@@ -124,7 +124,9 @@ Step measure_key(PtyProgram& program, std::string_view key) {
   TerminalModel before = program.model();
   program.take_output();
   long writes_before = program.write_calls();
+  std::size_t bytes_before = program.bytes_read();
   program.send(key);
+  program.read_until([&](const TerminalModel&) { return program.bytes_read() > bytes_before; }, PATIENCE);
   program.read_until_quiet(QUIET, PATIENCE);
   Step step;
   step.writes = program.write_calls() - writes_before;

@@ -37,10 +37,12 @@ struct Demo {
 
 bool shows(const TerminalModel& m, int row, const std::string& text) { return m.row_text(row).find(text) != std::string::npos; }
 
-// Sends a key and waits until the screen has settled; the bytes it cost.
+// Sends a key and waits for its answer to begin and then to settle; the bytes it cost.
 std::size_t press(PtyProgram& program, std::string_view key) {
   program.take_output();
+  std::size_t before = program.bytes_read();
   program.send(key);
+  program.read_until([&](const TerminalModel&) { return program.bytes_read() > before; }, PATIENCE);
   program.read_until_quiet(QUIET, PATIENCE);
   return program.take_output().size();
 }
@@ -135,12 +137,15 @@ TEST(ScreenUpdatesE2E, TheScreenKeepsItsColoursAfterTheViewerHasRun) {
   const TerminalModel first = program.model();
   // Print report, then View: the viewer gets the terminal and gives it back.
   press(program, "\x1b");
-  press(program, "p");
-  ASSERT_TRUE(shows(program.model(), HINT_ROW, "") && program.model().text().find("View") != std::string::npos)
+  program.send("p");
+  ASSERT_TRUE(program.read_until([](const TerminalModel& m) { return m.text().find("View") != std::string::npos; },
+                                 PATIENCE))
       << program.model().text();
-  press(program, "v");
-  ASSERT_TRUE(shows(program.model(), STATUS_ROW, "C:1 L:1 T:0 O:0")) << program.model().text();
-  EXPECT_TRUE(program.model().same_screen(first)) << "after the viewer\n" << program.model().text();
+  program.read_until_quiet(QUIET, PATIENCE);
+  program.send("v");
+  EXPECT_TRUE(program.read_until([&](const TerminalModel& m) { return m.same_screen(first); }, PATIENCE))
+      << "after the viewer\n" << program.model().text();
+  program.read_until_quiet(QUIET, PATIENCE);
   EXPECT_EQ(background(program.model(), 0, 0), BLUE);
   EXPECT_EQ(cell_colours(program.model(), 4, STATUS_ROW), colours(WHITE_BRIGHT, BLUE));
   // Updates after it keep the colours too.
