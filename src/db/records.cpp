@@ -1,12 +1,18 @@
-// Walking the index and splitting records.
+// Walking the index through its buffer, and splitting records.
 #include "db/records.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace mivo {
 
 void RecordAccess::attach(std::unique_ptr<File> database, std::unique_ptr<File> index) {
   database_ = std::move(database);
   index_ = std::move(index);
+  index_start_ = 0;
+  index_end_ = 0;
   values_.fill("");
+  lengths_.fill(0);
 }
 
 void RecordAccess::close() {
@@ -18,28 +24,42 @@ void RecordAccess::close() {
 
 void RecordAccess::rewind_index() {
   if (index_) index_->seek(0);
+  index_start_ = 0;
+  index_end_ = 0;
   next_position_ = 1;
 }
 
-IndexEntry RecordAccess::next_index_entry() {
-  std::array<unsigned char, INDEX_ENTRY_BYTES> entry{};
-  std::size_t got = 0;
+void RecordAccess::fill_index_buffer() {
+  // What is left is less than an entry; it moves to the front.
+  std::size_t left = index_end_ - index_start_;
+  std::memmove(index_buffer_.data(), index_buffer_.data() + index_start_, left);
+  index_start_ = 0;
+  index_end_ = left;
   // A read may return less than asked without being at the end.
-  while (index_ && got < entry.size()) {
-    long n = index_->read(entry.data() + got, entry.size() - got);
+  while (index_ && index_end_ < INDEX_ENTRY_BYTES) {
+    long n = index_->read(index_buffer_.data() + index_end_, index_buffer_.size() - index_end_);
     if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
+    index_end_ += static_cast<std::size_t>(n);
   }
+}
+
+IndexEntry RecordAccess::next_index_entry() {
+  if (index_end_ - index_start_ < INDEX_ENTRY_BYTES) fill_index_buffer();
+  std::size_t got = std::min(index_end_ - index_start_, INDEX_ENTRY_BYTES);
   IndexEntry result;
   result.position = next_position_;
   if (got == 0) {
     result.kind = IndexEntry::Kind::end;
     return result;
   }
-  if (got < entry.size()) {
+  if (got < INDEX_ENTRY_BYTES) {
+    // The bytes of the broken entry are used up, as a read of them would have.
+    index_start_ = index_end_;
     result.kind = IndexEntry::Kind::broken;
     return result;
   }
+  const unsigned char* entry = index_buffer_.data() + index_start_;
+  index_start_ += INDEX_ENTRY_BYTES;
   ++next_position_;
   result.kind = IndexEntry::Kind::entry;
   result.record_number = static_cast<std::uint16_t>(entry[30] | (entry[31] << 8));
@@ -53,6 +73,7 @@ bool RecordAccess::is_tagged(int position) const {
 
 bool RecordAccess::read_record(std::uint16_t record_number, int field_count) {
   values_.fill("");
+  lengths_.fill(0);
   if (!database_ || !database_->seek(static_cast<std::uint32_t>(record_number) * RECORD_BYTES)) return false;
   std::size_t got = 0;
   while (got < RECORD_BYTES) {
@@ -68,7 +89,10 @@ bool RecordAccess::read_record(std::uint16_t record_number, int field_count) {
   for (std::size_t i = 0; i < RECORD_BYTES && count < field_count; ++i) {
     if (record_[i] != '\n') continue;
     record_[i] = '\0';
-    values_[static_cast<std::size_t>(count++)] = record_.data() + start;
+    values_[static_cast<std::size_t>(count)] = record_.data() + start;
+    // A NUL byte inside a value ends it early.
+    lengths_[static_cast<std::size_t>(count)] = std::strlen(record_.data() + start);
+    ++count;
     start = i + 1;
   }
   return true;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "db/catalogue.h"
 #include "platform/files.h"
@@ -14,6 +15,8 @@ namespace mivo {
 constexpr std::size_t RECORD_BYTES = 1024;
 constexpr std::size_t INDEX_ENTRY_BYTES = 32;
 constexpr std::size_t TAG_BYTES = 512;
+// The index is read through a buffer of this many whole entries.
+constexpr std::size_t INDEX_BUFFER_ENTRIES = 512;
 
 struct IndexEntry {
   enum class Kind { entry, end, broken };
@@ -32,6 +35,8 @@ class RecordAccess {
   std::array<std::uint8_t, TAG_BYTES>& tags() { return tags_; }
 
   void rewind_index();
+  // The next entry in file order; the end when the file has no byte left, a
+  // broken entry when it ends inside an entry.
   IndexEntry next_index_entry();
   // Positions beyond the tag table are not tagged.
   bool is_tagged(int position) const;
@@ -40,13 +45,25 @@ class RecordAccess {
   // The value of field i in the record last read; empty for a field the
   // record holds no value for.
   const char* field_value(int i) const { return values_[static_cast<std::size_t>(i)]; }
+  // The same value with its length, measured once when the record was read.
+  std::string_view field_text(int i) const {
+    return {values_[static_cast<std::size_t>(i)], lengths_[static_cast<std::size_t>(i)]};
+  }
 
  private:
   std::unique_ptr<File> database_;
   std::unique_ptr<File> index_;
+  // Fills the index buffer, after what is left in it, until it holds a whole
+  // entry or the file gives no more.
+  void fill_index_buffer();
+
   std::array<std::uint8_t, TAG_BYTES> tags_{};
+  std::array<unsigned char, INDEX_BUFFER_ENTRIES * INDEX_ENTRY_BYTES> index_buffer_{};
+  std::size_t index_start_ = 0;  // the first byte of the buffer not handed out yet
+  std::size_t index_end_ = 0;    // the end of what the buffer holds
   std::array<char, RECORD_BYTES + 1> record_{};
   std::array<const char*, FIELDS_MAX> values_{};
+  std::array<std::size_t, FIELDS_MAX> lengths_{};
   int next_position_ = 1;
 };
 

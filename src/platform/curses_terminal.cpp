@@ -98,8 +98,16 @@ bool CursesTerminal::init() {
   curs_set(1);
   pairs_.fill(0);
   next_pair_ = 1;
+  normal_chosen_ = false;
   active_ = true;
   suspended_ = false;
+  // Until curses has been left and taken back once, it writes out its buffer
+  // after every cursor movement, so one update reached the terminal in dozens
+  // of pieces. Leaving and coming back here, before any colour is chosen or
+  // anything drawn, makes every update one write.
+  def_prog_mode();
+  endwin();
+  doupdate();
   return true;
 }
 
@@ -116,22 +124,39 @@ void CursesTerminal::release() {
   suspended_ = false;
 }
 
-CursesTerminal::Look CursesTerminal::look(std::uint8_t attribute) {
+CursesTerminal::Colours CursesTerminal::colours(std::uint8_t attribute) const {
   int fg = attribute & 0x0F;
   int bg = (attribute >> 4) & 0x0F;
+  Colours c{A_NORMAL, TERMINAL_COLOUR[fg & 7], TERMINAL_COLOUR[bg & 7]};
+  if (fg & 8) {
+    if (bright_) c.fg = static_cast<short>(c.fg + 8);
+    else c.attrs |= A_BOLD;
+  }
+  if ((bg & 8) && bright_) c.bg = static_cast<short>(c.bg + 8);
+  return c;
+}
+
+void CursesTerminal::choose_normal_colours(std::uint8_t attribute) {
+  Colours c = colours(attribute);
+  if (assume_default_colors(c.fg, c.bg) != curses::OK_) return;
+  normal_fg_ = c.fg;
+  normal_bg_ = c.bg;
+  normal_chosen_ = true;
+}
+
+CursesTerminal::Look CursesTerminal::look(std::uint8_t attribute) {
   if (!colour_) {
     // Monochrome: a coloured background becomes reverse video.
+    int fg = attribute & 0x0F;
+    int bg = (attribute >> 4) & 0x0F;
     unsigned attrs = (bg != 0 ? A_REVERSE : A_NORMAL) | ((fg & 8) ? A_BOLD : A_NORMAL);
     return {attrs, 0};
   }
-  unsigned attrs = A_NORMAL;
-  short tfg = TERMINAL_COLOUR[fg & 7];
-  short tbg = TERMINAL_COLOUR[bg & 7];
-  if (fg & 8) {
-    if (bright_) tfg = static_cast<short>(tfg + 8);
-    else attrs |= A_BOLD;
-  }
-  if ((bg & 8) && bright_) tbg = static_cast<short>(tbg + 8);
+  Colours c = colours(attribute);
+  unsigned attrs = c.attrs;
+  short tfg = c.fg;
+  short tbg = c.bg;
+  if (normal_chosen_ && tfg == normal_fg_ && tbg == normal_bg_) return {attrs, 0};
   int slot = tfg * 16 + tbg;
   if (pairs_[slot] == 0) {
     if (next_pair_ >= COLOR_PAIRS) return {attrs, 0};
@@ -183,6 +208,10 @@ void CursesTerminal::clear() {
   column_ = 0;
   row_ = 0;
   if (!active_) return;
+  // Curses returns to its normal colours after every update and clears in
+  // them; making the colours of the first clear, the program's background,
+  // the normal ones saves two colour changes per update.
+  if (colour_ && !normal_chosen_) choose_normal_colours(attribute_);
   set_background(attribute_);
   werase(stdscr);
 }

@@ -35,7 +35,16 @@ class CursesTerminal : public Terminal {
     unsigned attrs;
     short pair;
   };
+  // Terminal colours and video attributes for a PC attribute.
+  struct Colours {
+    unsigned attrs;
+    short fg;
+    short bg;
+  };
+  Colours colours(std::uint8_t attribute) const;
   Look look(std::uint8_t attribute);
+  // Makes the colours of the attribute curses' colour pair 0.
+  void choose_normal_colours(std::uint8_t attribute);
   void set_background(std::uint8_t attribute);
   void place_cursor();
   int translate_key(int result, unsigned value);
@@ -50,6 +59,9 @@ class CursesTerminal : public Terminal {
   int column_ = 0;
   int row_ = 0;
   short next_pair_ = 1;
+  bool normal_chosen_ = false;  // pair 0 has the colours below
+  short normal_fg_ = 0;
+  short normal_bg_ = 0;
   std::array<short, 256> pairs_{};  // by terminal foreground * 16 + background; 0 = none yet
 };
 

@@ -5,7 +5,7 @@
 
 namespace mivo {
 
-void ReportBlock::gather(const Sheet& sheet) {
+void ReportBlock::gather(const Sheet& sheet, const Catalogue& catalogue) {
   int first = 0;
   int end = 0;
   if (sheet.settings.repeat_records == 0) {
@@ -26,14 +26,17 @@ void ReportBlock::gather(const Sheet& sheet) {
     for (const SheetField* f = sheet.line_list(first + i); f != nullptr; f = f->next) {
       // Insert after every field whose column is not greater, so equal columns keep list order.
       std::size_t at = fields_.size();
-      while (at > start && fields_[at - 1]->column > f->column) --at;
-      fields_.insert(fields_.begin() + static_cast<std::ptrdiff_t>(at), f);
+      while (at > start && fields_[at - 1].field->column > f->column) --at;
+      BlockField entry{f, -1, {}};
+      if (f->kind == FIELD_DATABASE) entry.catalogue_field = catalogue.find_field(f->text);
+      else if (f->text != nullptr) entry.text = f->text;
+      fields_.insert(fields_.begin() + static_cast<std::ptrdiff_t>(at), entry);
     }
   }
   starts_[static_cast<std::size_t>(line_count_)] = fields_.size();
 }
 
-std::span<const SheetField* const> ReportBlock::fields(int i) const {
+std::span<const BlockField> ReportBlock::fields(int i) const {
   std::size_t begin = starts_[static_cast<std::size_t>(i)];
   std::size_t end = starts_[static_cast<std::size_t>(i) + 1];
   return {fields_.data() + begin, end - begin};

@@ -4,12 +4,21 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <string_view>
 #include <vector>
 
+#include "db/catalogue.h"
 #include "sheet/field.h"
 #include "sheet/sheet.h"
 
 namespace mivo {
+
+// A field of the block, with what it prints found out once per report.
+struct BlockField {
+  const SheetField* field;
+  int catalogue_field;    // for a database field, find_field of its name (-1: not in the catalogue)
+  std::string_view text;  // for a literal, its text (empty when it has none)
+};
 
 class ReportBlock {
  public:
@@ -17,16 +26,17 @@ class ReportBlock {
   // records following each other ("Yes") write from the first to the last
   // line that has fields; one record per page ("No") writes lines 0 to
   // page_size - 1, at most up to the last sheet line. Fields with equal
-  // columns keep the order of their line list.
-  void gather(const Sheet& sheet);
+  // columns keep the order of their line list. Database fields are looked up
+  // in the catalogue here, once per report, not once per record.
+  void gather(const Sheet& sheet, const Catalogue& catalogue);
 
   int line_count() const { return line_count_; }
   // The fields of the block's i-th line, by column.
-  std::span<const SheetField* const> fields(int i) const;
+  std::span<const BlockField> fields(int i) const;
 
  private:
   int line_count_ = 0;
-  std::vector<const SheetField*> fields_;              // every line's fields, line after line
+  std::vector<BlockField> fields_;                     // every line's fields, line after line
   std::array<std::size_t, SHEET_LINES + 1> starts_{};  // where the i-th line's fields begin
 };
 

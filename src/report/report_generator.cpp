@@ -38,7 +38,7 @@ ReportGenerator::Outcome ReportGenerator::generate_report(const std::string& bas
   }
   records_.rewind_index();
   screen_.show_hint("Generating");
-  block_.gather(sheet_);
+  block_.gather(sheet_, catalogue_);
 
   BufferedWriter writer(*file);
   Output out{writer, screen_.settings().number("rg-add-cr") != 0 ? CR_LF : LF};
@@ -95,11 +95,11 @@ bool ReportGenerator::emit_record(Output& out) {
     // Gaps are measured from where the previous field ends on the sheet, not
     // from what it wrote.
     int column = 0;
-    for (const SheetField* field : block_.fields(i)) {
-      write_blanks(out.writer, field->column - column);
-      std::optional<int> used = emit_field(out.writer, *field);
+    for (const BlockField& entry : block_.fields(i)) {
+      write_blanks(out.writer, entry.field->column - column);
+      std::optional<int> used = emit_field(out.writer, entry);
       if (!used) return false;
-      column = field->column + *used;
+      column = entry.field->column + *used;
     }
     out.writer.write(out.line_end);
   }
@@ -108,17 +108,18 @@ bool ReportGenerator::emit_record(Output& out) {
   return true;
 }
 
-std::optional<int> ReportGenerator::emit_field(BufferedWriter& writer, const SheetField& field) {
+std::optional<int> ReportGenerator::emit_field(BufferedWriter& writer, const BlockField& entry) {
+  const SheetField& field = *entry.field;
   std::string_view value;
   if (field.kind == FIELD_DATABASE) {
-    int i = catalogue_.find_field(field.text);
+    int i = entry.catalogue_field;
     if (i < 0) {
       screen_.show_message("unknown field name in sheet");
       return std::nullopt;
     }
-    value = records_.field_value(i);
-  } else if (field.text != nullptr) {
-    value = field.text;
+    value = records_.field_text(i);
+  } else {
+    value = entry.text;
   }
 
   auto value_length = static_cast<int>(value.size());

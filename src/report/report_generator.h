@@ -46,7 +46,7 @@ class ReportGenerator {
   bool emit_record(Output& out);
   // Writes the field's value; the columns the field is taken to occupy (its
   // length), or nothing when it cannot be filled.
-  std::optional<int> emit_field(BufferedWriter& writer, const SheetField& field);
+  std::optional<int> emit_field(BufferedWriter& writer, const BlockField& entry);
 
   Files& files_;
   Screen& screen_;

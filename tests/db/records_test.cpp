@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "support/fixtures.h"
 
 namespace mivo {
@@ -102,12 +108,164 @@ TEST(RecordAccess, ANulByteEndsAValueEarly) {
   EXPECT_STREQ(o.records.field_value(1), "e");
 }
 
+TEST(RecordAccess, FieldTextsCarryTheLengthOfTheirValues) {
+  Opened o;
+  open(o, header_block({"x", "y", "z"}) + record_block({"four", std::string("ab\0cd", 5)}) +
+              record_block({"", "seven", "tail"}),
+       "");
+  ASSERT_TRUE(o.records.read_record(1, 3));
+  EXPECT_EQ(o.records.field_text(0), "four");
+  EXPECT_EQ(o.records.field_text(1), "ab");  // a NUL byte ends the value
+  EXPECT_EQ(o.records.field_text(2), "");    // the record holds no value for it
+  ASSERT_TRUE(o.records.read_record(2, 3));
+  EXPECT_EQ(o.records.field_text(0), "");
+  EXPECT_EQ(o.records.field_text(1), "seven");
+  EXPECT_EQ(o.records.field_text(2), "tail");
+  EXPECT_FALSE(o.records.read_record(9, 3));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(o.records.field_text(i), "") << "after a failed read, field " << i;
+}
+
 TEST(RecordAccess, ShortOrMissingRecordsCannotBeRead) {
   Opened o;
   open(o, header_block({"x"}) + record_block({"a"}) + std::string(100, 'b'), "");
   EXPECT_TRUE(o.records.read_record(1, 1));
   EXPECT_FALSE(o.records.read_record(2, 1));  // incomplete last record
   EXPECT_FALSE(o.records.read_record(60000, 1));
+}
+
+// An index file in memory whose reads give at most `piece` bytes, and fail
+// once `fail_after` bytes have been given (when not negative).
+class ChoppyIndex : public File {
+ public:
+  ChoppyIndex(std::string bytes, std::size_t piece, long fail_after = -1)
+      : bytes_(std::move(bytes)), piece_(piece), fail_after_(fail_after) {}
+  long read(void* buffer, std::size_t count) override {
+    if (fail_after_ >= 0 && static_cast<long>(at_) >= fail_after_) return -1;
+    std::size_t n = std::min({count, piece_, bytes_.size() - at_});
+    if (fail_after_ >= 0) n = std::min(n, static_cast<std::size_t>(fail_after_) - at_);
+    std::memcpy(buffer, bytes_.data() + at_, n);
+    at_ += n;
+    return static_cast<long>(n);
+  }
+  bool write(const void*, std::size_t) override { return false; }
+  bool seek(std::uint32_t position) override {
+    at_ = std::min<std::size_t>(position, bytes_.size());
+    return true;
+  }
+  bool sync() override { return true; }
+  bool close() override { return true; }
+
+ private:
+  std::string bytes_;
+  std::size_t piece_;
+  long fail_after_;
+  std::size_t at_ = 0;
+};
+
+// Record numbers that differ from their positions and from each other.
+std::vector<std::uint16_t> numbers_for(std::size_t count) {
+  std::vector<std::uint16_t> numbers;
+  for (std::size_t i = 0; i < count; ++i) numbers.push_back(static_cast<std::uint16_t>((i * 7919 + 13) % 65536));
+  return numbers;
+}
+
+// Walks the whole index: "position:record" per entry, then "end@position" or "broken@position".
+std::vector<std::string> walk(RecordAccess& records) {
+  std::vector<std::string> out;
+  records.rewind_index();
+  for (;;) {
+    IndexEntry e = records.next_index_entry();
+    if (e.kind == IndexEntry::Kind::end) {
+      out.push_back("end@" + std::to_string(e.position));
+      return out;
+    }
+    if (e.kind == IndexEntry::Kind::broken) {
+      out.push_back("broken@" + std::to_string(e.position));
+      return out;
+    }
+    out.push_back(std::to_string(e.position) + ":" + std::to_string(e.record_number));
+  }
+}
+
+// The walk that an index of these entries followed by `tail` stray bytes must give.
+std::vector<std::string> expected_walk(const std::vector<std::uint16_t>& numbers, std::size_t tail) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < numbers.size(); ++i) out.push_back(std::to_string(i + 1) + ":" + std::to_string(numbers[i]));
+  out.push_back((tail == 0 ? "end@" : "broken@") + std::to_string(numbers.size() + 1));
+  return out;
+}
+
+TEST(RecordAccess, WalksAnIndexOfManyBuffersEntryByEntry) {
+  const std::size_t counts[] = {INDEX_BUFFER_ENTRIES - 1, INDEX_BUFFER_ENTRIES, INDEX_BUFFER_ENTRIES + 1,
+                                3 * INDEX_BUFFER_ENTRIES + 7};
+  for (std::size_t count : counts) {
+    for (std::size_t tail : {0u, 1u, 31u}) {
+      Opened o;
+      std::vector<std::uint16_t> numbers = numbers_for(count);
+      open(o, header_block({"a"}), index_bytes(numbers) + std::string(tail, 'k'));
+      EXPECT_EQ(walk(o.records), expected_walk(numbers, tail)) << count << " entries and " << tail << " bytes";
+      // A second report walks it again from the start.
+      EXPECT_EQ(walk(o.records), expected_walk(numbers, tail)) << count << " entries, second walk";
+    }
+  }
+}
+
+TEST(RecordAccess, ShortReadsGiveTheSameWalk) {
+  std::vector<std::uint16_t> numbers = numbers_for(INDEX_BUFFER_ENTRIES + 3);
+  for (std::size_t piece : {1u, 5u, 32u, 33u, 4096u}) {
+    for (std::size_t tail : {0u, 9u}) {
+      RecordAccess records;
+      records.attach(nullptr, std::make_unique<ChoppyIndex>(index_bytes(numbers) + std::string(tail, 'k'), piece));
+      EXPECT_EQ(walk(records), expected_walk(numbers, tail)) << "reads of " << piece << " bytes, tail " << tail;
+    }
+  }
+}
+
+TEST(RecordAccess, AFailingReadEndsTheWalkWhereItFails) {
+  std::vector<std::uint16_t> numbers = numbers_for(2 * INDEX_BUFFER_ENTRIES);
+  const long buffer_bytes = 32 * static_cast<long>(INDEX_BUFFER_ENTRIES);
+  const struct {
+    long fail_after;
+    std::size_t entries;
+    bool broken;
+  } cases[] = {
+      {0, 0, false},
+      {32 * 10, 10, false},
+      {32 * 10 + 5, 10, true},
+      {buffer_bytes, INDEX_BUFFER_ENTRIES, false},
+      {buffer_bytes + 31, INDEX_BUFFER_ENTRIES, true},
+  };
+  for (const auto& c : cases) {
+    RecordAccess records;
+    records.attach(nullptr, std::make_unique<ChoppyIndex>(index_bytes(numbers), 4096, c.fail_after));
+    std::vector<std::uint16_t> readable(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(c.entries));
+    EXPECT_EQ(walk(records), expected_walk(readable, c.broken ? 1 : 0)) << "failing after " << c.fail_after << " bytes";
+  }
+}
+
+TEST(RecordAccess, RewindingHalfwayStartsAgainAtPositionOne) {
+  Opened o;
+  std::vector<std::uint16_t> numbers = numbers_for(INDEX_BUFFER_ENTRIES + 40);
+  open(o, header_block({"a"}), index_bytes(numbers));
+  o.records.rewind_index();
+  for (std::size_t i = 0; i < INDEX_BUFFER_ENTRIES + 20; ++i) o.records.next_index_entry();
+  o.records.rewind_index();
+  IndexEntry e = o.records.next_index_entry();
+  ASSERT_EQ(e.kind, IndexEntry::Kind::entry);
+  EXPECT_EQ(e.position, 1);
+  EXPECT_EQ(e.record_number, numbers[0]);
+}
+
+TEST(RecordAccess, AfterABrokenEntryTheIndexHasEnded) {
+  Opened o;
+  open(o, header_block({"a"}), index_bytes({4, 5}) + "xyz");
+  o.records.rewind_index();
+  o.records.next_index_entry();
+  o.records.next_index_entry();
+  EXPECT_EQ(o.records.next_index_entry().kind, IndexEntry::Kind::broken);
+  IndexEntry after = o.records.next_index_entry();
+  EXPECT_EQ(after.kind, IndexEntry::Kind::end);
+  EXPECT_EQ(after.position, 3);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // Tests for line reading, buffered writing and the POSIX files.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/buffered_writer.h"
 #include "platform/files.h"
 #include "platform/line_reader.h"
@@ -54,6 +58,64 @@ TEST(BufferedWriter, WritesEverythingThroughTheBuffer) {
   EXPECT_TRUE(writer.flush());
   EXPECT_TRUE(file->close());
   EXPECT_EQ(read_file(dir.file("out")), expected);
+}
+
+// A file that keeps what is written to it and the size of every write; the
+// write numbered fail_at (from 0) and every later one fail.
+class RecordingFile : public File {
+ public:
+  explicit RecordingFile(std::size_t fail_at = SIZE_MAX) : fail_at_(fail_at) {}
+  long read(void*, std::size_t) override { return -1; }
+  bool write(const void* data, std::size_t count) override {
+    if (writes.size() >= fail_at_) {
+      writes.push_back(0);
+      return false;
+    }
+    writes.push_back(count);
+    bytes.append(static_cast<const char*>(data), count);
+    return true;
+  }
+  bool seek(std::uint32_t) override { return false; }
+  bool sync() override { return true; }
+  bool close() override { return true; }
+
+  std::vector<std::size_t> writes;
+  std::string bytes;
+
+ private:
+  std::size_t fail_at_;
+};
+
+TEST(BufferedWriter, WritesWholeBuffersOnlyWhenMoreComesAndTheRestAtTheFlush) {
+  RecordingFile file;
+  BufferedWriter writer(file);
+  const std::string a(1000, 'a'), c(23, 'c'), d(3000, 'd');
+  writer.write(a);
+  writer.put('b');
+  writer.write(c);
+  EXPECT_TRUE(file.writes.empty()) << "a full buffer waits for the next byte";
+  writer.write(d);
+  EXPECT_EQ(file.writes, (std::vector<std::size_t>{1024, 1024, 1024}));
+  writer.write("");
+  EXPECT_TRUE(writer.flush());
+  EXPECT_EQ(file.writes, (std::vector<std::size_t>{1024, 1024, 1024, 952}));
+  EXPECT_EQ(file.bytes, a + "b" + c + d);
+  EXPECT_TRUE(writer.flush());
+  EXPECT_EQ(file.writes.size(), 4u) << "an empty buffer is not written";
+}
+
+TEST(BufferedWriter, AFailedWriteIsRememberedAndLaterBytesAreDropped) {
+  RecordingFile file(1);
+  BufferedWriter writer(file);
+  writer.write(std::string(2048, 'x'));
+  EXPECT_FALSE(writer.failed());
+  writer.write(std::string(2000, 'y'));
+  EXPECT_TRUE(writer.failed());
+  writer.write("z");
+  EXPECT_FALSE(writer.flush());
+  EXPECT_EQ(file.bytes, std::string(1024, 'x'));
+  // After the failure nothing more is handed to the file.
+  EXPECT_EQ(file.writes, (std::vector<std::size_t>{1024, 0}));
 }
 
 TEST(PosixFiles, RemoveOfAMissingFileIsNoErrorAndRenameReplaces) {

@@ -278,6 +278,39 @@ TEST(ReportGenerator, TrimAndFillDecideWhatAFieldWrites) {
   }
 }
 
+TEST(ReportGenerator, LiteralsPrintTheirTextAndALiteralWithoutTextPrintsNothing) {
+  const struct {
+    int flags;
+    const char* text;  // nullptr: the literal has no text
+    const char* line;
+  } cases[] = {
+      {BOTH, nullptr, "     |"},
+      {FLAG_TRIM, nullptr, "|"},
+      {0, nullptr, "|"},
+      {BOTH, "abcdefg", "abcde|"},
+      {FLAG_FILL, "abcdefg", "abcdefg|"},
+      {FLAG_FILL, "ab", "ab   |"},
+  };
+  for (const auto& c : cases) {
+    Bench b;
+    b.open({.records = {{"x"}}});
+    b.sheet.settings.indent = 0;
+    b.set("rg-add-cr", "0");
+    b.place({lit(5, 0, "|")});
+    SheetField* f = b.sheet.create_field(0, 0, true);
+    ASSERT_NE(f, nullptr);
+    f->kind = FIELD_LITERAL;
+    f->length = 5;
+    f->flags = static_cast<std::int16_t>(c.flags);
+    f->text = c.text != nullptr ? b.sheet.keep_text(c.text) : nullptr;
+    // Printed twice, so a report that keeps what it found out keeps it right.
+    ASSERT_EQ(b.generate(), Outcome::complete);
+    ASSERT_EQ(b.generate(), Outcome::complete);
+    EXPECT_EQ(b.report(), std::string(c.line) + "\n\f") << "flags " << c.flags << ", text "
+                                                         << (c.text != nullptr ? c.text : "none");
+  }
+}
+
 TEST(ReportGenerator, NoTaggedRecordGivesAnEmptyFileThatReplacesAnOldOne) {
   const struct {
     const char* name;

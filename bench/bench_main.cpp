@@ -1,0 +1,225 @@
+// The benchmark program: writes the databases, runs every benchmark, and writes the table of figures.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench_context.h"
+#include "demo_files.h"
+
+namespace mivo::bench {
+namespace {
+
+using Run = benchmark::BenchmarkReporter::Run;
+
+// Shows the runs as usual and keeps them for the table.
+class KeepingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) runs_.push_back(run);
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // The run of that name, the aggregate when one is named.
+  const Run* find(const std::string& name, const std::string& aggregate = "") const {
+    for (const Run& run : runs_) {
+      if (run.run_name.function_name == name && run.aggregate_name == aggregate && !run.error_occurred) return &run;
+    }
+    return nullptr;
+  }
+  double counter(const std::string& name, const std::string& key) const {
+    const Run* run = find(name);
+    if (run == nullptr) return -1;
+    auto it = run->counters.find(key);
+    return it == run->counters.end() ? -1 : it->second.value;
+  }
+  std::vector<std::string> errors() const {
+    std::vector<std::string> out;
+    for (const Run& run : runs_) {
+      if (run.error_occurred) out.push_back(run.run_name.function_name + ": " + run.error_message);
+    }
+    return out;
+  }
+
+ private:
+  std::vector<Run> runs_;
+};
+
+std::string fixed(double v, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, v);
+  return text;
+}
+
+std::string whole(double v) { return fixed(v, 0); }
+
+// One row of the table.
+struct Row {
+  std::string figure;
+  std::string measured;
+  std::string target;
+  bool met;
+};
+
+struct Table {
+  std::string text;
+  bool all_met = true;
+};
+
+Table table(const KeepingReporter& r) {
+  std::vector<Row> rows;
+  bool complete = true;
+
+  const std::string report = "report/against_floor";
+  if (r.find(report) != nullptr) {
+    double floor_ms = r.counter(report, "floor_ms");
+    for (const auto& [key, what] : std::vector<std::pair<std::string, std::string>>{
+             {"follow_ms", "Report, records follow each other"}, {"per_page_ms", "Report, one record per page"}}) {
+      double ms = r.counter(report, key);
+      double ratio = ms / floor_ms;
+      rows.push_back({what + " (511 tagged of 65,535 entries)",
+                      fixed(ms, 2) + " ms = " + fixed(ratio, 2) + " × floor", "≤ 2 × floor", ratio <= 2.0});
+    }
+    rows.push_back({"Floor: index and database file read once (" +
+                        fixed(r.counter(report, "floor_bytes") / (1 << 20), 1) + " MiB)",
+                    fixed(floor_ms, 2) + " ms", "(reference)", true});
+  } else {
+    complete = false;
+  }
+
+  const std::string traffic = "terminal/traffic";
+  if (r.find(traffic) != nullptr) {
+    auto c = [&](const char* key) { return r.counter(traffic, key); };
+    rows.push_back({"Cursor move right", whole(c("right_bytes")) + " B", "≤ 24 B", c("right_bytes") <= 24});
+    rows.push_back({"Cursor move down", whole(c("down_bytes")) + " B", "≤ 24 B", c("down_bytes") <= 24});
+    rows.push_back({"Page down (" + whole(c("page_down_cells")) + " cells change)", whole(c("page_down_bytes")) + " B",
+                    "(reference)", true});
+    for (const auto& [key, what] :
+         std::vector<std::pair<std::string, std::string>>{{"menu_open", "Open the main menu"},
+                                                          {"menu_close", "Close the main menu"}}) {
+      double bytes = c((key + "_bytes").c_str());
+      double cells = c((key + "_cells").c_str());
+      double positioning = c((key + "_positioning").c_str());
+      rows.push_back({what, whole(bytes) + " B",
+                      "≤ " + whole(cells) + " B of cells + " + whole(positioning) + " B positioning = " +
+                          whole(cells + positioning) + " B",
+                      bytes <= cells + positioning});
+    }
+    rows.push_back({"Write calls per key (the most of the keys above and Ctrl+L)", whole(c("most_writes_per_key")),
+                    "1", c("most_writes_per_key") == 1});
+    rows.push_back({"Start-up: bytes and write calls up to the first screen",
+                    whole(c("startup_bytes")) + " B in " + whole(c("startup_writes")) + " writes", "(reference)", true});
+    double screen = c("screen_bytes");
+    rows.push_back({"Full redraw (Ctrl+L)", whole(c("redraw_bytes")) + " B",
+                    "≤ 2 × " + whole(screen) + " B = " + whole(2 * screen) + " B", c("redraw_bytes") <= 2 * screen});
+    if (c("unknown_sequences") != 0) {
+      rows.push_back({"Sequences the screen model did not understand", whole(c("unknown_sequences")), "0", false});
+    }
+  } else {
+    complete = false;
+  }
+
+  const std::string escape = "terminal/escape_latency";
+  if (r.find(escape) != nullptr) {
+    double med = r.counter(escape, "median_ms");
+    double max = r.counter(escape, "max_ms");
+    rows.push_back({"Escape to the main menu on screen", "median " + fixed(med, 1) + " ms, max " + fixed(max, 1) + " ms",
+                    "< 50 ms", max < 50});
+  } else {
+    complete = false;
+  }
+  const std::string print = "terminal/print_report";
+  if (r.find(print) != nullptr && r.find(report) != nullptr) {
+    double ms = r.counter(print, "median_ms");
+    double floor_ms = r.counter(report, "floor_ms");
+    rows.push_back({"Print report in the program, key to disposition menu (same database and sheet; not timed in turn with the floor)",
+                    fixed(ms, 2) + " ms = " + fixed(ms / floor_ms, 2) + " × floor", "(reference)", true});
+  } else {
+    complete = false;
+  }
+  const std::string start = "terminal/start_up";
+  if (r.find(start) != nullptr) {
+    double med = r.counter(start, "median_ms");
+    double max = r.counter(start, "max_ms");
+    double rss = r.counter(start, "peak_rss_kib");
+    rows.push_back({"Start-up to the first complete editor screen",
+                    "median " + fixed(med, 1) + " ms, max " + fixed(max, 1) + " ms", "< 20 ms", med < 20});
+    rows.push_back({"Peak resident memory", whole(rss) + " KiB", "< 8192 KiB", rss < 8192});
+  } else {
+    complete = false;
+  }
+
+  std::ostringstream out;
+  out << "| Figure | Measured | Target | Met |\n|---|---|---|---|\n";
+  for (const Row& row : rows) {
+    out << "| " << row.figure << " | " << row.measured << " | " << row.target << " | " << (row.met ? "yes" : "**no**")
+        << " |\n";
+  }
+  if (!complete) out << "\nSome benchmarks did not run; their rows are missing.\n";
+  for (const std::string& e : r.errors()) out << "\nFailed: " << e << "\n";
+  bool all_met = complete;
+  for (const Row& row : rows) all_met = all_met && row.met;
+  return {out.str(), all_met};
+}
+
+std::string option(int& argc, char** argv, const std::string& name) {
+  std::string value;
+  const std::string prefix = "--" + name + "=";
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) value = argv[i] + prefix.size();
+    else argv[kept++] = argv[i];
+  }
+  argc = kept;
+  return value;
+}
+
+}  // namespace
+}  // namespace mivo::bench
+
+int main(int argc, char** argv) {
+  using namespace mivo::bench;
+  std::string table_file = option(argc, argv, "table");
+  std::string data = option(argc, argv, "data");
+  if (data.empty()) data = "bench-data";
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+  BenchContext context{MIVO_RG_BINARY, data + "/demo", data + "/large"};
+  ::mkdir(data.c_str(), 0755);
+  ::mkdir(context.demo_folder.c_str(), 0755);
+  ::mkdir(context.large_folder.c_str(), 0755);
+  try {
+    write_demo(context.demo_folder);
+    write_largest(context.large_folder);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "mivo_bench: %s\n", e.what());
+    return 1;
+  }
+  register_report_benchmarks(context);
+  register_terminal_benchmarks(context);
+
+  KeepingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  Table figures = table(reporter);
+  if (!table_file.empty()) {
+    std::ofstream out(table_file, std::ios::trunc);
+    out << figures.text;
+    if (!out) {
+      std::fprintf(stderr, "mivo_bench: cannot write %s\n", table_file.c_str());
+      return 1;
+    }
+  } else {
+    std::fputs(figures.text.c_str(), stdout);
+  }
+  // 1: a benchmark failed; 2: a figure misses its target.
+  if (!reporter.errors().empty()) return 1;
+  return figures.all_met ? 0 : 2;
+}

@@ -1,0 +1,58 @@
+// Writes the databases the benchmarks run on: a small demo-like one and the largest the file formats allow.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mivo::bench {
+
+// A sheet field as the sheets file stores it.
+struct StoredSheetField {
+  int column;
+  int line;
+  int kind;  // 0 literal, 1 database field
+  int length;
+  int flags;
+  std::string text;
+};
+
+// The database files base.db, base.x and base.tg.
+struct DatabaseFiles {
+  std::vector<std::string> fields;
+  int record_count = 0;
+  // Field f of record r (records from 1).
+  std::string (*value)(int record, int field) = nullptr;
+  // Index position p (from 1) names this record.
+  std::vector<std::uint16_t> index;
+  // Positions 1..tagged_up_to are tagged (at most 511: the tag file has 512 bytes).
+  int tagged_up_to = 0;
+};
+void write_database_files(const std::string& base, const DatabaseFiles& spec);
+
+// One sheet block of the sheets file.
+std::string sheet_block_text(const std::string& name, const std::vector<int>& settings,
+                             const std::vector<StoredSheetField>& fields);
+
+// A customer database of 40 records with a "*default*" sheet and a second
+// sheet, and the configuration file mivo.cfg, in the folder; base name "demo".
+void write_demo(const std::string& folder);
+
+// The largest database: 65,535 records of 16 fields, an index of 65,535
+// entries in a shuffled order, positions 1..511 tagged. Base name "large".
+void write_largest(const std::string& folder);
+// The sheet the largest report runs through: 60 lines of several fields each.
+std::vector<StoredSheetField> largest_sheet_fields();
+// The field names of the largest database.
+std::vector<std::string> largest_field_names();
+
+// Waits until the file, if there is one, is on the disk. A user's previous
+// report was written long before the next one; without this, replacing it
+// would wait for the writing back of one made a moment ago, which only a
+// benchmark does.
+void settle(const std::string& path);
+
+// Writes the bytes to the file, replacing it; throws on failure.
+void write_bytes(const std::string& path, const std::string& bytes);
+
+}  // namespace mivo::bench
