@@ -71,14 +71,8 @@ void App::open_files(const std::vector<std::string>& args) {
   Files& files = platform_.files();
   std::unique_ptr<File> database = files.open_read(names_.database);
   if (!database) throw FatalError{"could not open database"};
-  std::size_t got = 0;
   auto& header = catalogue_.header();
-  while (got < header.size()) {
-    long n = database->read(header.data() + got, header.size() - got);
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  if (got < header.size()) throw FatalError{"corrupt database"};
+  if (read_fully(*database, header.data(), header.size()) < header.size()) throw FatalError{"corrupt database"};
   if (!catalogue_.build()) throw FatalError{"corrupt database"};
 
   std::unique_ptr<File> index = files.open_read(format_text("%S.x", {names_.base}));
@@ -88,12 +82,7 @@ void App::open_files(const std::vector<std::string>& args) {
   std::unique_ptr<File> tag_file = files.open_read(format_text("%S.tg", {names_.base}));
   if (!tag_file) throw FatalError{"missing tag file"};
   auto& tags = records_.tags();
-  got = 0;
-  while (got < tags.size()) {
-    long n = tag_file->read(tags.data() + got, tags.size() - got);
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
+  std::size_t got = read_fully(*tag_file, tags.data(), tags.size());
   tag_file->close();
   if (got < tags.size()) throw FatalError{"invalid tag file"};
 

@@ -75,13 +75,7 @@ bool RecordAccess::read_record(std::uint16_t record_number, int field_count) {
   values_.fill("");
   lengths_.fill(0);
   if (!database_ || !database_->seek(static_cast<std::uint32_t>(record_number) * RECORD_BYTES)) return false;
-  std::size_t got = 0;
-  while (got < RECORD_BYTES) {
-    long n = database_->read(record_.data() + got, RECORD_BYTES - got);
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  if (got < RECORD_BYTES) return false;
+  if (read_fully(*database_, record_.data(), RECORD_BYTES) < RECORD_BYTES) return false;
   record_[RECORD_BYTES] = '\0';
 
   std::size_t start = 0;

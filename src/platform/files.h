@@ -23,6 +23,10 @@ class File {
   virtual bool close() = 0;
 };
 
+// Reads until count bytes have arrived, the file ends or a read fails; the
+// number of bytes read.
+std::size_t read_fully(File& file, void* buffer, std::size_t count);
+
 class Files {
  public:
   virtual ~Files() = default;

@@ -61,6 +61,18 @@ class PosixFile : public File {
 
 }  // namespace
 
+std::size_t read_fully(File& file, void* buffer, std::size_t count) {
+  char* into = static_cast<char*>(buffer);
+  std::size_t got = 0;
+  // A read may return less than asked without being at the end.
+  while (got < count) {
+    long n = file.read(into + got, count - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
+}
+
 std::unique_ptr<File> PosixFiles::open_read(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;

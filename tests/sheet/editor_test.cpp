@@ -8,13 +8,8 @@
 namespace mivo {
 namespace {
 
+using test::repeat;
 using test::Session;
-
-std::string repeat(const std::string& keys, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += keys;
-  return out;
-}
 
 const std::vector<std::pair<std::uint8_t, char>> LEGEND = {
     {0x1F, '.'}, {0x78, 's'}, {0x6F, 'D'}, {0x3F, 'm'}, {0x4E, 'A'},

@@ -8,13 +8,8 @@
 namespace mivo {
 namespace {
 
+using test::repeat;
 using test::Session;
-
-std::string repeat(const std::string& keys, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += keys;
-  return out;
-}
 
 TEST(FieldDialogsTest, ALiteralIsTypedOnItsOwnCells) {
   Session s;

@@ -50,6 +50,13 @@ struct DatabaseSpec {
 };
 void write_database(const std::string& base, const DatabaseSpec& spec);
 
+// A key script n times over, e.g. repeat("<Right>", 40).
+inline std::string repeat(const std::string& keys, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += keys;
+  return out;
+}
+
 // One sheet block of the sheets file: marker, settings line, field lines.
 struct FieldLine {
   int column, line, kind, length, flags;
