@@ -13,6 +13,10 @@ constexpr char FORM_FEED = 12;
 constexpr std::string_view CR_LF = "\r\n";
 constexpr std::string_view LF = "\n";
 constexpr int BLANK_RUN_MAX = 80;
+// A report runs to megabytes: a buffer this size writes it in a few dozen
+// calls instead of thousands, which halves its time. A failing write is still
+// noticed during the walk, at most one buffer after it happened.
+constexpr std::size_t REPORT_BUFFER_BYTES = 64 * 1024;
 
 // Writes n blanks (none when n is 0 or less), in runs of at most 80.
 void write_blanks(BufferedWriter& writer, int n) {
@@ -40,7 +44,7 @@ ReportGenerator::Outcome ReportGenerator::generate_report(const std::string& bas
   screen_.show_hint("Generating");
   block_.gather(sheet_, catalogue_);
 
-  BufferedWriter writer(*file);
+  BufferedWriter writer(*file, REPORT_BUFFER_BYTES);
   Output out{writer, screen_.settings().number("rg-add-cr") != 0 ? CR_LF : LF};
   bool ok = walk_index(out);
   // The last page is ended, also after a failure.

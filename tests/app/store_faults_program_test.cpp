@@ -136,10 +136,10 @@ TEST(StoreFaultsProgramTest, TheProcessEndingAnywhereLosesNoSheetForTheNextStart
 }
 
 TEST(StoreFaultsProgramTest, AReportThatCannotBeWrittenSaysSoAndOffersNothing) {
-  // Lines enough that each record takes several buffers of the report file.
+  // Lines long enough that the records take several buffers of the report file.
   std::vector<test::FieldLine> lines;
   for (int line = 0; line < 40; ++line) lines.push_back({0, line, 0, 60, 24, std::string(60, 'r')});
-  const std::string sheets = sheet_block("*default*", {4, 72, 0, 60, 0}, lines);
+  const std::string sheets = sheet_block("*default*", {2000, 72, 0, 60, 0}, lines);
   const std::string keys = "<Esc>p<Snap>f<Esc>q";
 
   Program clean_p;

@@ -457,8 +457,8 @@ TEST(ReportGenerator, AFailedWriteStopsTheReport) {
     const char* progress;
     const char* message;
   } cases[] = {
-      // 1100 indent blanks overflow the buffer within the first record.
-      {"writes fail within the first record", true, false, 1100, nullptr, "Generating record #1",
+      // Two lines of 32,767 indent blanks overflow the buffer within the first record.
+      {"writes fail within the first record", true, false, 32767, nullptr, "Generating record #1",
        "Cannot write report file"},
       {"writes fail at the final flush", true, false, 4, nullptr, "Generating record #3", "Cannot write report file"},
       {"the close fails", false, true, 4, nullptr, "Generating record #3", "Cannot write report file"},
@@ -470,7 +470,7 @@ TEST(ReportGenerator, AFailedWriteStopsTheReport) {
     Bench b(&full);
     b.open({.records = PEOPLE}, c.index);
     b.sheet.settings.indent = static_cast<std::int16_t>(c.indent);
-    b.place({lit(0, 0, "Hello")});
+    b.place({lit(0, 0, "Hello"), lit(0, 1, "World")});
     EXPECT_EQ(b.generate(), Outcome::failed) << c.name;
     EXPECT_EQ(b.message(), c.message) << c.name;
     EXPECT_EQ(b.hint_row(), hint_row_with(c.progress)) << c.name;
