@@ -11,8 +11,6 @@ namespace mivo {
 
 constexpr std::size_t HEADER_BYTES = 1024;
 constexpr int FIELDS_MAX = 16;
-// The key of menu entries that have no hotkey of their own.
-constexpr int ENTRY_KEY = 153;
 
 class Catalogue {
  public:

@@ -42,11 +42,9 @@ class RecordAccess {
   bool is_tagged(int position) const;
   // Reads and splits record n; false when it could not be read whole.
   bool read_record(std::uint16_t record_number, int field_count);
-  // The value of field i in the record last read; empty for a field the
-  // record holds no value for.
-  const char* field_value(int i) const { return values_[static_cast<std::size_t>(i)]; }
-  // The same value with its length, measured once when the record was read.
-  std::string_view field_text(int i) const {
+  // The value of field i in the record last read, its length measured once
+  // when the record was read; empty for a field the record holds no value for.
+  std::string_view field_value(int i) const {
     return {values_[static_cast<std::size_t>(i)], lengths_[static_cast<std::size_t>(i)]};
   }
 

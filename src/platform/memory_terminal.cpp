@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/cp437.h"
 #include "platform/keys.h"
 
 namespace mivo {
@@ -104,7 +105,7 @@ std::string ScreenGrid::text(Region region) const {
   for (int r = region.top; r <= region.bottom; ++r) {
     for (int c = region.left; c <= region.right; ++c) {
       std::uint8_t ch = cell(c, r).ch;
-      out += (ch >= 32 && ch <= 126) ? static_cast<char>(ch) : '?';
+      out += ascii_shown(ch);
     }
     out += "|\n";
   }
@@ -140,7 +141,7 @@ std::string ScreenGrid::dump() const {
     out += label;
     for (int c = 0; c < COLUMNS; ++c) {
       std::uint8_t ch = cell(c, r).ch;
-      out += (ch >= 32 && ch <= 126) ? static_cast<char>(ch) : '?';
+      out += ascii_shown(ch);
     }
     out += "|";
     if (r == cursor_row) {

@@ -121,7 +121,7 @@ std::optional<int> ReportGenerator::emit_field(BufferedWriter& writer, const Blo
       screen_.show_message("unknown field name in sheet");
       return std::nullopt;
     }
-    value = records_.field_text(i);
+    value = records_.field_value(i);
   } else {
     value = entry.text;
   }

@@ -140,8 +140,10 @@ void Editor::move_cursor(int key) {
 }
 
 bool Editor::act(int key) {
-  SheetField* under_cursor = sheet_.floating == nullptr ? sheet_.field_at(sheet_.cursor_column, sheet_.cursor_line)
-                                                        : nullptr;
+  // Ctrl+D, "c" and "m" act on the field under the cursor, and only when none floats.
+  auto under_cursor = [this] {
+    return sheet_.floating == nullptr ? sheet_.field_at(sheet_.cursor_column, sheet_.cursor_line) : nullptr;
+  };
   switch (key) {
     case KEY_ENTER:
       if (sheet_.floating != nullptr) {
@@ -161,23 +163,22 @@ bool Editor::act(int key) {
       redraw_ |= REDRAW_SHEET | REDRAW_HINT;
       if (sheet_.floating != nullptr) {
         // A picked-up field that is dropped is gone: a copy is thrown away,
-        // a moved field leaves the sheet.
+        // a moved field leaves the sheet. Discarding it ends its floating.
         sheet_.discard_field(sheet_.floating, false);
-        sheet_.floating = nullptr;
         return false;
       }
       return menu_.main_menu() && questions_.confirm_abandon();
     case CTRL_D:
-      if (under_cursor != nullptr) {
-        sheet_.discard_field(under_cursor, true);
+      if (SheetField* field = under_cursor()) {
+        sheet_.discard_field(field, true);
         view_.draw_row(cursor_window_row(), sheet_.line_list(sheet_.cursor_line));
       }
       return false;
     case 'c':
-      if (under_cursor != nullptr) pick_up(sheet_.copy_field(*under_cursor));
+      if (SheetField* field = under_cursor()) pick_up(sheet_.copy_field(*field));
       return false;
     case 'm':
-      if (under_cursor != nullptr) pick_up(sheet_.unlink_field(under_cursor));
+      if (SheetField* field = under_cursor()) pick_up(sheet_.unlink_field(field));
       return false;
     default:
       move_cursor(key);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "config/format.h"
@@ -131,21 +132,18 @@ bool FieldDialogs::edit_field_text(SheetField& field) {
   // could not be stored, so it is dropped.
   std::erase(buffer, '\n');
 
-  // Release the old text first so that a full pool can still take the new one.
-  std::string previous = field.text != nullptr ? field.text : "";
-  bool had_text = field.text != nullptr;
+  // The old text goes first so that a full pool can still take the new one;
+  // when the new one does not fit, the field keeps the old one. The editor
+  // redraws the sheet after the dialog.
+  std::optional<std::string> previous;
+  if (field.text != nullptr) previous = field.text;
   sheet_.release_text(field.text);
-  field.text = nullptr;
-  const char* kept = sheet_.keep_text(buffer);
-  if (kept == nullptr) {
-    // No room: the field keeps its previous text.
-    if (had_text) field.text = sheet_.keep_text(previous);
-    view_.draw_row(window_row(field), sheet_.line_list(field.line));
+  field.text = sheet_.keep_text(buffer);
+  if (field.text == nullptr) {
+    if (previous) field.text = sheet_.keep_text(*previous);
     return false;
   }
-  field.text = kept;
-  field.length = static_cast<std::int16_t>(std::strlen(kept));
-  view_.draw_row(window_row(field), sheet_.line_list(field.line));
+  field.length = static_cast<std::int16_t>(std::strlen(field.text));
   return true;
 }
 

@@ -13,7 +13,7 @@ namespace mivo {
 
 constexpr int SHEETS_MAX = 16;
 constexpr std::size_t NAME_SPACE_BYTES = 496;
-constexpr int SHEET_ENTRY_KEY = 153;
+constexpr int SHEET_ENTRY_KEY = ENTRY_KEY;
 // The longest name the current sheet name can hold.
 constexpr std::size_t SHEET_NAME_LONGEST = 31;
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "platform/cp437.h"
 #include "ui/frame.h"
 #include "ui/menu.h"
 #include "ui/prompt.h"
@@ -39,10 +40,7 @@ std::string_view choice_text(const FormItem& item) {
 // An input's text cut to its width, with bytes outside 32..126 shown as "?".
 std::string shown_input(const FormItem& item) {
   std::string shown = item.input->substr(0, static_cast<std::size_t>(item.width));
-  for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte > 126) c = '?';
-  }
+  for (char& c : shown) c = ascii_shown(static_cast<std::uint8_t>(c));
   return shown;
 }
 

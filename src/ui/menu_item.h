@@ -5,6 +5,10 @@
 
 namespace mivo {
 
+// The key of entries that have no hotkey of their own, such as the lists of
+// field names and of sheets; ordinary typing does not produce it.
+constexpr int ENTRY_KEY = 153;
+
 struct MenuItem {
   int key = 0;            // the key code that chooses this entry directly
   std::string_view text;  // the entry as shown

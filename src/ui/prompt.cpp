@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/cp437.h"
 #include "ui/screen.h"
 
 namespace mivo {
@@ -108,7 +109,7 @@ void draw_field(Terminal& term, int column, int row, int width, const ColorBlock
   std::string cells(static_cast<std::size_t>(width), ' ');
   for (int i = 0; i < width && s.scroll + i < length_of(s); ++i) {
     const auto c = static_cast<std::uint8_t>(s.text[static_cast<std::size_t>(s.scroll + i)]);
-    cells[static_cast<std::size_t>(i)] = (c >= 32 && c <= 126) ? static_cast<char>(c) : '?';
+    cells[static_cast<std::size_t>(i)] = ascii_shown(c);
   }
   term.set_attribute(s.prefilled ? colors.bar : colors.text);
   put_clipped(term, column, row, cells);

@@ -91,21 +91,21 @@ TEST(RecordAccess, SplitsARecordIntoTheCataloguesFields) {
               record_block({"a", "b", "c", "extra", "more"}),
        "");
   ASSERT_TRUE(o.records.read_record(2, 3));
-  EXPECT_STREQ(o.records.field_value(0), "a");
-  EXPECT_STREQ(o.records.field_value(1), "b");
-  EXPECT_STREQ(o.records.field_value(2), "c");
+  EXPECT_EQ(o.records.field_value(0), "a");
+  EXPECT_EQ(o.records.field_value(1), "b");
+  EXPECT_EQ(o.records.field_value(2), "c");
   ASSERT_TRUE(o.records.read_record(1, 3));
-  EXPECT_STREQ(o.records.field_value(0), "first");
-  EXPECT_STREQ(o.records.field_value(1), "");  // fewer values than fields: empty
-  EXPECT_STREQ(o.records.field_value(2), "");
+  EXPECT_EQ(o.records.field_value(0), "first");
+  EXPECT_EQ(o.records.field_value(1), "");  // fewer values than fields: empty
+  EXPECT_EQ(o.records.field_value(2), "");
 }
 
 TEST(RecordAccess, ANulByteEndsAValueEarly) {
   Opened o;
   open(o, header_block({"x", "y"}) + record_block({std::string("ab\0cd", 5), "e"}), "");
   ASSERT_TRUE(o.records.read_record(1, 2));
-  EXPECT_STREQ(o.records.field_value(0), "ab");
-  EXPECT_STREQ(o.records.field_value(1), "e");
+  EXPECT_EQ(o.records.field_value(0), "ab");
+  EXPECT_EQ(o.records.field_value(1), "e");
 }
 
 TEST(RecordAccess, FieldTextsCarryTheLengthOfTheirValues) {
@@ -114,15 +114,15 @@ TEST(RecordAccess, FieldTextsCarryTheLengthOfTheirValues) {
               record_block({"", "seven", "tail"}),
        "");
   ASSERT_TRUE(o.records.read_record(1, 3));
-  EXPECT_EQ(o.records.field_text(0), "four");
-  EXPECT_EQ(o.records.field_text(1), "ab");  // a NUL byte ends the value
-  EXPECT_EQ(o.records.field_text(2), "");    // the record holds no value for it
+  EXPECT_EQ(o.records.field_value(0), "four");
+  EXPECT_EQ(o.records.field_value(1), "ab");  // a NUL byte ends the value
+  EXPECT_EQ(o.records.field_value(2), "");    // the record holds no value for it
   ASSERT_TRUE(o.records.read_record(2, 3));
-  EXPECT_EQ(o.records.field_text(0), "");
-  EXPECT_EQ(o.records.field_text(1), "seven");
-  EXPECT_EQ(o.records.field_text(2), "tail");
+  EXPECT_EQ(o.records.field_value(0), "");
+  EXPECT_EQ(o.records.field_value(1), "seven");
+  EXPECT_EQ(o.records.field_value(2), "tail");
   EXPECT_FALSE(o.records.read_record(9, 3));
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(o.records.field_text(i), "") << "after a failed read, field " << i;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(o.records.field_value(i), "") << "after a failed read, field " << i;
 }
 
 TEST(RecordAccess, ShortOrMissingRecordsCannotBeRead) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db/records.h"
@@ -76,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::vector<std::string> expected =
           expected_values(std::string_view(database).substr(at, RECORD_BYTES), field_count);
       for (int i = 0; i < FIELDS_MAX; ++i) {
-        const char* value = records.field_value(i);
-        fuzz::require(value != nullptr, "a field without a value text");
+        std::string_view value = records.field_value(i);
+        fuzz::require(value.data() != nullptr, "a field without a value text");
         fuzz::require(expected[static_cast<std::size_t>(i)] == value, "a field value differs from the record");
       }
     }
