@@ -55,6 +55,16 @@ void start_demo(PtyProgram& program, const BenchContext& context) {
   program.start(context.binary, {"demo", "mivo.cfg"}, context.demo_folder);
 }
 
+// Starts the demo and waits for its first editor screen; false, with the
+// benchmark marked as failed, when it does not appear.
+bool start_on_editor(PtyProgram& program, const BenchContext& context, const TerminalModel& editor,
+                     benchmark::State& state) {
+  start_demo(program, context);
+  if (program.read_until([&](const TerminalModel& m) { return m.same_screen(editor); }, PATIENCE)) return true;
+  state.SkipWithError("the editor screen did not appear");
+  return false;
+}
+
 // Where two screens first differ, for messages.
 std::string difference(const TerminalModel& want, const TerminalModel& got) {
   for (int r = 0; r < TerminalModel::ROWS; ++r) {
@@ -159,11 +169,7 @@ void terminal_traffic(benchmark::State& state, const BenchContext& context) {
   ReferenceScreens screens = reference_screens(context);
   for (auto _ : state) {
     PtyProgram program;
-    start_demo(program, context);
-    if (!program.read_until([&](const TerminalModel& m) { return m.same_screen(screens.editor); }, PATIENCE)) {
-      state.SkipWithError("the editor screen did not appear");
-      return;
-    }
+    if (!start_on_editor(program, context, screens.editor, state)) return;
     program.read_until_quiet(QUIET, PATIENCE);
     state.counters["startup_bytes"] = static_cast<double>(program.bytes_read());
     state.counters["startup_writes"] = static_cast<double>(program.write_calls());
@@ -220,11 +226,7 @@ void terminal_traffic(benchmark::State& state, const BenchContext& context) {
 void escape_latency(benchmark::State& state, const BenchContext& context) {
   ReferenceScreens screens = reference_screens(context);
   PtyProgram program;
-  start_demo(program, context);
-  if (!program.read_until([&](const TerminalModel& m) { return m.same_screen(screens.editor); }, PATIENCE)) {
-    state.SkipWithError("the editor screen did not appear");
-    return;
-  }
+  if (!start_on_editor(program, context, screens.editor, state)) return;
   program.read_until_quiet(QUIET, PATIENCE);
   std::vector<double> samples;
   for (auto _ : state) {
@@ -252,11 +254,7 @@ void start_up(benchmark::State& state, const BenchContext& context) {
   long peak_rss = 0;
   for (auto _ : state) {
     PtyProgram program;
-    start_demo(program, context);
-    if (!program.read_until([&](const TerminalModel& m) { return m.same_screen(screens.editor); }, PATIENCE)) {
-      state.SkipWithError("the editor screen did not appear");
-      return;
-    }
+    if (!start_on_editor(program, context, screens.editor, state)) return;
     double ms = to_ms(program.last_byte() - program.started());
     samples.push_back(ms);
     state.SetIterationTime(ms / 1000);

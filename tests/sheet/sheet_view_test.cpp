@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
-#include "platform/memory_terminal.h"
-#include "support/fixtures.h"
+#include "support/session.h"
 
 namespace mivo {
 namespace {
@@ -19,30 +16,10 @@ const std::vector<std::pair<std::uint8_t, char>> LEGEND = {
     {0x74, 'h'},  // color-browsehead: sheet name
 };
 
-class SheetViewTest : public ::testing::Test {
+// The view of a fresh session, on a screen cleared in the background colour.
+class SheetViewTest : public ::testing::Test, public test::Session {
  public:
-  SheetViewTest() {
-    std::string block = test::header_block({"name", "city"});
-    std::memcpy(catalogue.header().data(), block.data(), block.size());
-    catalogue.build();
-    sheet.start_empty_sheet();
-    screen.clear_screen();
-  }
-
-  SheetField* add(int kind, int column, int line, int length, const char* text) {
-    SheetField* f = sheet.create_field(static_cast<std::int16_t>(column), static_cast<std::int16_t>(line), true);
-    f->kind = static_cast<std::int16_t>(kind);
-    f->length = static_cast<std::int16_t>(length);
-    f->text = kind == FIELD_LITERAL ? sheet.keep_text(text) : sheet.find_catalogue_name(text);
-    return f;
-  }
-
-  MemoryTerminal term;
-  Settings settings;
-  Screen screen{term, settings};
-  Catalogue catalogue;
-  Sheet sheet{screen, catalogue};
-  SheetView view{screen, sheet};
+  SheetViewTest() { screen.clear_screen(); }
 };
 
 TEST_F(SheetViewTest, DrawsFieldsAtTheirCellsInTheirColours) {
