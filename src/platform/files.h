@@ -40,6 +40,20 @@ class Files {
   // False only when the file is known to be missing; a file that is there but
   // cannot be read counts as there. Files that cannot tell go by open_read.
   virtual bool exists(const std::string& path) { return open_read(path) != nullptr; }
+
+  // Creates a file where nothing stands yet, never through a symbolic link;
+  // nullptr when something is at the name or it cannot be made. Files
+  // without links or folders build it from exists() and create().
+  virtual std::unique_ptr<File> create_new(const std::string& path) {
+    return exists(path) ? nullptr : create(path);
+  }
+  // Gives `path` the permission bits of `model` (and its group, where the
+  // system allows); false when they could not be set. A missing model is no
+  // error: `path` keeps what it was created with.
+  virtual bool copy_mode(const std::string& /*model*/, const std::string& /*path*/) { return true; }
+  // Forces the folder that holds `path` to the disk, so that renames within
+  // it survive a crash; false on an error.
+  virtual bool sync_folder(const std::string& /*path*/) { return true; }
 };
 
 // The files of the operating system.
@@ -50,6 +64,9 @@ class PosixFiles : public Files {
   bool remove(const std::string& path) override;
   bool rename(const std::string& from, const std::string& to) override;
   bool exists(const std::string& path) override;
+  std::unique_ptr<File> create_new(const std::string& path) override;
+  bool copy_mode(const std::string& model, const std::string& path) override;
+  bool sync_folder(const std::string& path) override;
 };
 
 }  // namespace mivo

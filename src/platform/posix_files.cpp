@@ -94,6 +94,37 @@ bool PosixFiles::exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 || errno != ENOENT;
 }
 
+std::unique_ptr<File> PosixFiles::create_new(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  return std::make_unique<PosixFile>(fd);
+}
+
+bool PosixFiles::copy_mode(const std::string& model, const std::string& path) {
+  struct stat st;
+  if (::stat(model.c_str(), &st) != 0) return errno == ENOENT;
+  // Through a descriptor, so that nothing put at the name meanwhile is changed.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  // The group first: changing it may clear the set-group-ID bit, which the
+  // mode then puts back where it is allowed. Another group is no error when
+  // the system does not allow it.
+  bool moded = (::fchown(fd, static_cast<uid_t>(-1), st.st_gid) == 0 || errno == EPERM) &&
+               ::fchmod(fd, st.st_mode & 07777) == 0;
+  ::close(fd);
+  return moded;
+}
+
+bool PosixFiles::sync_folder(const std::string& path) {
+  std::string::size_type slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
+
 bool PosixFiles::rename(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }

@@ -42,6 +42,8 @@ const char* file_op_name(FileOp op) {
     case FileOp::write: return "write";
     case FileOp::sync: return "sync";
     case FileOp::close: return "close";
+    case FileOp::copy_mode: return "copy_mode";
+    case FileOp::sync_folder: return "sync_folder";
     case FileOp::count: break;
   }
   return "?";
@@ -69,6 +71,18 @@ std::unique_ptr<File> FaultyFiles::open_read(const std::string& path) {
 
 std::unique_ptr<File> FaultyFiles::create(const std::string& path) {
   return fails_now(FileOp::create, path) ? nullptr : wrap(real_.create(path), path);
+}
+
+std::unique_ptr<File> FaultyFiles::create_new(const std::string& path) {
+  return fails_now(FileOp::create, path) ? nullptr : wrap(real_.create_new(path), path);
+}
+
+bool FaultyFiles::copy_mode(const std::string& model, const std::string& path) {
+  return !fails_now(FileOp::copy_mode, path) && real_.copy_mode(model, path);
+}
+
+bool FaultyFiles::sync_folder(const std::string& path) {
+  return !fails_now(FileOp::sync_folder, path) && real_.sync_folder(path);
 }
 
 bool FaultyFiles::remove(const std::string& path) { return !fails_now(FileOp::remove, path) && real_.remove(path); }

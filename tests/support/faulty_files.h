@@ -10,7 +10,7 @@
 
 namespace mivo::test {
 
-enum class FileOp { open_read, create, remove, rename, read, write, sync, close, count };
+enum class FileOp { open_read, create, remove, rename, read, write, sync, close, copy_mode, sync_folder, count };
 
 // Thrown by FaultyFiles in place of a file operation to stand for the process
 // ending there: what the operations before it did is on the disk, nothing after.
@@ -48,6 +48,10 @@ class FaultyFiles : public Files {
   std::unique_ptr<File> create(const std::string& path) override;
   bool remove(const std::string& path) override;
   bool rename(const std::string& from, const std::string& to) override;
+  // Counted and failed as a create.
+  std::unique_ptr<File> create_new(const std::string& path) override;
+  bool copy_mode(const std::string& model, const std::string& path) override;
+  bool sync_folder(const std::string& path) override;
   // Asks the real files; never fails and is not counted.
   bool exists(const std::string& path) override { return real_.exists(path); }
 

@@ -1,0 +1,50 @@
+// A new version of a file, written under a temporary name beside it and put in its place only once whole.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/files.h"
+
+namespace mivo {
+
+class FileReplacement {
+ public:
+  // `temporary` is the name the new version is written under, in the
+  // target's folder; whatever stands there (a file left by an ended run, a
+  // planted link) is removed first and never followed.
+  FileReplacement(Files& files, std::string target, std::string temporary);
+  // Removes the temporary file unless it was put in place.
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // Creates the temporary file; false when it cannot be made.
+  bool open();
+  // The temporary file, once open() has succeeded.
+  File& file() { return *file_; }
+  // Forces the written bytes to the disk, closes the file and gives it the
+  // mode of the file it will replace; false on any failure.
+  bool finish();
+  // Renames the finished file over the target and forces the folder to the
+  // disk; false when either failed. placed() tells whether the target is the
+  // new version (the rename worked) or still as it was.
+  bool put_in_place();
+  bool placed() const { return placed_; }
+
+  const std::string& target() const { return target_; }
+  const std::string& temporary() const { return temporary_; }
+
+ private:
+  Files& files_;
+  std::string target_;
+  std::string temporary_;
+  std::unique_ptr<File> file_;
+  bool created_ = false;
+  bool placed_ = false;
+};
+
+// "<target>.tmp-<process id>": a temporary name that no other process picks.
+std::string temporary_name_for(const std::string& target);
+
+}  // namespace mivo
