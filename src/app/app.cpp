@@ -6,6 +6,7 @@
 #include "app/fatal_error.h"
 #include "config/config_reader.h"
 #include "config/format.h"
+#include "db/open_database.h"
 
 namespace mivo {
 
@@ -65,26 +66,12 @@ void App::open_files(const std::vector<std::string>& args) {
   names_.base = args[0];
   names_.config = args[1];
   if (read_config(platform_.files(), names_.config, settings_) != 0) throw FatalError{"error in config file"};
-  names_.database = format_text("%S.db", {names_.base});
   names_.sheets = format_text("%S.rs", {names_.base});
 
   Files& files = platform_.files();
-  std::unique_ptr<File> database = files.open_read(names_.database);
-  if (!database) throw FatalError{"could not open database"};
-  auto& header = catalogue_.header();
-  if (read_fully(*database, header.data(), header.size()) < header.size()) throw FatalError{"corrupt database"};
-  if (!catalogue_.build()) throw FatalError{"corrupt database"};
-
-  std::unique_ptr<File> index = files.open_read(format_text("%S.x", {names_.base}));
-  if (!index) throw FatalError{"missing index"};
-  records_.attach(std::move(database), std::move(index));
-
-  std::unique_ptr<File> tag_file = files.open_read(format_text("%S.tg", {names_.base}));
-  if (!tag_file) throw FatalError{"missing tag file"};
-  auto& tags = records_.tags();
-  std::size_t got = read_fully(*tag_file, tags.data(), tags.size());
-  tag_file->close();
-  if (got < tags.size()) throw FatalError{"invalid tag file"};
+  if (std::optional<std::string_view> failure = open_database(files, names_.base, catalogue_, records_)) {
+    throw FatalError{std::string(*failure)};
+  }
 
   store_ = std::make_unique<SheetStore>(files, screen_, sheet_, sheet_list_, names_.sheets);
   sheet_commands_ = std::make_unique<SheetCommands>(screen_, sheet_, view_, sheet_list_, *store_, questions_);

@@ -29,7 +29,6 @@ namespace mivo {
 struct FileNames {
   std::string base;      // the database argument, a path without suffix
   std::string config;
-  std::string database;  // "%S.db"
   std::string sheets;    // "%S.rs"
 };
 
