@@ -15,7 +15,7 @@
 #include "db/records.h"
 #include "demo_files.h"
 #include "platform/files.h"
-#include "platform/memory_terminal.h"
+#include "support/memory_terminal.h"
 #include "report/report_generator.h"
 #include "sheet/sheet.h"
 #include "ui/screen.h"

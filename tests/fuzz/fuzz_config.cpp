@@ -7,7 +7,7 @@
 #include "config/settings.h"
 #include "fuzz_checks.h"
 #include "memory_files.h"
-#include "platform/memory_terminal.h"
+#include "support/memory_terminal.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
 

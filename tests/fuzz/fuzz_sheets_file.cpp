@@ -10,7 +10,7 @@
 #include "db/catalogue.h"
 #include "fuzz_checks.h"
 #include "memory_files.h"
-#include "platform/memory_terminal.h"
+#include "support/memory_terminal.h"
 #include "sheet/sheet.h"
 #include "store/sheet_format.h"
 #include "store/sheet_list.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_terminal.h"
+#include "support/memory_terminal.h"
 #include "support/fixtures.h"
 
 namespace mivo {

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/memory_terminal.h"
+#include "support/memory_terminal.h"
 #include "support/fixtures.h"
 
 namespace mivo {

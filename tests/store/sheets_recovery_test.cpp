@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "db/catalogue.h"
-#include "platform/memory_terminal.h"
+#include "support/memory_terminal.h"
 #include "sheet/sheet.h"
 #include "store/sheet_format.h"
 #include "store/sheet_list.h"

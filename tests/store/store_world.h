@@ -6,7 +6,7 @@
 
 #include "db/catalogue.h"
 #include "platform/files.h"
-#include "platform/memory_terminal.h"
+#include "support/memory_terminal.h"
 #include "sheet/sheet.h"
 #include "store/sheet_list.h"
 #include "store/sheet_store.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "db/catalogue.h"
-#include "platform/memory_terminal.h"
+#include "support/memory_terminal.h"
 #include "report/main_menu.h"
 #include "sheet/editor.h"
 #include "sheet/field_dialogs.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "platform/memory_terminal.h"
+#include "support/memory_terminal.h"
 
 namespace mivo {
 namespace {
