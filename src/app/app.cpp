@@ -101,7 +101,7 @@ void App::print_report() {
 }
 
 void App::set_screen_geometry() {
-  screen_.set_geometry(Geometry::for_zoom(settings_.number("zoom-mode") != 0));
+  screen_.set_geometry(Geometry::for_zoom(settings_.number(NumberSetting::zoom_mode) != 0));
   screen_.clear_screen();
 }
 

@@ -31,9 +31,9 @@ void ReportDisposition::report_disposition(const std::string& report_name) {
   view_.draw_rows(top, top + 6);
   const Settings& settings = screen_.settings();
   switch (choice) {
-    case 0: run_report_command(settings.text("rg-view-command"), report_name); break;
+    case 0: run_report_command(settings.text(TextSetting::rg_view_command), report_name); break;
     case 1: save_report_as(report_name); break;
-    case 2: run_report_command(settings.text("rg-print-command"), report_name); break;
+    case 2: run_report_command(settings.text(TextSetting::rg_print_command), report_name); break;
     default: screen_.show_message("Report kept in .rpt file"); break;
   }
 }
@@ -59,7 +59,7 @@ void ReportDisposition::save_report_as(const std::string& report_name) {
   std::string text = report_name.substr(0, FILE_NAME_CAPACITY - 1);
   screen_.clear_message();
   int indent = sheet_.settings.indent;
-  term.set_attribute(screen_.settings().colour("color-background"));
+  term.set_attribute(screen_.settings().colour(ColourSetting::background));
   put_clipped(term, indent, g.status_row(), "File:");
   // The prompt is as wide as the sheet less the label, cut at the screen's
   // edge; with no cell left it does not open.

@@ -45,7 +45,7 @@ ReportGenerator::Outcome ReportGenerator::generate_report(const std::string& bas
   block_.gather(sheet_, catalogue_);
 
   BufferedWriter writer(*file, REPORT_BUFFER_BYTES);
-  Output out{writer, screen_.settings().number("rg-add-cr") != 0 ? CR_LF : LF};
+  Output out{writer, screen_.settings().number(NumberSetting::rg_add_cr) != 0 ? CR_LF : LF};
   bool ok = walk_index(out);
   // The last page is ended, also after a failure.
   if (out.page_lines != 0) writer.put(FORM_FEED);

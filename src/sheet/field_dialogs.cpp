@@ -164,14 +164,14 @@ bool FieldDialogs::choose_field_length(SheetField& field) {
   }
   int row = window_row(field) + Geometry::SHEET_TOP_ROW;
   int start = screen_column(field.column);
-  term.set_attribute(screen_.settings().colour("color-menutext"));
+  term.set_attribute(screen_.settings().colour(ColourSetting::menu_text));
   put_clipped(term, start, row, std::string(static_cast<std::size_t>(n), ' '));
   // The bar may grow to the next field or the sheet's edge, and no further
   // than the terminal's right edge.
   int limit = std::min(sheet_.field_room(field), field.column + (Terminal::COLUMNS - start));
   for (;;) {
     term.move(std::max(s.indent, std::int16_t{0}), g.status_row());
-    term.set_attribute(screen_.settings().colour("color-background"));
+    term.set_attribute(screen_.settings().colour(ColourSetting::background));
     if (s.indent < Terminal::COLUMNS) term.clear_to_end_of_row();
     put_clipped(term, s.indent, g.status_row(), format_text("L:%D", {static_cast<std::int16_t>(n)}));
     term.move(std::clamp(start + n, 0, Terminal::COLUMNS - 1), row);
@@ -179,12 +179,12 @@ bool FieldDialogs::choose_field_length(SheetField& field) {
     if (key == KEY_LEFT || key == CTRL_B) {
       if (n > 0) {
         --n;
-        term.set_attribute(screen_.settings().colour("color-browseframe"));
+        term.set_attribute(screen_.settings().colour(ColourSetting::browse_frame));
         put_clipped(term, start + n, row, " ");
       }
     } else if (key == KEY_RIGHT || key == CTRL_F) {
       if (field.column + n < limit) {
-        term.set_attribute(screen_.settings().colour("color-menutext"));
+        term.set_attribute(screen_.settings().colour(ColourSetting::menu_text));
         put_clipped(term, start + n, row, " ");
         ++n;
       }

@@ -30,7 +30,7 @@ SheetField* Sheet::create_field(std::int16_t column, std::int16_t line, bool lin
   field->kind = FIELD_LITERAL;
   field->text = nullptr;
   field->length = 0;
-  field->flags = screen_.settings().number("rg-default-flags");
+  field->flags = screen_.settings().number(NumberSetting::rg_default_flags);
   field->next = nullptr;
   if (link) link_field(line, field);
   return field;

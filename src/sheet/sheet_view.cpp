@@ -18,9 +18,9 @@ void SheetView::draw_field(const SheetField& field) {
   std::string image = field.text != nullptr ? std::string(field.text, strnlen(field.text, length)) : std::string();
   Terminal& term = screen_.term();
   if (field.kind == FIELD_LITERAL) {
-    term.set_attribute(screen_.settings().colour("color-browsetext"));
+    term.set_attribute(screen_.settings().colour(ColourSetting::browse_text));
   } else {
-    term.set_attribute(screen_.settings().colour("color-browsebar"));
+    term.set_attribute(screen_.settings().colour(ColourSetting::browse_bar));
     image.resize(static_cast<std::size_t>(length), ' ');  // the name, then blanks up to the length
   }
   image.resize(std::min<std::size_t>(image.size(), static_cast<std::size_t>(g.columns - sx)));
@@ -35,11 +35,11 @@ void SheetView::draw_row(int window_row, const SheetField* list) {
   // A pop-up may have reached past the sheet: the rest of the row goes back
   // to what the frame shows there.
   term.move(0, row);
-  term.set_attribute(screen_.settings().colour("color-background"));
+  term.set_attribute(screen_.settings().colour(ColourSetting::background));
   term.clear_to_end_of_row();
   draw_edge_bars(row);
 
-  term.set_attribute(screen_.settings().colour("color-browsetext"));
+  term.set_attribute(screen_.settings().colour(ColourSetting::browse_text));
   int count = s.width + s.indent < g.columns ? s.width : g.columns - s.indent;
   // Paint only the part of the sheet area that lies on the screen.
   int start = std::max<int>(s.indent, 0);
@@ -57,9 +57,9 @@ void SheetView::draw_sheet() {
   Terminal& term = screen_.term();
   int column = sheet_.settings.indent + 4;
   term.move(std::max(column, 0), Geometry::SHEET_TOP_ROW - 1);
-  term.set_attribute(screen_.settings().colour("color-background"));
+  term.set_attribute(screen_.settings().colour(ColourSetting::background));
   term.clear_to_end_of_row();
-  term.set_attribute(screen_.settings().colour("color-browsehead"));
+  term.set_attribute(screen_.settings().colour(ColourSetting::browse_head));
   put_clipped(term, column, Geometry::SHEET_TOP_ROW - 1, " " + sheet_.name + " ");
   draw_rows(0, g.window_rows());
 }
@@ -72,10 +72,10 @@ void SheetView::draw_frame() {
 void SheetView::draw_edge_bars(int row) {
   const Settings& settings = screen_.settings();
   // Bars only where the sheet area would not stand out by its colour.
-  if (settings.colour("color-background") != settings.colour("color-browsetext")) return;
+  if (settings.colour(ColourSetting::background) != settings.colour(ColourSetting::browse_text)) return;
   const SheetSettings& s = sheet_.settings;
   Terminal& term = screen_.term();
-  term.set_attribute(settings.colour("color-background"));
+  term.set_attribute(settings.colour(ColourSetting::background));
   if (s.indent != 0) put_clipped(term, s.indent - 1, row, "|");
   if (s.width + s.indent < screen_.geometry().columns - 1) put_clipped(term, s.width + s.indent, row, "|");
 }
@@ -89,7 +89,7 @@ void SheetView::draw_status_line() {
        sheet_.top_line, sheet_.left_column, std::string_view(sheet_.modified ? " *" : "")});
   int column = sheet_.settings.indent;
   term.move(std::max(column, 0), g.status_row());
-  term.set_attribute(screen_.settings().colour("color-background"));
+  term.set_attribute(screen_.settings().colour(ColourSetting::background));
   if (column < Terminal::COLUMNS) term.clear_to_end_of_row();
   put_clipped(term, column, g.status_row(), text);
   screen_.forget_message();
