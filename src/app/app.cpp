@@ -96,7 +96,7 @@ void App::open_files(const std::vector<std::string>& args) {
 
 void App::print_report() {
   if (report_generator_->generate_report(names_.base) == ReportGenerator::Outcome::complete) {
-    report_disposition_->report_disposition(report_generator_->report_name());
+    report_disposition_->run(report_generator_->report_name());
   }
 }
 

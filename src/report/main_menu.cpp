@@ -22,26 +22,26 @@ const std::array<MenuItem, 8> ITEMS{{
     {'q', "Quit to Mivo    [Q]"},
 }};
 
-void run(const std::function<void()>& command) {
+void run_command(const std::function<void()>& command) {
   if (command) command();
 }
 
 }  // namespace
 
-bool MainMenu::main_menu() {
+bool MainMenu::run() {
   const Geometry& g = screen_.geometry();
   screen_.show_hint("Main menu: manage sheets");
   int top = centred_row(g, 10);
   int choice = show_menu(screen_, g.columns / 2 - 10, top + Geometry::SHEET_TOP_ROW, 0, ITEMS);
   view_.draw_rows(top, std::min(top + 12, g.window_rows()));
   switch (choice) {
-    case 0: run(commands_.load_sheet); break;
-    case 1: run(commands_.save_sheet); break;
-    case 2: run(commands_.print_report); break;
-    case 3: run(commands_.setup_sheet); break;
-    case 4: run(commands_.erase_fields); break;
-    case 5: run(commands_.new_sheet); break;
-    case 6: run(commands_.remove_sheet); break;
+    case 0: run_command(commands_.load_sheet); break;
+    case 1: run_command(commands_.save_sheet); break;
+    case 2: run_command(commands_.print_report); break;
+    case 3: run_command(commands_.setup_sheet); break;
+    case 4: run_command(commands_.erase_fields); break;
+    case 5: run_command(commands_.new_sheet); break;
+    case 6: run_command(commands_.remove_sheet); break;
     default: break;
   }
   return choice == QUIT;

@@ -25,7 +25,7 @@ class MainMenu {
       : screen_(screen), view_(view), commands_(std::move(commands)) {}
 
   // Runs one command; true when the user chose to quit.
-  bool main_menu();
+  bool run();
 
  private:
   Screen& screen_;

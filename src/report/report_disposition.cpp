@@ -23,7 +23,7 @@ constexpr std::size_t FILE_NAME_CAPACITY = 256;  // 255 characters
 
 }  // namespace
 
-void ReportDisposition::report_disposition(const std::string& report_name) {
+void ReportDisposition::run(const std::string& report_name) {
   const Geometry& g = screen_.geometry();
   screen_.show_hint("Report complete. And now?");
   int top = centred_row(g, 4);

@@ -167,7 +167,7 @@ bool Editor::act(int key) {
         sheet_.discard_field(sheet_.floating, false);
         return false;
       }
-      return menu_.main_menu() && questions_.confirm_abandon();
+      return menu_.run() && questions_.confirm_abandon();
     case CTRL_D:
       if (SheetField* field = under_cursor()) {
         sheet_.discard_field(field, true);

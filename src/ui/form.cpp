@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "ui/frame.h"
+#include "ui/box.h"
 #include "ui/menu.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
@@ -76,7 +76,7 @@ void draw_item(const Form& f, const FormItem& item, std::uint8_t attribute) {
 
 // The box, then every item in table order.
 void draw_form(const Form& f) {
-  draw_frame(f.term, f.box, f.frame_colors.base, f.frame_colors.frame, f.border);
+  draw_box(f.term, f.box, f.frame_colors.base, f.frame_colors.frame, f.border);
   for (const FormItem& item : f.items) {
     draw_item(f, item, item.kind == ITEM_LABEL ? f.frame_colors.text : f.frame_colors.item);
   }

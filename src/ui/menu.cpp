@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/keys.h"
-#include "ui/frame.h"
+#include "ui/box.h"
 #include "ui/screen.h"
 
 namespace mivo {
@@ -42,7 +42,7 @@ void draw_all_items(Terminal& term, const MenuPlace& at, std::span<const MenuIte
 void draw_menu(Terminal& term, const MenuPlace& at, std::span<const MenuItem> items, const MenuState& state,
                const ColorBlock& colors, const BorderChars& border) {
   const int count = static_cast<int>(items.size());
-  draw_frame(term, {at.column, at.row, at.text_width + 4, count + 2}, colors.frame, colors.frame, border);
+  draw_box(term, {at.column, at.row, at.text_width + 4, count + 2}, colors.frame, colors.frame, border);
   draw_all_items(term, at, items, colors.text);
   draw_menu_item(term, at, items, state.current, colors.bar);
 }

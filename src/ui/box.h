@@ -20,7 +20,7 @@ struct Box {
 // in `frame`: the top line, the two sides row by row, the bottom line. Cells
 // outside the terminal grid are skipped; a box narrower or lower than two
 // cells is cut to its size.
-void draw_frame(Terminal& term, const Box& box, std::uint8_t interior, std::uint8_t frame,
-                const BorderChars& border);
+void draw_box(Terminal& term, const Box& box, std::uint8_t interior, std::uint8_t frame,
+              const BorderChars& border);
 
 }  // namespace mivo
