@@ -66,9 +66,8 @@ void ReportDisposition::save_report_as(const std::string& report_name) {
   int column = std::max(indent + 6, 0);
   int width = std::min(sheet_.settings.width - 6, Terminal::COLUMNS - column);
   if (width < 1) return;
-  ColorBlock colors = screen_.menu_colors();
-  int key = run_prompt(term, column, g.status_row(), width, static_cast<int>(FILE_NAME_CAPACITY), &colors, text,
-                       STANDARD_END_KEYS);
+  int key = run_prompt(term, {column, g.status_row()}, {width, static_cast<int>(FILE_NAME_CAPACITY)}, text,
+                       STANDARD_END_KEYS, screen_.menu_colors());
   if (key == KEY_ESC || key < 0 || text == report_name) return;
   std::string target = text.substr(0, text.find('.')) + ".rpt";
   if (target == report_name) return;

@@ -123,9 +123,8 @@ bool FieldDialogs::edit_field_text(SheetField& field) {
   int width = std::min(characters, Terminal::COLUMNS - column);
   if (characters < 1 || width < 1) return false;
   std::string buffer = field.text != nullptr ? field.text : "";
-  ColorBlock colors = screen_.menu_colors();
-  int key = run_prompt(screen_.term(), column, window_row(field) + Geometry::SHEET_TOP_ROW, width, characters + 1,
-                       &colors, buffer, STANDARD_END_KEYS);
+  int key = run_prompt(screen_.term(), {column, window_row(field) + Geometry::SHEET_TOP_ROW}, {width, characters + 1},
+                       buffer, STANDARD_END_KEYS, screen_.menu_colors());
   view_.draw_row(window_row(field), sheet_.line_list(field.line));
   if (key == KEY_ESC || key < 0) return false;
   // A field is one line of the sheets file: a line end typed with Ctrl+V

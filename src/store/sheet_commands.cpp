@@ -53,12 +53,11 @@ void SheetCommands::new_sheet() {
   }
   if (!questions_.confirm_abandon()) return;
   std::string name;
-  ColorBlock colors = screen_.browse_colors();
   int column = keep_inside(sheet_.settings.indent + 4, NAME_WIDTH, Terminal::COLUMNS);
   for (;;) {
     screen_.show_hint("Enter a name for the new sheet");
-    int key = run_prompt(screen_.term(), column, Geometry::SHEET_TOP_ROW - 1, NAME_WIDTH, NAME_CAPACITY, &colors,
-                         name, STANDARD_END_KEYS);
+    int key = run_prompt(screen_.term(), {column, Geometry::SHEET_TOP_ROW - 1}, {NAME_WIDTH, NAME_CAPACITY}, name,
+                         STANDARD_END_KEYS, screen_.browse_colors());
     if (key != KEY_ENTER || name.empty()) return;
     std::string_view refusal;
     if (list_.find_sheet_name(name) >= 0) {
@@ -130,12 +129,8 @@ void SheetCommands::setup_sheet() {
       FormItem::choice(28, 7, s.repeat_records, REPEAT_CHOICES),
       FormItem::done(15, 9, "[Done]"),
   }};
-  ColorBlock frame = screen_.menu_colors();
-  ColorBlock edit = screen_.edit_colors();
-  BorderChars border = screen_.border();
-  FormKeys keys{KEY_DOWN, KEY_UP, KEY_ESC};
-  run_form(screen_.term(), g.columns / 2 - 18, centred_row(g, 11) + Geometry::SHEET_TOP_ROW, 36, 11, &frame, &edit,
-           &border, &keys, items);
+  run_form(screen_.term(), {g.columns / 2 - 18, centred_row(g, 11) + Geometry::SHEET_TOP_ROW, 36, 11}, items,
+           screen_.form_look());
   sheet_.modified = true;
 
   bool refused = false;

@@ -78,18 +78,16 @@ MenuStep menu_step(MenuState& state, std::span<const MenuItem> items, int key) {
   return MenuStep::stay;
 }
 
-int run_menu(Terminal& term, int column, int row, int initial, const ColorBlock* colors,
-             const BorderChars* border, std::span<const MenuItem> items) {
+int run_menu(Terminal& term, Place place, std::span<const MenuItem> items, const MenuLook& look, int initial) {
   // An empty list has nothing to choose; it is refused before anything is drawn.
   if (items.empty()) return MENU_CANCELLED;
-  const MenuPlace at{column, row, widest_text(items)};
+  const MenuPlace at{place.column, place.row, widest_text(items)};
   if (at.text_width > MENU_TEXT_MAX) return MENU_TOO_WIDE;
-  const ColorBlock& block = colors != nullptr ? *colors : DEFAULT_COLORS;
-  const BorderChars& frame = border != nullptr ? *border : BorderChars{};
+  const ColorBlock& block = look.colors;
 
   // An initial index outside the list puts the bar on the nearest entry.
   MenuState state{std::clamp(initial, 0, static_cast<int>(items.size()) - 1)};
-  draw_menu(term, at, items, state, block, frame);
+  draw_menu(term, at, items, state, block, look.border);
   for (;;) {
     const int key = term.read_key();
     draw_menu_item(term, at, items, state.current, block.text);

@@ -11,9 +11,7 @@ namespace mivo {
 // run_menu with menu_colors and the border-chars frame; the chosen index or
 // a negative value for no choice.
 inline int show_menu(Screen& screen, int column, int row, int initial, std::span<const MenuItem> items) {
-  ColorBlock colors = screen.menu_colors();
-  BorderChars border = screen.border();
-  return run_menu(screen.term(), column, row, initial, &colors, &border, items);
+  return run_menu(screen.term(), {column, row}, items, screen.menu_look(), initial);
 }
 
 }  // namespace mivo

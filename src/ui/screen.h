@@ -8,7 +8,9 @@
 #include "config/settings.h"
 #include "platform/terminal.h"
 #include "ui/colors.h"
+#include "ui/form.h"
 #include "ui/geometry.h"
+#include "ui/menu.h"
 
 namespace mivo {
 
@@ -29,6 +31,10 @@ class Screen {
   ColorBlock browse_colors() const { return mivo::browse_colors(settings_); }
   ColorBlock edit_colors() const { return mivo::edit_colors(settings_); }
   BorderChars border() const { return border_chars(settings_); }
+  // The program's menus and forms: menu_colors and the border-chars frame,
+  // and edit_colors for what a form edits.
+  MenuLook menu_look() const { return {menu_colors(), border()}; }
+  FormLook form_look() const { return {menu_colors(), edit_colors(), border()}; }
 
   // Clears the whole screen in color-background.
   void clear_screen();

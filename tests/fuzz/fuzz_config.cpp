@@ -47,10 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   screen.show_hint("Main menu: manage sheets");
   screen.show_message("Report kept in .rpt file");
   const MenuItem items[] = {{'l', "Load sheet      [L]"}, {'q', "Quit to Mivo    [Q]"}};
-  ColorBlock colors = screen.menu_colors();
-  BorderChars border = screen.border();
   term.push_keys("<Down><Enter>");
-  fuzz::require(run_menu(term, 30, 6, 0, &colors, &border, items) == 1, "the menu answers its keys");
+  fuzz::require(run_menu(term, {30, 6}, items, screen.menu_look()) == 1, "the menu answers its keys");
   fuzz::require(term.offscreen_writes() == 0, "something was drawn off the screen");
   return 0;
 }
