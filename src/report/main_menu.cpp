@@ -4,13 +4,17 @@
 #include <algorithm>
 #include <array>
 
-#include "store/questions.h"
-#include "ui/program_menu.h"
+#include "ui/popup_menu.h"
 
 namespace mivo {
 namespace {
 
 constexpr int QUIT = 7;
+// Its place, 10 columns left of the centre and centred as a pop-up of 10
+// rows, and the 12 window rows repainted after it are the program's own.
+constexpr int LEFT_OF_CENTRE = 10;
+constexpr int ROWS = 10;
+constexpr int REPAINTED_ROWS = 12;
 const std::array<MenuItem, 8> ITEMS{{
     {'l', "Load sheet      [L]"},
     {'s', "Save sheet      [S]"},
@@ -29,11 +33,9 @@ void run_command(const std::function<void()>& command) {
 }  // namespace
 
 bool MainMenu::run() {
-  const Geometry& g = screen_.geometry();
-  screen_.show_hint("Main menu: manage sheets");
-  int top = centred_row(g, 10);
-  int choice = show_menu(screen_, g.columns / 2 - 10, top + Geometry::SHEET_TOP_ROW, 0, ITEMS);
-  view_.draw_rows(top, std::min(top + 12, g.window_rows()));
+  const PopupMenu menu{"Main menu: manage sheets", centred_popup(screen_.geometry(), LEFT_OF_CENTRE, ROWS),
+                       REPAINTED_ROWS};
+  int choice = run_popup_menu(screen_, view_.repaint(), menu, ITEMS);
   switch (choice) {
     case 0: run_command(commands_.load_sheet); break;
     case 1: run_command(commands_.save_sheet); break;

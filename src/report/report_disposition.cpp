@@ -5,8 +5,7 @@
 #include <array>
 
 #include "platform/keys.h"
-#include "store/questions.h"
-#include "ui/program_menu.h"
+#include "ui/popup_menu.h"
 #include "ui/prompt.h"
 
 namespace mivo {
@@ -20,15 +19,18 @@ const std::array<MenuItem, 4> ITEMS{{
 }};
 
 constexpr std::size_t FILE_NAME_CAPACITY = 256;  // 255 characters
+// The menu's place, 9 columns left of the centre and centred as a pop-up of 4
+// rows, is the program's own; its box is 6 rows high.
+constexpr int LEFT_OF_CENTRE = 9;
+constexpr int CENTRED_AS_ROWS = 4;
+constexpr int BOX_ROWS = 6;
 
 }  // namespace
 
 void ReportDisposition::run(const std::string& report_name) {
-  const Geometry& g = screen_.geometry();
-  screen_.show_hint("Report complete. And now?");
-  int top = centred_row(g, 4);
-  int choice = show_menu(screen_, g.columns / 2 - 9, top + Geometry::SHEET_TOP_ROW, 0, ITEMS);
-  view_.draw_rows(top, top + 6);
+  const PopupMenu menu{"Report complete. And now?",
+                       centred_popup(screen_.geometry(), LEFT_OF_CENTRE, CENTRED_AS_ROWS), BOX_ROWS};
+  int choice = run_popup_menu(screen_, view_.repaint(), menu, ITEMS);
   const Settings& settings = screen_.settings();
   switch (choice) {
     case 0: run_report_command(settings.text(TextSetting::rg_view_command), report_name); break;

@@ -41,7 +41,7 @@ class Editor {
   void move_cursor(int key);
   // A field starts to float: it must fit the sheet from the cursor on.
   void pick_up(SheetField* field);
-  int cursor_window_row() const { return sheet_.cursor_line - sheet_.top_line; }
+  int cursor_window_row() const { return window_scroll(sheet_).window_row(sheet_.cursor_line); }
 
   Screen& screen_;
   Sheet& sheet_;

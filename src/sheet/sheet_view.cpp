@@ -11,9 +11,10 @@ namespace mivo {
 
 void SheetView::draw_field(const SheetField& field) {
   const Geometry& g = screen_.geometry();
-  int sx = screen_column(field.column);
+  const WindowScroll scroll = window_scroll(sheet_);
+  int sx = scroll.screen_column(field.column);
   if (field.column < sheet_.left_column || sx >= g.columns) return;
-  int row = field.line - sheet_.top_line + Geometry::SHEET_TOP_ROW;
+  int row = scroll.screen_row(field.line);
   int length = std::max<int>(field.length, 0);
   std::string image = field.text != nullptr ? std::string(field.text, strnlen(field.text, length)) : std::string();
   Terminal& term = screen_.term();
@@ -31,7 +32,7 @@ void SheetView::draw_row(int window_row, const SheetField* list) {
   const Geometry& g = screen_.geometry();
   const SheetSettings& s = sheet_.settings;
   Terminal& term = screen_.term();
-  int row = window_row + Geometry::SHEET_TOP_ROW;
+  int row = Geometry::screen_row(window_row);
   // A pop-up may have reached past the sheet: the rest of the row goes back
   // to what the frame shows there.
   term.move(0, row);
@@ -49,24 +50,25 @@ void SheetView::draw_row(int window_row, const SheetField* list) {
 }
 
 void SheetView::draw_rows(int first, int end) {
-  for (int r = first; r < end; ++r) draw_row(r, sheet_.line_list(sheet_.top_line + r));
+  const WindowScroll scroll = window_scroll(sheet_);
+  for (int r = first; r < end; ++r) draw_row(r, sheet_.line_list(scroll.line_at(r)));
 }
 
 void SheetView::draw_sheet() {
   const Geometry& g = screen_.geometry();
   Terminal& term = screen_.term();
   int column = sheet_.settings.indent + 4;
-  term.move(std::max(column, 0), Geometry::SHEET_TOP_ROW - 1);
+  term.move(std::max(column, 0), Geometry::HEAD_ROW);
   term.set_attribute(screen_.settings().colour(ColourSetting::background));
   term.clear_to_end_of_row();
   term.set_attribute(screen_.settings().colour(ColourSetting::browse_head));
-  put_clipped(term, column, Geometry::SHEET_TOP_ROW - 1, " " + sheet_.name + " ");
+  put_clipped(term, column, Geometry::HEAD_ROW, " " + sheet_.name + " ");
   draw_rows(0, g.window_rows());
 }
 
 void SheetView::draw_frame() {
   screen_.clear_screen();
-  for (int row = Geometry::SHEET_TOP_ROW; row <= screen_.geometry().lines - 6; ++row) draw_edge_bars(row);
+  for (int r = 0; r < screen_.geometry().window_rows(); ++r) draw_edge_bars(Geometry::screen_row(r));
 }
 
 void SheetView::draw_edge_bars(int row) {

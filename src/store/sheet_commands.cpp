@@ -7,8 +7,8 @@
 
 #include "config/number.h"
 #include "ui/form.h"
-#include "ui/program_menu.h"
-#include "ui/placement.h"
+#include "ui/layout.h"
+#include "ui/popup_menu.h"
 #include "ui/prompt.h"
 
 namespace mivo {
@@ -27,6 +27,11 @@ bool has_control_character(std::string_view name) {
 // A setting as the form shows it: its 16-bit unsigned form in decimal.
 std::string unsigned_text(std::int16_t value) { return std::to_string(static_cast<std::uint16_t>(value)); }
 
+// The Sheet Setup form's box, 36 by 11 cells, 18 columns left of the centre
+// and centred in the window.
+constexpr Box SETUP_BOX{0, 0, 36, 11};
+constexpr int SETUP_LEFT_OF_CENTRE = 18;
+
 const std::array<MenuItem, 2> REPEAT_CHOICES{{{'d', "Yes"}, {'e', "No "}}};
 
 }  // namespace
@@ -37,9 +42,9 @@ void SheetCommands::load_sheet() {
     return;
   }
   if (!questions_.confirm_abandon()) return;
-  screen_.show_hint("Select sheet to load from the menu");
-  int column = std::max(sheet_.settings.indent + 3, 0);
-  int choice = show_menu(screen_, column, Geometry::SHEET_TOP_ROW, 0, list_.items());
+  // At the window's top row; the screen is drawn afresh after the load.
+  const PopupMenu menu{"Select sheet to load from the menu", {std::max(sheet_.settings.indent + 3, 0), 0}};
+  int choice = run_popup_menu(screen_, view_.repaint(), menu, list_.items());
   if (choice < 0) return;
   store_.load_named(std::string(list_.name(choice)));
   screen_.clear_screen();
@@ -56,7 +61,7 @@ void SheetCommands::new_sheet() {
   int column = keep_inside(sheet_.settings.indent + 4, NAME_WIDTH, Terminal::COLUMNS);
   for (;;) {
     screen_.show_hint("Enter a name for the new sheet");
-    int key = run_prompt(screen_.term(), {column, Geometry::SHEET_TOP_ROW - 1}, {NAME_WIDTH, NAME_CAPACITY}, name,
+    int key = run_prompt(screen_.term(), {column, Geometry::HEAD_ROW}, {NAME_WIDTH, NAME_CAPACITY}, name,
                          STANDARD_END_KEYS, screen_.browse_colors());
     if (key != KEY_ENTER || name.empty()) return;
     std::string_view refusal;
@@ -87,9 +92,9 @@ void SheetCommands::remove_sheet() {
     screen_.show_message("No sheets defined");
     return;
   }
-  screen_.show_hint("Select sheet to remove");
-  int column = std::max<int>(sheet_.settings.indent, 0);
-  int choice = show_menu(screen_, column, Geometry::SHEET_TOP_ROW, 0, list_.items());
+  // At the window's top row; the editor repaints the window afterwards.
+  const PopupMenu menu{"Select sheet to remove", {std::max<int>(sheet_.settings.indent, 0), 0}};
+  int choice = run_popup_menu(screen_, view_.repaint(), menu, list_.items());
   if (choice < 0) return;
   std::string name(list_.name(choice));
   if (name == sheet_.name) {
@@ -129,8 +134,9 @@ void SheetCommands::setup_sheet() {
       FormItem::choice(28, 7, s.repeat_records, REPEAT_CHOICES),
       FormItem::done(15, 9, "[Done]"),
   }};
-  run_form(screen_.term(), {g.columns / 2 - 18, centred_row(g, 11) + Geometry::SHEET_TOP_ROW, 36, 11}, items,
-           screen_.form_look());
+  const PopupPlace place = centred_popup(g, SETUP_LEFT_OF_CENTRE, SETUP_BOX.height);
+  run_form(screen_.term(), {place.column, Geometry::screen_row(place.window_row), SETUP_BOX.width, SETUP_BOX.height},
+           items, screen_.form_look());
   sheet_.modified = true;
 
   bool refused = false;

@@ -49,6 +49,8 @@ void draw_menu(Terminal& term, const MenuPlace& at, std::span<const MenuItem> it
 
 }  // namespace
 
+int menu_box_width(std::span<const MenuItem> items) { return widest_text(items) + 4; }
+
 MenuStep menu_step(MenuState& state, std::span<const MenuItem> items, int key) {
   const int count = static_cast<int>(items.size());
   if (key == KEY_DOWN || key == CTRL_N) {

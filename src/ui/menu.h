@@ -36,6 +36,10 @@ struct MenuLook {
   BorderChars border;  // six blanks unless given
 };
 
+// The width of the box run_menu draws for the entries: the widest text and
+// two cells either side.
+int menu_box_width(std::span<const MenuItem> items);
+
 // Acts on one key: the bar keys first, then Enter and Escape with their
 // cursor-key twins, then the entries' own keys, the first match winning.
 MenuStep menu_step(MenuState& state, std::span<const MenuItem> items, int key);

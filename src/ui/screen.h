@@ -9,7 +9,7 @@
 #include "platform/terminal.h"
 #include "ui/colors.h"
 #include "ui/form.h"
-#include "ui/geometry.h"
+#include "ui/layout.h"
 #include "ui/menu.h"
 
 namespace mivo {
