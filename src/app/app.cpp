@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/fatal_error.h"
+#include "app/report_progress.h"
 #include "config/config_reader.h"
 #include "config/format.h"
 
@@ -13,11 +14,10 @@ App::App(Terminal& term, Platform& platform)
     : term_(term),
       platform_(platform),
       screen_(term_, settings_),
-      sheet_(screen_, catalogue_),
+      sheet_(catalogue_, settings_.number(NumberSetting::rg_default_flags)),
       view_(screen_, sheet_),
       dialogs_(screen_, sheet_, view_, catalogue_),
       questions_(screen_, sheet_, view_),
-      sheet_list_(screen_),
       main_menu_(screen_, view_, main_menu_commands()),
       editor_(screen_, sheet_, view_, dialogs_, main_menu_, questions_) {}
 
@@ -65,6 +65,7 @@ void App::open_files(const std::vector<std::string>& args) {
   names_.base = args[0];
   names_.config = args[1];
   if (read_config(platform_.files(), names_.config, settings_) != 0) throw FatalError{"error in config file"};
+  sheet_.set_default_flags(settings_.number(NumberSetting::rg_default_flags));
   names_.database = format_text("%S.db", {names_.base});
   names_.sheets = format_text("%S.rs", {names_.base});
 
@@ -86,18 +87,19 @@ void App::open_files(const std::vector<std::string>& args) {
   tag_file->close();
   if (got < tags.size()) throw FatalError{"invalid tag file"};
 
-  store_ = std::make_unique<SheetStore>(files, screen_, sheet_, sheet_list_, names_.sheets);
+  store_ = std::make_unique<SheetStore>(files, sheet_, sheet_list_, names_.sheets);
   sheet_commands_ = std::make_unique<SheetCommands>(screen_, sheet_, view_, sheet_list_, *store_, questions_);
-  store_->scan_sheet_names();
-  report_generator_ = std::make_unique<ReportGenerator>(files, screen_, sheet_, catalogue_, records_);
+  screen_.show_outcome(store_->scan_sheet_names().message);
+  report_generator_ = std::make_unique<ReportGenerator>(files, sheet_, catalogue_, records_);
   report_disposition_ =
       std::make_unique<ReportDisposition>(screen_, platform_, sheet_, view_, command_interpreter_);
 }
 
 void App::print_report() {
-  if (report_generator_->generate_report(names_.base) == ReportGenerator::Outcome::complete) {
-    report_disposition_->run(report_generator_->report_name());
-  }
+  const LineEnd line_end = settings_.number(NumberSetting::rg_add_cr) != 0 ? LineEnd::cr_lf : LineEnd::lf;
+  ReportOutcome outcome = report_generator_->generate_report(names_.base, line_end, hint_line_progress(screen_));
+  screen_.show_outcome(outcome.message);
+  if (outcome.result == ReportResult::complete) report_disposition_->run(outcome.report_name);
 }
 
 void App::set_screen_geometry() {
@@ -107,7 +109,7 @@ void App::set_screen_geometry() {
 
 void App::edit() {
   sheet_.start_empty_sheet();
-  store_->load_sheet_at_start();
+  screen_.show_outcome(store_->load_sheet_at_start().message);
   editor_.run_editor();
 }
 

@@ -167,13 +167,13 @@ bool Editor::act(int key) {
       if (sheet_.floating != nullptr) {
         // A picked-up field that is dropped is gone: a copy is thrown away,
         // a moved field leaves the sheet. Discarding it ends its floating.
-        sheet_.discard_field(sheet_.floating, false);
+        screen_.show_outcome(sheet_.discard_field(sheet_.floating, false));
         return false;
       }
       return menu_.run() && questions_.confirm_abandon();
     case CTRL_D:
       if (SheetField* field = under_cursor()) {
-        sheet_.discard_field(field, true);
+        screen_.show_outcome(sheet_.discard_field(field, true));
         view_.draw_row(cursor_window_row(), sheet_.line_list(sheet_.cursor_line));
       }
       return false;
@@ -189,7 +189,9 @@ bool Editor::act(int key) {
   }
 }
 
-void Editor::pick_up(SheetField* field) {
+void Editor::pick_up(const FieldResult& picked) {
+  screen_.show_outcome(picked.message);
+  SheetField* field = picked.field;
   if (field == nullptr) return;
   sheet_.floating = field;
   const SheetSettings& s = sheet_.settings;
@@ -212,7 +214,7 @@ void Editor::manipulate_field(std::int16_t column, std::int16_t line) {
     case 0: dialogs_.edit_field_dialog(*field); break;
     case 1: pick_up(sheet_.copy_field(*field)); break;
     case 2: pick_up(sheet_.unlink_field(field)); break;
-    case 3: sheet_.discard_field(field, true); break;
+    case 3: screen_.show_outcome(sheet_.discard_field(field, true)); break;
     default: break;
   }
 }

@@ -40,7 +40,8 @@ class Editor {
   bool act(int key);
   void move_cursor(int key);
   // A field starts to float: it must fit the sheet from the cursor on.
-  void pick_up(SheetField* field);
+  // The field, or the message why there is none, comes from the sheet.
+  void pick_up(const FieldResult& picked);
   int cursor_window_row() const { return window_scroll(sheet_).window_row(sheet_.cursor_line); }
 
   Screen& screen_;

@@ -40,19 +40,27 @@ std::int16_t next_offset(std::int16_t flags) {
 
 }  // namespace
 
+const char* FieldDialogs::keep_text(std::string_view text) {
+  TextResult kept = sheet_.keep_text(text);
+  screen_.show_outcome(kept.message);
+  return kept.text;
+}
+
 PopupPlace FieldDialogs::beside(const SheetField& field, const BesideField& rule) const {
   return beside_field(screen_.geometry(), rule, window_scroll(sheet_), sheet_.settings.width, field.column,
                       field.line);
 }
 
 SheetField* FieldDialogs::new_field_dialog(std::int16_t column, std::int16_t line) {
-  SheetField* field = sheet_.create_field(column, line, true);
+  FieldResult made = sheet_.create_field(column, line, true);
+  screen_.show_outcome(made.message);
+  SheetField* field = made.field;
   if (field == nullptr) return nullptr;
   bool kept = choose_field_type(*field) && edit_field_text(*field);
   if (kept && field->kind == FIELD_DATABASE) kept = choose_field_length(*field) && choose_field_flags(*field);
   if (kept && field->kind == FIELD_LITERAL && field->length == 0) kept = false;
   if (!kept) {
-    sheet_.discard_field(field, true);
+    screen_.show_outcome(sheet_.discard_field(field, true));
     return nullptr;
   }
   return field;
@@ -119,9 +127,9 @@ bool FieldDialogs::edit_field_text(SheetField& field) {
   std::optional<std::string> previous;
   if (field.text != nullptr) previous = field.text;
   sheet_.release_text(field.text);
-  field.text = sheet_.keep_text(buffer);
+  field.text = keep_text(buffer);
   if (field.text == nullptr) {
-    if (previous) field.text = sheet_.keep_text(*previous);
+    if (previous) field.text = keep_text(*previous);
     return false;
   }
   field.length = static_cast<std::int16_t>(std::strlen(field.text));

@@ -31,6 +31,8 @@ class FieldDialogs {
   bool choose_field_flags(SheetField& field);
 
  private:
+  // The sheet's keep_text, its message shown.
+  const char* keep_text(std::string_view text);
   // Where the type or flags menu opens beside the field.
   PopupPlace beside(const SheetField& field, const BesideField& rule) const;
 

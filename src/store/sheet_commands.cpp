@@ -46,7 +46,7 @@ void SheetCommands::load_sheet() {
   const PopupMenu menu{"Select sheet to load from the menu", {std::max(sheet_.settings.indent + 3, 0), 0}};
   int choice = run_popup_menu(screen_, view_.repaint(), menu, list_.items());
   if (choice < 0) return;
-  store_.load_named(std::string(list_.name(choice)));
+  screen_.show_outcome(store_.load_named(std::string(list_.name(choice))).message);
   screen_.clear_screen();
   view_.draw_sheet();
 }
@@ -82,9 +82,9 @@ void SheetCommands::new_sheet() {
     sheet_.start_empty_sheet();
     clear_for_new_settings();
   }
-  list_.add_sheet_name(name);
+  screen_.show_outcome(list_.add_sheet_name(name).message);
   sheet_.name = name;
-  store_.rewrite_sheets_file(nullptr);
+  save_sheet();
 }
 
 void SheetCommands::remove_sheet() {
@@ -101,7 +101,7 @@ void SheetCommands::remove_sheet() {
     screen_.show_message("Cannot delete sheet in editor");
     return;
   }
-  store_.rewrite_sheets_file(&name);
+  screen_.show_outcome(store_.drop_sheet(name).message);
   list_.remove_sheet_name(choice);
 }
 

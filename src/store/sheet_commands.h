@@ -19,7 +19,7 @@ class SheetCommands {
   // Lets the user choose a sheet from the list and loads it.
   void load_sheet();
   // Stores the current sheet under its name.
-  void save_sheet() { store_.rewrite_sheets_file(nullptr); }
+  void save_sheet() { screen_.show_outcome(store_.store_current().message); }
   // Asks for a new name and stores the sheet, copied or cleared, under it.
   void new_sheet();
   // Drops a chosen sheet, other than the one being edited, from the file.

@@ -44,6 +44,10 @@ class Screen {
   void draw_hint_text(std::string_view text);
   // A message on the message line in color-alert, between ">>> " and " <<<".
   void show_message(std::string_view text);
+  // The message an operation gave with its outcome, when it gave one.
+  void show_outcome(std::string_view message) {
+    if (!message.empty()) show_message(message);
+  }
   // Clears the message line.
   void clear_message();
   // The message on screen, or nothing.

@@ -33,10 +33,11 @@ struct Session {
   // A field on the sheet, linked; literals own their text, database fields
   // refer to the catalogue's name.
   SheetField* add(std::int16_t kind, int column, int line, int length, const char* text) {
-    SheetField* f = sheet.create_field(static_cast<std::int16_t>(column), static_cast<std::int16_t>(line), true);
+    SheetField* f =
+        sheet.create_field(static_cast<std::int16_t>(column), static_cast<std::int16_t>(line), true).field;
     f->kind = kind;
     f->length = static_cast<std::int16_t>(length);
-    f->text = kind == FIELD_LITERAL ? sheet.keep_text(text) : sheet.find_catalogue_name(text);
+    f->text = kind == FIELD_LITERAL ? sheet.keep_text(text).text : sheet.find_catalogue_name(text);
     return f;
   }
 
@@ -62,7 +63,7 @@ struct Session {
   Settings settings;
   Screen screen{term, settings};
   Catalogue catalogue;
-  Sheet sheet{screen, catalogue};
+  Sheet sheet{catalogue, settings.number(NumberSetting::rg_default_flags)};
   SheetView view{screen, sheet};
   FieldDialogs dialogs{screen, sheet, view, catalogue};
   Questions questions{screen, sheet, view};
