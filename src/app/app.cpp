@@ -17,19 +17,19 @@ App::App(Terminal& term, Platform& platform)
       sheet_(catalogue_, settings_.number(NumberSetting::rg_default_flags)),
       view_(screen_, sheet_),
       dialogs_(screen_, sheet_, view_, catalogue_),
-      questions_(screen_, sheet_, view_),
-      main_menu_(screen_, view_, main_menu_commands()),
-      editor_(screen_, sheet_, view_, dialogs_, main_menu_, questions_) {}
+      sheet_commands_(screen_, sheet_, view_),
+      main_menu_(screen_, view_.repaint(), main_menu_commands()),
+      editor_(screen_, sheet_, view_, dialogs_, [this] { return main_menu_.run(); }) {}
 
 MainMenuCommands App::main_menu_commands() {
   MainMenuCommands commands;
-  commands.load_sheet = [this] { sheet_commands_->load_sheet(); };
-  commands.save_sheet = [this] { sheet_commands_->save_sheet(); };
+  commands.load_sheet = [this] { file_commands_->load_sheet(); };
+  commands.save_sheet = [this] { file_commands_->save_sheet(); };
   commands.print_report = [this] { print_report(); };
-  commands.setup_sheet = [this] { sheet_commands_->setup_sheet(); };
-  commands.erase_fields = [this] { sheet_commands_->erase_fields(); };
-  commands.new_sheet = [this] { sheet_commands_->new_sheet(); };
-  commands.remove_sheet = [this] { sheet_commands_->remove_sheet(); };
+  commands.setup_sheet = [this] { sheet_commands_.setup_sheet(); };
+  commands.erase_fields = [this] { sheet_commands_.erase_fields(); };
+  commands.new_sheet = [this] { file_commands_->new_sheet(); };
+  commands.remove_sheet = [this] { file_commands_->remove_sheet(); };
   return commands;
 }
 
@@ -88,7 +88,8 @@ void App::open_files(const std::vector<std::string>& args) {
   if (got < tags.size()) throw FatalError{"invalid tag file"};
 
   store_ = std::make_unique<SheetStore>(files, sheet_, sheet_list_, names_.sheets);
-  sheet_commands_ = std::make_unique<SheetCommands>(screen_, sheet_, view_, sheet_list_, *store_, questions_);
+  file_commands_ =
+      std::make_unique<SheetFileCommands>(screen_, sheet_, view_, sheet_list_, *store_, sheet_commands_);
   screen_.show_outcome(store_->scan_sheet_names().message);
   report_generator_ = std::make_unique<ReportGenerator>(files, sheet_, catalogue_, records_);
   report_disposition_ =

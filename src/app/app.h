@@ -5,20 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "app/main_menu.h"
+#include "app/report_disposition.h"
+#include "app/sheet_file_commands.h"
 #include "config/settings.h"
 #include "db/catalogue.h"
 #include "db/records.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
-#include "report/main_menu.h"
-#include "report/report_disposition.h"
 #include "report/report_generator.h"
 #include "sheet/editor.h"
 #include "sheet/field_dialogs.h"
 #include "sheet/sheet.h"
+#include "sheet/sheet_commands.h"
 #include "sheet/sheet_view.h"
-#include "store/questions.h"
-#include "store/sheet_commands.h"
 #include "store/sheet_list.h"
 #include "store/sheet_store.h"
 #include "ui/screen.h"
@@ -60,10 +60,10 @@ class App {
   Sheet sheet_;
   SheetView view_;
   FieldDialogs dialogs_;
-  Questions questions_;
+  SheetCommands sheet_commands_;
   SheetList sheet_list_;
   std::unique_ptr<SheetStore> store_;            // made once the sheets file's name is known
-  std::unique_ptr<SheetCommands> sheet_commands_;
+  std::unique_ptr<SheetFileCommands> file_commands_;
   std::unique_ptr<ReportGenerator> report_generator_;
   std::unique_ptr<ReportDisposition> report_disposition_;
   MainMenu main_menu_;

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/keys.h"
+#include "sheet/sheet_commands.h"
 #include "ui/popup_menu.h"
 
 namespace mivo {
@@ -170,7 +171,7 @@ bool Editor::act(int key) {
         screen_.show_outcome(sheet_.discard_field(sheet_.floating, false));
         return false;
       }
-      return menu_.run() && questions_.confirm_abandon();
+      return main_menu_() && confirm_abandon(screen_, view_, sheet_);
     case CTRL_D:
       if (SheetField* field = under_cursor()) {
         screen_.show_outcome(sheet_.discard_field(field, true));

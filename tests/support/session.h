@@ -6,15 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/main_menu.h"
 #include "db/catalogue.h"
-#include "support/memory_terminal.h"
-#include "report/main_menu.h"
 #include "sheet/editor.h"
 #include "sheet/field_dialogs.h"
 #include "sheet/sheet.h"
 #include "sheet/sheet_view.h"
-#include "store/questions.h"
 #include "support/fixtures.h"
+#include "support/memory_terminal.h"
 #include "ui/screen.h"
 
 namespace mivo::test {
@@ -66,9 +65,8 @@ struct Session {
   Sheet sheet{catalogue, settings.number(NumberSetting::rg_default_flags)};
   SheetView view{screen, sheet};
   FieldDialogs dialogs{screen, sheet, view, catalogue};
-  Questions questions{screen, sheet, view};
   std::vector<std::string> commands_run;
-  MainMenu main_menu{screen, view,
+  MainMenu main_menu{screen, view.repaint(),
                      MainMenuCommands{
                          [this] { commands_run.push_back("load"); },
                          [this] { commands_run.push_back("save"); },
@@ -78,7 +76,7 @@ struct Session {
                          [this] { commands_run.push_back("new"); },
                          [this] { commands_run.push_back("remove"); },
                      }};
-  Editor editor{screen, sheet, view, dialogs, main_menu, questions};
+  Editor editor{screen, sheet, view, dialogs, [this] { return main_menu.run(); }};
 };
 
 }  // namespace mivo::test

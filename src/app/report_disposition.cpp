@@ -1,5 +1,5 @@
 // The report disposition menu, the outside programs and saving under another name.
-#include "report/report_disposition.h"
+#include "app/report_disposition.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
-// The main menu: the one place that reaches every command.
+// The main menu: the program's command dispatcher, the one place that reaches every command.
 #pragma once
 
 #include <functional>
 
-#include "sheet/sheet_view.h"
+#include "ui/popup_menu.h"
 #include "ui/screen.h"
 
 namespace mivo {
@@ -21,15 +21,16 @@ struct MainMenuCommands {
 
 class MainMenu {
  public:
-  MainMenu(Screen& screen, SheetView& view, MainMenuCommands commands)
-      : screen_(screen), view_(view), commands_(std::move(commands)) {}
+  // The menu opens over the sheet window, whose rows it repaints.
+  MainMenu(Screen& screen, RepaintRows repaint, MainMenuCommands commands)
+      : screen_(screen), repaint_(std::move(repaint)), commands_(std::move(commands)) {}
 
   // Runs one command; true when the user chose to quit.
   bool run();
 
  private:
   Screen& screen_;
-  SheetView& view_;
+  RepaintRows repaint_;
   MainMenuCommands commands_;
 };
 

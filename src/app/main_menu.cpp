@@ -1,5 +1,5 @@
 // The main menu's entries and placement.
-#include "report/main_menu.h"
+#include "app/main_menu.h"
 
 #include <algorithm>
 #include <array>
@@ -35,7 +35,7 @@ void run_command(const std::function<void()>& command) {
 bool MainMenu::run() {
   const PopupMenu menu{"Main menu: manage sheets", centred_popup(screen_.geometry(), LEFT_OF_CENTRE, ROWS),
                        REPAINTED_ROWS};
-  int choice = run_popup_menu(screen_, view_.repaint(), menu, ITEMS);
+  int choice = run_popup_menu(screen_, repaint_, menu, ITEMS);
   switch (choice) {
     case 0: run_command(commands_.load_sheet); break;
     case 1: run_command(commands_.save_sheet); break;
