@@ -37,13 +37,13 @@ bool MainMenu::run() {
                        REPAINTED_ROWS};
   int choice = run_popup_menu(screen_, repaint_, menu, ITEMS);
   switch (choice) {
-    case 0: run_command(commands_.load_sheet); break;
-    case 1: run_command(commands_.save_sheet); break;
-    case 2: run_command(commands_.print_report); break;
-    case 3: run_command(commands_.setup_sheet); break;
-    case 4: run_command(commands_.erase_fields); break;
-    case 5: run_command(commands_.new_sheet); break;
-    case 6: run_command(commands_.remove_sheet); break;
+    case 0: run_command(commands.load_sheet); break;
+    case 1: run_command(commands.save_sheet); break;
+    case 2: run_command(commands.print_report); break;
+    case 3: run_command(commands.setup_sheet); break;
+    case 4: run_command(commands.erase_fields); break;
+    case 5: run_command(commands.new_sheet); break;
+    case 6: run_command(commands.remove_sheet); break;
     default: break;
   }
   return choice == QUIT;

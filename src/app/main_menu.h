@@ -23,15 +23,17 @@ class MainMenu {
  public:
   // The menu opens over the sheet window, whose rows it repaints.
   MainMenu(Screen& screen, RepaintRows repaint, MainMenuCommands commands)
-      : screen_(screen), repaint_(std::move(repaint)), commands_(std::move(commands)) {}
+      : commands(std::move(commands)), screen_(screen), repaint_(std::move(repaint)) {}
 
   // Runs one command; true when the user chose to quit.
   bool run();
 
+  // What each entry runs; a test of the menu alone may put its own.
+  MainMenuCommands commands;
+
  private:
   Screen& screen_;
   RepaintRows repaint_;
-  MainMenuCommands commands_;
 };
 
 }  // namespace mivo

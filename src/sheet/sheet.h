@@ -45,8 +45,6 @@ class Sheet {
   Sheet(const Sheet&) = delete;
   Sheet& operator=(const Sheet&) = delete;
 
-  void set_default_flags(std::int16_t flags) { default_flags_ = flags; }
-
   // Empties the pool and every line; default settings, position 0, not modified.
   void start_empty_sheet();
 

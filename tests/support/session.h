@@ -1,20 +1,17 @@
-// The program's object graph without files: a fresh editing session on a
-// MemoryTerminal, for tests of the editor, the dialogs and the commands.
+// The program's object graph without a database on disk: a fresh editing
+// session on a MemoryTerminal, for tests of the editor, the dialogs and the
+// commands. It is the application's own Workspace; its sheets file would be
+// in a scratch folder.
 #pragma once
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "app/main_menu.h"
-#include "db/catalogue.h"
-#include "sheet/editor.h"
-#include "sheet/field_dialogs.h"
-#include "sheet/sheet.h"
-#include "sheet/sheet_view.h"
+#include "app/workspace.h"
+#include "support/fake_platform.h"
 #include "support/fixtures.h"
 #include "support/memory_terminal.h"
-#include "ui/screen.h"
 
 namespace mivo::test {
 
@@ -24,6 +21,13 @@ struct Session {
     std::memcpy(catalogue.header().data(), block.data(), block.size());
     catalogue.build();
     sheet.start_empty_sheet();
+    // The main menu's commands only say that they ran.
+    main_menu.commands = MainMenuCommands{
+        [this] { commands_run.push_back("load"); },  [this] { commands_run.push_back("save"); },
+        [this] { commands_run.push_back("print"); }, [this] { commands_run.push_back("setup"); },
+        [this] { commands_run.push_back("erase"); }, [this] { commands_run.push_back("new"); },
+        [this] { commands_run.push_back("remove"); },
+    };
   }
 
   // Uses the zoom-mode layout of 64 by 18.
@@ -58,25 +62,21 @@ struct Session {
     return out;
   }
 
+  TempDir dir;
   MemoryTerminal term;
+  FakePlatform platform;
   Settings settings;
-  Screen screen{term, settings};
   Catalogue catalogue;
-  Sheet sheet{catalogue, settings.number(NumberSetting::rg_default_flags)};
-  SheetView view{screen, sheet};
-  FieldDialogs dialogs{screen, sheet, view, catalogue};
+  RecordAccess records;
+  Workspace workspace{term, platform, settings, catalogue, records, file_names(dir.file("db"), dir.file("db.cfg")),
+                      false};
+  Screen& screen = workspace.screen;
+  Sheet& sheet = workspace.sheet;
+  SheetView& view = workspace.view;
+  FieldDialogs& dialogs = workspace.dialogs;
+  MainMenu& main_menu = workspace.main_menu;
+  Editor& editor = workspace.editor;
   std::vector<std::string> commands_run;
-  MainMenu main_menu{screen, view.repaint(),
-                     MainMenuCommands{
-                         [this] { commands_run.push_back("load"); },
-                         [this] { commands_run.push_back("save"); },
-                         [this] { commands_run.push_back("print"); },
-                         [this] { commands_run.push_back("setup"); },
-                         [this] { commands_run.push_back("erase"); },
-                         [this] { commands_run.push_back("new"); },
-                         [this] { commands_run.push_back("remove"); },
-                     }};
-  Editor editor{screen, sheet, view, dialogs, [this] { return main_menu.run(); }};
 };
 
 }  // namespace mivo::test
