@@ -9,6 +9,7 @@
 
 #include "config/format.h"
 #include "platform/keys.h"
+#include "ui/length_bar.h"
 #include "ui/menu.h"
 #include "ui/popup_menu.h"
 #include "ui/prompt.h"
@@ -139,9 +140,7 @@ bool FieldDialogs::edit_field_text(SheetField& field) {
 bool FieldDialogs::choose_field_length(SheetField& field) {
   const Geometry& g = screen_.geometry();
   const SheetSettings& s = sheet_.settings;
-  Terminal& term = screen_.term();
   screen_.show_hint("Use <- and -> to specify the field length");
-  int n = std::max<int>(field.length, 0);
   int visible = g.columns - s.indent;
   if (field.length + field.column > visible) {
     sheet_.left_column = static_cast<std::int16_t>(s.width - visible);
@@ -152,39 +151,18 @@ bool FieldDialogs::choose_field_length(SheetField& field) {
     view_.draw_sheet();
   }
   const WindowScroll scroll = window_scroll(sheet_);
-  int row = scroll.screen_row(field.line);
-  int start = scroll.screen_column(field.column);
-  term.set_attribute(screen_.settings().colour(ColourSetting::menu_text));
-  put_clipped(term, start, row, std::string(static_cast<std::size_t>(n), ' '));
+  const LengthBarPlace at{{scroll.screen_column(field.column), scroll.screen_row(field.line)},
+                          {s.indent, g.status_row()}};
+  const Settings& settings = screen_.settings();
+  const LengthBarLook look{settings.colour(ColourSetting::menu_text), settings.colour(ColourSetting::browse_frame),
+                           settings.colour(ColourSetting::background)};
   // The bar may grow to the next field or the sheet's edge, and no further
   // than the terminal's right edge.
-  int limit = std::min(sheet_.field_room(field), field.column + (Terminal::COLUMNS - start));
-  for (;;) {
-    term.move(std::max(s.indent, std::int16_t{0}), g.status_row());
-    term.set_attribute(screen_.settings().colour(ColourSetting::background));
-    if (s.indent < Terminal::COLUMNS) term.clear_to_end_of_row();
-    put_clipped(term, s.indent, g.status_row(), format_text("L:%D", {static_cast<std::int16_t>(n)}));
-    term.move(std::clamp(start + n, 0, Terminal::COLUMNS - 1), row);
-    int key = term.read_key();
-    if (key == KEY_LEFT || key == CTRL_B) {
-      if (n > 0) {
-        --n;
-        term.set_attribute(screen_.settings().colour(ColourSetting::browse_frame));
-        put_clipped(term, start + n, row, " ");
-      }
-    } else if (key == KEY_RIGHT || key == CTRL_F) {
-      if (field.column + n < limit) {
-        term.set_attribute(screen_.settings().colour(ColourSetting::menu_text));
-        put_clipped(term, start + n, row, " ");
-        ++n;
-      }
-    } else if (key == KEY_ESC || key == ':') {
-      return false;
-    } else if (key == KEY_ENTER) {
-      field.length = static_cast<std::int16_t>(n);
-      return true;
-    }
-  }
+  const int limit = std::min(sheet_.field_room(field), field.column + (Terminal::COLUMNS - at.start.column));
+  LengthBarState state{std::max<int>(field.length, 0), limit - field.column};
+  if (!run_length_bar(screen_.term(), at, look, state)) return false;
+  field.length = static_cast<std::int16_t>(state.length);
+  return true;
 }
 
 bool FieldDialogs::choose_field_flags(SheetField& field) {
