@@ -19,6 +19,9 @@ const std::array<MenuItem, 4> ITEMS{{
 }};
 
 constexpr std::size_t FILE_NAME_CAPACITY = 256;  // 255 characters
+// The label before the file-name prompt, and the cells it and a blank take.
+constexpr std::string_view FILE_LABEL = "File:";
+constexpr int FILE_LABEL_CELLS = 6;
 // The menu's place, 9 columns left of the centre and centred as a pop-up of 4
 // rows, is the program's own; its box is 6 rows high.
 constexpr int LEFT_OF_CENTRE = 9;
@@ -62,11 +65,11 @@ void ReportDisposition::save_report_as(const std::string& report_name) {
   screen_.clear_message();
   int indent = sheet_.settings.indent;
   term.set_attribute(screen_.settings().colour(ColourSetting::background));
-  put_clipped(term, indent, g.status_row(), "File:");
+  put_clipped(term, indent, g.status_row(), FILE_LABEL);
   // The prompt is as wide as the sheet less the label, cut at the screen's
   // edge; with no cell left it does not open.
-  int column = std::max(indent + 6, 0);
-  int width = std::min(sheet_.settings.width - 6, Terminal::COLUMNS - column);
+  int column = std::max(indent + FILE_LABEL_CELLS, 0);
+  int width = std::min(sheet_.settings.width - FILE_LABEL_CELLS, Terminal::COLUMNS - column);
   if (width < 1) return;
   int key = run_prompt(term, {column, g.status_row()}, {width, static_cast<int>(FILE_NAME_CAPACITY)}, text,
                        STANDARD_END_KEYS, screen_.menu_colors());

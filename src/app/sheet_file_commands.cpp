@@ -31,8 +31,10 @@ void SheetFileCommands::load_sheet() {
     return;
   }
   if (!confirm_abandon(screen_, view_, sheet_)) return;
-  // At the window's top row; the screen is drawn afresh after the load.
-  const PopupMenu menu{"Select sheet to load from the menu", {std::max(sheet_.settings.indent + 3, 0), 0}};
+  // At the window's top row, its names in line with the sheet's name on the
+  // head line; the screen is drawn afresh after the load.
+  const PopupMenu menu{"Select sheet to load from the menu",
+                       {std::max(sheet_.settings.indent + Geometry::NAME_FROM_INDENT - 1, 0), 0}};
   int choice = run_popup_menu(screen_, view_.repaint(), menu, list_.items());
   if (choice < 0) return;
   screen_.show_outcome(store_.load_named(std::string(list_.name(choice))).message);
@@ -47,7 +49,8 @@ void SheetFileCommands::new_sheet() {
   }
   if (!confirm_abandon(screen_, view_, sheet_)) return;
   std::string name;
-  int column = keep_inside(sheet_.settings.indent + 4, NAME_WIDTH, Terminal::COLUMNS);
+  // The name is typed over the sheet's name on the head line.
+  int column = keep_inside(sheet_.settings.indent + Geometry::NAME_FROM_INDENT, NAME_WIDTH, Terminal::COLUMNS);
   for (;;) {
     screen_.show_hint("Enter a name for the new sheet");
     int key = run_prompt(screen_.term(), {column, Geometry::HEAD_ROW}, {NAME_WIDTH, NAME_CAPACITY}, name,

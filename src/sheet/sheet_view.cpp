@@ -57,7 +57,7 @@ void SheetView::draw_rows(int first, int end) {
 void SheetView::draw_sheet() {
   const Geometry& g = screen_.geometry();
   Terminal& term = screen_.term();
-  int column = sheet_.settings.indent + 4;
+  int column = sheet_.settings.indent + Geometry::NAME_FROM_INDENT;
   term.move(std::max(column, 0), Geometry::HEAD_ROW);
   term.set_attribute(screen_.settings().colour(ColourSetting::background));
   term.clear_to_end_of_row();

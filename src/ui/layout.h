@@ -22,6 +22,9 @@ struct Geometry {
 
   static constexpr int HEAD_ROW = 1;       // the sheet's name, above the window
   static constexpr int SHEET_TOP_ROW = 2;  // the first row of the sheet window
+  // The head row shows the sheet's name, between blanks, from this many
+  // columns right of the sheet's indent.
+  static constexpr int NAME_FROM_INDENT = 4;
 
   static Geometry for_zoom(bool zoom) { return zoom ? Geometry{64, 18} : Geometry{80, 25}; }
   // The row of the status line and of the message line.
