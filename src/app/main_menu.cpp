@@ -1,7 +1,6 @@
 // The main menu's entries and placement.
 #include "app/main_menu.h"
 
-#include <algorithm>
 #include <array>
 
 #include "ui/popup_menu.h"

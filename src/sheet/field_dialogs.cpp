@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "config/format.h"
 #include "platform/keys.h"
 #include "ui/length_bar.h"
 #include "ui/menu.h"

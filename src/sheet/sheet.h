@@ -58,8 +58,8 @@ class Sheet {
   // "OOPS! Failed to unlink field!", when it is not there.
   FieldResult unlink_field(SheetField* field);
   // Releases the field (and a literal's text), unlinking it first when
-  // asked. The unlinking's message when the field is not in its line's
-  // list, and is kept; empty when the field is gone.
+  // asked; empty once the field is gone. A field to be unlinked that is not
+  // in its line's list stays, and the result is unlink_field's message.
   std::string_view discard_field(SheetField* field, bool unlink_first);
   // A copy of the text in the pool; none, with "Not enough memory to save
   // string", when the pool is full.

@@ -11,6 +11,9 @@
 namespace mivo {
 namespace {
 
+// Left of the texts: the frame and a blank; the same on their right.
+constexpr int MARGIN = 2;
+
 // Where a menu sits: its corner and the width of its text column.
 struct MenuPlace {
   int column = 0;
@@ -30,7 +33,7 @@ void draw_menu_item(Terminal& term, const MenuPlace& at, std::span<const MenuIte
   std::string line(items[static_cast<std::size_t>(i)].text);
   line.resize(static_cast<std::size_t>(at.text_width), ' ');
   term.set_attribute(attribute);
-  put_clipped(term, at.column + 2, at.row + 1 + i, line);
+  put_clipped(term, at.column + MARGIN, at.row + 1 + i, line);
 }
 
 void draw_all_items(Terminal& term, const MenuPlace& at, std::span<const MenuItem> items,
@@ -42,14 +45,14 @@ void draw_all_items(Terminal& term, const MenuPlace& at, std::span<const MenuIte
 void draw_menu(Terminal& term, const MenuPlace& at, std::span<const MenuItem> items, const MenuState& state,
                const ColorBlock& colors, const BorderChars& border) {
   const int count = static_cast<int>(items.size());
-  draw_box(term, {at.column, at.row, at.text_width + 4, count + 2}, colors.frame, colors.frame, border);
+  draw_box(term, {at.column, at.row, at.text_width + 2 * MARGIN, count + 2}, colors.frame, colors.frame, border);
   draw_all_items(term, at, items, colors.text);
   draw_menu_item(term, at, items, state.current, colors.bar);
 }
 
 }  // namespace
 
-int menu_box_width(std::span<const MenuItem> items) { return widest_text(items) + 4; }
+int menu_box_width(std::span<const MenuItem> items) { return widest_text(items) + 2 * MARGIN; }
 
 MenuStep menu_step(MenuState& state, std::span<const MenuItem> items, int key) {
   const int count = static_cast<int>(items.size());
