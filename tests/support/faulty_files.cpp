@@ -50,15 +50,22 @@ const char* file_op_name(FileOp op) {
 }
 
 bool FaultyFiles::fails_now(FileOp op, const std::string& path) {
+  injected_last_ = false;
   if (path.compare(0, prefix_.size(), prefix_) != 0) return false;
-  if (end_after_ >= 0 && total_calls_ >= end_after_) throw ProcessEnded{};
+  if (ended_) return injected_last_ = true;
+  if (end_after_ >= 0 && total_calls_ >= end_after_) {
+    ended_ = true;
+    throw ProcessEnded{};
+  }
   ++total_calls_;
   int n = ++calls_[static_cast<std::size_t>(op)];
   if (op != failing_op_ || n != failing_call_) return false;
   failed_ = true;
   failed_path_ = path;
-  return true;
+  return injected_last_ = true;
 }
+
+std::string FaultyFiles::failure() const { return injected_last_ ? "injected failure" : real_.failure(); }
 
 std::unique_ptr<File> FaultyFiles::wrap(std::unique_ptr<File> file, const std::string& path) {
   if (file == nullptr) return nullptr;
@@ -67,6 +74,10 @@ std::unique_ptr<File> FaultyFiles::wrap(std::unique_ptr<File> file, const std::s
 
 std::unique_ptr<File> FaultyFiles::open_read(const std::string& path) {
   return fails_now(FileOp::open_read, path) ? nullptr : wrap(real_.open_read(path), path);
+}
+
+std::unique_ptr<File> FaultyFiles::open_regular(const std::string& path) {
+  return fails_now(FileOp::open_read, path) ? nullptr : wrap(real_.open_regular(path), path);
 }
 
 std::unique_ptr<File> FaultyFiles::create(const std::string& path) {
