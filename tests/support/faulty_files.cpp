@@ -19,7 +19,10 @@ class FaultyFile : public File {
   }
   bool seek(std::uint32_t position) override { return real_->seek(position); }
   bool sync() override { return !owner_.fails_now(FileOp::sync, path_) && real_->sync(); }
+  // Closing a file already closed does nothing, and is not counted.
   bool close() override {
+    if (closed_) return true;
+    closed_ = true;
     bool fails = owner_.fails_now(FileOp::close, path_);
     return real_->close() && !fails;
   }
@@ -28,6 +31,7 @@ class FaultyFile : public File {
   std::unique_ptr<File> real_;
   FaultyFiles& owner_;
   std::string path_;
+  bool closed_ = false;
 };
 
 }  // namespace
