@@ -102,5 +102,18 @@ TEST(RoundTripTest, SixteenFieldsAndTheFullestHeader) {
   EXPECT_EQ(back.tagged_records, std::vector<std::vector<std::string>>{expected_values});
 }
 
+TEST(RoundTripTest, AFileThatBeginsWithAByteOrderMarkNamesItsFirstFieldPlainly) {
+  TempDir dir;
+  test::write_file(dir.file("in.csv"), "\xEF\xBB\xBFname,city\r\nAnn,Oslo\r\n");
+  std::ostringstream out;
+  std::ostringstream err;
+  PosixFiles files;
+  ASSERT_EQ(mkdb::run_mkdb(files, {dir.file("in.csv"), dir.file("db")}, out, err), mkdb::EXIT_DONE) << err.str();
+  // The first field is named "name", so that a sheet's field "name" finds it.
+  ReadBack back = read_back(dir.file("db"));
+  EXPECT_EQ(back.fields, (std::vector<std::string>{"name", "city"}));
+  EXPECT_EQ(back.tagged_records, (std::vector<std::vector<std::string>>{{"Ann", "Oslo"}}));
+}
+
 }  // namespace
 }  // namespace mivo
