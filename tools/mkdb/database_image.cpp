@@ -53,12 +53,11 @@ std::string check_names(const CsvRow& names, std::string_view title) {
 
 std::string check_record(const CsvRow& names, const CsvRow& values, std::size_t record) {
   std::string which = "record " + std::to_string(record);
-  if (values.size() > names.size()) {
-    return which + " has " + fields(values.size()) + " where the first row names " + std::to_string(names.size());
-  }
-  if (values.size() < names.size()) {
-    return which + " has " + fields(values.size()) + " where the first row names " + std::to_string(names.size()) +
-           "; --pad fills short rows with empty values";
+  if (values.size() != names.size()) {
+    std::string problem =
+        which + " has " + fields(values.size()) + " where the first row names " + std::to_string(names.size());
+    if (values.size() < names.size()) problem += "; --pad fills short rows with empty values";
+    return problem;
   }
   std::size_t bytes = 0;
   for (std::size_t i = 0; i < values.size(); ++i) {

@@ -1,6 +1,7 @@
 // Reads the arguments, checks the CSV file against the formats, writes the database.
 #include "mkdb/mkdb_command.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
