@@ -1,4 +1,4 @@
-// Files as the program uses them: open, read, write, position, close, remove, rename.
+// Files as the program uses them: open, read, write, position, close, remove, rename, and why a call failed.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +22,9 @@ class File {
   // Closes the file; false when the close reported an error. Later calls do nothing.
   virtual bool close() = 0;
 };
+
+// What stands at a path.
+enum class FileKind { none, regular, directory, other };
 
 // Reads until count bytes have arrived, the file ends or a read fails; the
 // number of bytes read.
@@ -54,6 +57,20 @@ class Files {
   // Forces the folder that holds `path` to the disk, so that renames within
   // it survive a crash; false on an error.
   virtual bool sync_folder(const std::string& /*path*/) { return true; }
+
+  // What stands at the path itself, a symbolic link counting as `other`;
+  // none also when the path cannot be looked at. Files without folders or
+  // links answer from exists().
+  virtual FileKind kind(const std::string& path) { return exists(path) ? FileKind::regular : FileKind::none; }
+  // Opens a regular file for reading, following links, and never waits on a
+  // FIFO or a device: nullptr when the file is missing, is something else or
+  // cannot be opened. Files that hold regular files only use open_read().
+  virtual std::unique_ptr<File> open_regular(const std::string& path) { return open_read(path); }
+  // Why the last call that failed, on these files or on a file they opened,
+  // did: the system's words ("No such file or directory", "Is a directory"),
+  // or "Not a regular file" from open_regular(). Empty when the files cannot
+  // tell.
+  virtual std::string failure() const { return ""; }
 };
 
 // The files of the operating system.
@@ -67,6 +84,13 @@ class PosixFiles : public Files {
   std::unique_ptr<File> create_new(const std::string& path) override;
   bool copy_mode(const std::string& model, const std::string& path) override;
   bool sync_folder(const std::string& path) override;
+  FileKind kind(const std::string& path) override;
+  std::unique_ptr<File> open_regular(const std::string& path) override;
+  std::string failure() const override { return *failure_; }
+
+ private:
+  // Shared with every file opened here, which writes its own failures into it.
+  std::shared_ptr<std::string> failure_ = std::make_shared<std::string>();
 };
 
 }  // namespace mivo

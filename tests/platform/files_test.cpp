@@ -1,7 +1,10 @@
 // Tests for line reading, buffered writing and the POSIX files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -140,6 +143,71 @@ TEST(PosixFiles, SeekAndReadAt32BitPositions) {
   EXPECT_EQ(file->read(buffer, sizeof buffer), 3);
   EXPECT_EQ(std::string(buffer, 3), "xyz");
   EXPECT_EQ(file->read(buffer, sizeof buffer), 0);
+}
+
+TEST(PosixFiles, KindLooksAtThePathItself) {
+  TempDir dir;
+  write_file(dir.file("file"), "x");
+  std::filesystem::create_directory(dir.file("folder"));
+  std::filesystem::create_symlink(dir.file("file"), dir.file("link"));
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  PosixFiles files;
+  EXPECT_EQ(files.kind(dir.file("file")), FileKind::regular);
+  EXPECT_EQ(files.kind(dir.file("folder")), FileKind::directory);
+  EXPECT_EQ(files.kind(dir.file("link")), FileKind::other);
+  EXPECT_EQ(files.kind(dir.file("fifo")), FileKind::other);
+  EXPECT_EQ(files.kind(dir.file("missing")), FileKind::none);
+  EXPECT_EQ(files.kind(dir.file("file/below")), FileKind::none);
+}
+
+TEST(PosixFiles, OpenRegularOpensFilesAndLinksToThemAndSaysWhyNotAnythingElse) {
+  TempDir dir;
+  write_file(dir.file("file"), "bytes");
+  std::filesystem::create_symlink(dir.file("file"), dir.file("link"));
+  std::filesystem::create_directory(dir.file("folder"));
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  PosixFiles files;
+  for (const char* name : {"file", "link"}) {
+    std::unique_ptr<File> file = files.open_regular(dir.file(name));
+    ASSERT_NE(file, nullptr) << name;
+    char buffer[8] = {};
+    EXPECT_EQ(read_fully(*file, buffer, sizeof buffer), 5u) << name;
+    EXPECT_EQ(std::string(buffer, 5), "bytes") << name;
+  }
+  // A FIFO without a writer would hold an ordinary open for ever; the alarm
+  // ends the test instead.
+  ::alarm(10);
+  const struct {
+    const char* name;
+    const char* failure;
+  } refused[] = {
+      {"folder", "Is a directory"},
+      {"fifo", "Not a regular file"},
+      {"missing", "No such file or directory"},
+  };
+  for (const auto& r : refused) {
+    EXPECT_EQ(files.open_regular(dir.file(r.name)), nullptr) << r.name;
+    EXPECT_EQ(files.failure(), r.failure) << r.name;
+  }
+  ::alarm(0);
+}
+
+TEST(PosixFiles, FailureGivesTheSystemsReasonForTheLastFailedCall) {
+  TempDir dir;
+  PosixFiles files;
+  EXPECT_EQ(files.create_new(dir.file("no/such/file")), nullptr);
+  EXPECT_EQ(files.failure(), "No such file or directory");
+  write_file(dir.file("there"), "x");
+  EXPECT_EQ(files.create_new(dir.file("there")), nullptr);
+  EXPECT_EQ(files.failure(), "File exists");
+  std::filesystem::create_directory(dir.file("folder"));
+  EXPECT_FALSE(files.rename(dir.file("there"), dir.file("folder")));
+  EXPECT_EQ(files.failure(), "Is a directory");
+  // A file reports its own failures through the files that opened it.
+  std::unique_ptr<File> file = files.open_read(dir.file("there"));
+  ASSERT_NE(file, nullptr);
+  EXPECT_FALSE(file->write("y", 1));
+  EXPECT_EQ(files.failure(), "Bad file descriptor");
 }
 
 }  // namespace
