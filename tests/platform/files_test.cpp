@@ -1,7 +1,9 @@
 // Tests for line reading, buffered writing and the POSIX files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,15 +19,18 @@ using test::read_file;
 using test::TempDir;
 using test::write_file;
 
-std::vector<std::string> lines_of(const std::string& bytes) {
+std::vector<std::string> lines_of(const std::string& bytes, LineRules rules = {}, bool* too_long = nullptr) {
   TempDir dir;
   write_file(dir.file("f"), bytes);
   PosixFiles files;
   auto file = files.open_read(dir.file("f"));
-  LineReader reader(*file);
+  LineReader reader(*file, rules);
   std::vector<std::string> lines;
   std::string line;
   while (reader.next(line)) lines.push_back(line);
+  EXPECT_FALSE(reader.next(line)) << "the end stays the end";
+  if (too_long != nullptr) *too_long = reader.too_long();
+  EXPECT_EQ(reader.failed(), reader.too_long());
   return lines;
 }
 
@@ -42,6 +47,94 @@ TEST(LineReader, ReadsLinesLongerThanItsBufferWhole) {
   std::string long_line(5000, 'x');
   long_line[1024] = '\x01';  // a byte 1 in the middle is no line start
   EXPECT_EQ(lines_of(long_line + "\nend\n"), (std::vector<std::string>{long_line, "end"}));
+}
+
+TEST(LineReader, ReturnsALastLineWithoutLineEndWhenAsked) {
+  const LineRules keep{.unended_last_line = true};
+  EXPECT_EQ(lines_of("a\nb", keep), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(lines_of("a\n", keep), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(lines_of("a\nb\r", keep), (std::vector<std::string>{"a", "b\r"}));
+  EXPECT_EQ(lines_of(std::string(3000, 'y'), keep), (std::vector<std::string>{std::string(3000, 'y')}));
+  EXPECT_EQ(lines_of("", keep), (std::vector<std::string>{}));
+}
+
+TEST(LineReader, ALineLongerThanTheLimitEndsTheReadingAsAnError) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    LineRules rules;
+    std::vector<std::string> lines;
+    bool too_long;
+  };
+  const std::string at_limit(3000, 'x');
+  const Case cases[] = {
+      {"at the limit", at_limit + "\nb\n", {.max_length = 3000}, {at_limit, "b"}, false},
+      {"one over", "a\n" + at_limit + "x\nb\n", {.max_length = 3000}, {"a"}, true},
+      {"the CR counts", at_limit + "\r\n", {.max_length = 3000}, {}, true},
+      {"over without line end", "a\n" + at_limit + "x", {.max_length = 3000, .unended_last_line = true}, {"a"}, true},
+      {"at the limit without line end", at_limit, {.max_length = 3000, .unended_last_line = true}, {at_limit}, false},
+      {"empty lines with limit 0", "\n\nx\n", {.max_length = 0}, {"", ""}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool too_long = false;
+    EXPECT_EQ(lines_of(c.bytes, c.rules, &too_long), c.lines);
+    EXPECT_EQ(too_long, c.too_long);
+  }
+}
+
+// A file of endless bytes without a line end, counting what is read of it.
+class EndlessFile : public File {
+ public:
+  long read(void* buffer, std::size_t count) override {
+    std::memset(buffer, 'z', count);
+    bytes_read += count;
+    return static_cast<long>(count);
+  }
+  bool write(const void*, std::size_t) override { return false; }
+  bool seek(std::uint32_t) override { return false; }
+  bool sync() override { return false; }
+  bool close() override { return true; }
+  std::size_t bytes_read = 0;
+};
+
+TEST(LineReader, StopsReadingAtTheLimitInsteadOfTakingTheMemory) {
+  EndlessFile file;
+  LineReader reader(file, {.max_length = 100000});
+  std::string line;
+  EXPECT_FALSE(reader.next(line));
+  EXPECT_TRUE(reader.too_long());
+  EXPECT_TRUE(reader.failed());
+  EXPECT_TRUE(line.empty());
+  EXPECT_LE(file.bytes_read, 100000u + 1024u);
+}
+
+// A file whose reads give these pieces and then fail.
+class FailingFile : public EndlessFile {
+ public:
+  explicit FailingFile(std::vector<std::string> pieces) : pieces_(std::move(pieces)) {}
+  long read(void* buffer, std::size_t count) override {
+    if (next_ == pieces_.size()) return -1;
+    const std::string& piece = pieces_[next_++];
+    std::memcpy(buffer, piece.data(), std::min(count, piece.size()));
+    return static_cast<long>(std::min(count, piece.size()));
+  }
+
+ private:
+  std::vector<std::string> pieces_;
+  std::size_t next_ = 0;
+};
+
+TEST(LineReader, AReadErrorEndsTheReadingWithoutThePartLineRead) {
+  FailingFile file({"a\nb", "c"});
+  LineReader reader(file, {.unended_last_line = true});
+  std::string line;
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_EQ(line, "a");
+  EXPECT_FALSE(reader.next(line));
+  EXPECT_EQ(line, "");
+  EXPECT_TRUE(reader.failed());
+  EXPECT_FALSE(reader.too_long());
 }
 
 TEST(BufferedWriter, WritesEverythingThroughTheBuffer) {
