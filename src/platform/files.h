@@ -30,9 +30,11 @@ std::size_t read_fully(File& file, void* buffer, std::size_t count);
 class Files {
  public:
   virtual ~Files() = default;
-  // nullptr when the file cannot be opened.
+  // nullptr when the file cannot be opened or is not a regular file (a
+  // folder, a FIFO, a device). Opening never waits.
   virtual std::unique_ptr<File> open_read(const std::string& path) = 0;
-  // Creates the file, or truncates it; nullptr on failure.
+  // Creates the file, or truncates it; nullptr on failure and when what
+  // stands at the name is not a regular file. Opening never waits.
   virtual std::unique_ptr<File> create(const std::string& path) = 0;
   // True when the file is gone afterwards (a missing file is no error).
   virtual bool remove(const std::string& path) = 0;

@@ -73,16 +73,30 @@ std::size_t read_fully(File& file, void* buffer, std::size_t count) {
   return got;
 }
 
-std::unique_ptr<File> PosixFiles::open_read(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+// Opens without waiting (a FIFO or a device could hold open() or the first
+// read for good) and keeps the descriptor only for a regular file, which then
+// reads and writes normally.
+std::unique_ptr<File> open_regular(const std::string& path, int flags) {
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
+  struct stat st;
+  int status_flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status_flags < 0 ||
+      ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
   return std::make_unique<PosixFile>(fd);
 }
 
+}  // namespace
+
+std::unique_ptr<File> PosixFiles::open_read(const std::string& path) { return open_regular(path, O_RDONLY); }
+
 std::unique_ptr<File> PosixFiles::create(const std::string& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  return std::make_unique<PosixFile>(fd);
+  return open_regular(path, O_WRONLY | O_CREAT | O_TRUNC);
 }
 
 bool PosixFiles::remove(const std::string& path) {
@@ -95,9 +109,7 @@ bool PosixFiles::exists(const std::string& path) {
 }
 
 std::unique_ptr<File> PosixFiles::create_new(const std::string& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  return std::make_unique<PosixFile>(fd);
+  return open_regular(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
 }
 
 bool PosixFiles::copy_mode(const std::string& model, const std::string& path) {
@@ -118,7 +130,7 @@ bool PosixFiles::copy_mode(const std::string& model, const std::string& path) {
 bool PosixFiles::sync_folder(const std::string& path) {
   std::string::size_type slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   bool synced = ::fsync(fd) == 0;
   ::close(fd);

@@ -1,10 +1,17 @@
 // Tests for line reading, buffered writing and the POSIX files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/buffered_writer.h"
@@ -221,6 +228,64 @@ TEST(PosixFiles, RemoveOfAMissingFileIsNoErrorAndRenameReplaces) {
   EXPECT_EQ(read_file(dir.file("b")), "A");
   EXPECT_FALSE(files.rename(dir.file("a"), dir.file("c")));
   EXPECT_EQ(files.open_read(dir.file("a")), nullptr);
+}
+
+// Opens the other end of a FIFO after a while unless the test is done
+// before, so that an open that waits for it ends and shows as a failure
+// instead of hanging the test.
+class OtherEnd {
+ public:
+  OtherEnd(std::string path, int flags)
+      : thread_([this, path, flags] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (done_changed_.wait_for(lock, std::chrono::seconds(1), [this] { return done_; })) return;
+          fd_ = ::open(path.c_str(), flags | O_NONBLOCK);
+        }) {}
+  ~OtherEnd() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    done_changed_.notify_all();
+    thread_.join();
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_changed_;
+  bool done_ = false;
+  int fd_ = -1;
+  std::thread thread_;
+};
+
+TEST(PosixFiles, OpensOnlyRegularFilesAndNeverWaitsForAFifo) {
+  TempDir dir;
+  std::string fifo = dir.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(::mkdir(dir.file("folder").c_str(), 0700), 0);
+  PosixFiles files;
+  auto start = std::chrono::steady_clock::now();
+  {
+    OtherEnd writer(fifo, O_WRONLY);
+    EXPECT_EQ(files.open_read(fifo), nullptr);
+  }
+  {
+    OtherEnd reader(fifo, O_RDONLY);
+    EXPECT_EQ(files.create(fifo), nullptr);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << "an open waited";
+  for (const std::string& path : {dir.file("folder"), std::string("/dev/null")}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(files.open_read(path), nullptr);
+    EXPECT_EQ(files.create(path), nullptr);
+    EXPECT_EQ(files.create_new(path), nullptr);
+  }
+  // A FIFO with a reader waiting on it is refused for writing too.
+  int reading = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reading, 0);
+  EXPECT_EQ(files.create(fifo), nullptr);
+  ::close(reading);
 }
 
 TEST(PosixFiles, SeekAndReadAt32BitPositions) {
