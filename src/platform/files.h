@@ -1,6 +1,7 @@
 // Files as the program uses them: open, read, write, position, close, remove, rename.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,12 @@ class File {
   virtual bool close() = 0;
 };
 
+// An exclusive lock, held while the object lives.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
+
 // Reads until count bytes have arrived, the file ends or a read fails; the
 // number of bytes read.
 std::size_t read_fully(File& file, void* buffer, std::size_t count);
@@ -39,6 +46,13 @@ class Files {
   // True when the file is gone afterwards (a missing file is no error).
   virtual bool remove(const std::string& path) = 0;
   virtual bool rename(const std::string& from, const std::string& to) = 0;
+  // Gives the file `from` the name `to`, replacing what stands there (a
+  // link is replaced, not followed), and forces the folder to the disk.
+  // Where `to` is on another filesystem, `from` is copied beside it, forced
+  // to the disk and renamed over it, and only then removed. False on a
+  // failure; until the new file is in place, both stay as they were. Files
+  // with one filesystem only rename.
+  virtual bool move(const std::string& from, const std::string& to) { return rename(from, to); }
   // False only when the file is known to be missing; a file that is there but
   // cannot be read counts as there. Files that cannot tell go by open_read.
   virtual bool exists(const std::string& path) { return open_read(path) != nullptr; }
@@ -56,6 +70,14 @@ class Files {
   // Forces the folder that holds `path` to the disk, so that renames within
   // it survive a crash; false on an error.
   virtual bool sync_folder(const std::string& /*path*/) { return true; }
+  // Takes the exclusive lock on the lock file at `path` (made empty when
+  // missing; never a symbolic link or anything but a regular file), waiting
+  // at most `wait` while another process holds it; nullptr when the lock
+  // was not had. Files that no other process shares give a lock that
+  // excludes nothing.
+  virtual std::unique_ptr<FileLock> lock(const std::string& /*path*/, std::chrono::milliseconds /*wait*/) {
+    return std::make_unique<FileLock>();
+  }
 };
 
 // The files of the operating system.
@@ -65,10 +87,12 @@ class PosixFiles : public Files {
   std::unique_ptr<File> create(const std::string& path) override;
   bool remove(const std::string& path) override;
   bool rename(const std::string& from, const std::string& to) override;
+  bool move(const std::string& from, const std::string& to) override;
   bool exists(const std::string& path) override;
   std::unique_ptr<File> create_new(const std::string& path) override;
   bool copy_mode(const std::string& model, const std::string& path) override;
   bool sync_folder(const std::string& path) override;
+  std::unique_ptr<FileLock> lock(const std::string& path, std::chrono::milliseconds wait) override;
 };
 
 }  // namespace mivo

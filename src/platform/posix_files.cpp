@@ -1,11 +1,15 @@
 // Files through the POSIX calls.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
+#include <thread>
 
+#include "platform/file_replacement.h"
 #include "platform/files.h"
 
 namespace mivo {
@@ -77,19 +81,40 @@ namespace {
 
 // Opens without waiting (a FIFO or a device could hold open() or the first
 // read for good) and keeps the descriptor only for a regular file, which then
-// reads and writes normally.
-std::unique_ptr<File> open_regular(const std::string& path, int flags) {
+// reads and writes normally; -1 otherwise.
+int open_regular_descriptor(const std::string& path, int flags) {
   int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return -1;
   struct stat st;
   int status_flags = ::fcntl(fd, F_GETFL);
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status_flags < 0 ||
       ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK) != 0) {
     ::close(fd);
-    return nullptr;
+    return -1;
   }
+  return fd;
+}
+
+std::unique_ptr<File> open_regular(const std::string& path, int flags) {
+  int fd = open_regular_descriptor(path, flags);
+  if (fd < 0) return nullptr;
   return std::make_unique<PosixFile>(fd);
 }
+
+// The lock of a lock file, given up when its descriptor is closed.
+class PosixFileLock : public FileLock {
+ public:
+  explicit PosixFileLock(int fd) : fd_(fd) {}
+  ~PosixFileLock() override { ::close(fd_); }
+  PosixFileLock(const PosixFileLock&) = delete;
+  PosixFileLock& operator=(const PosixFileLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+// How often a lock held elsewhere is tried again.
+constexpr std::chrono::milliseconds LOCK_RETRY{10};
 
 }  // namespace
 
@@ -137,8 +162,39 @@ bool PosixFiles::sync_folder(const std::string& path) {
   return synced;
 }
 
+std::unique_ptr<FileLock> PosixFiles::lock(const std::string& path, std::chrono::milliseconds wait) {
+  // Reading is enough for the lock, so a lock file made by another user
+  // serves as well.
+  int fd = open_regular_descriptor(path, O_RDONLY | O_CREAT | O_NOFOLLOW);
+  if (fd < 0) return nullptr;
+  auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return std::make_unique<PosixFileLock>(fd);
+    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(LOCK_RETRY);
+  }
+  ::close(fd);
+  return nullptr;
+}
+
 bool PosixFiles::rename(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool PosixFiles::move(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) == 0) return sync_folder(to);
+  if (errno != EXDEV) return false;
+  std::unique_ptr<File> in = open_read(from);
+  FileReplacement copy(*this, to, temporary_name_for(to));
+  if (!in || !copy.open()) return false;
+  std::array<char, 65536> buffer;
+  for (;;) {
+    long n = in->read(buffer.data(), buffer.size());
+    if (n < 0 || (n > 0 && !copy.file().write(buffer.data(), static_cast<std::size_t>(n)))) return false;
+    if (n == 0) break;
+  }
+  bool placed = copy.finish() && copy.put_in_place();
+  return copy.placed() && remove(from) && placed;
 }
 
 }  // namespace mivo

@@ -2,11 +2,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <iterator>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "platform/buffered_writer.h"
+#include "platform/file_replacement.h"
 #include "platform/files.h"
 #include "platform/line_reader.h"
 #include "support/fixtures.h"
@@ -286,6 +290,124 @@ TEST(PosixFiles, OpensOnlyRegularFilesAndNeverWaitsForAFifo) {
   ASSERT_GE(reading, 0);
   EXPECT_EQ(files.create(fifo), nullptr);
   ::close(reading);
+}
+
+TEST(PosixFiles, ALockKeepsOtherProcessesWaitingForABoundedTime) {
+  using std::chrono::milliseconds;
+  TempDir dir;
+  PosixFiles files;
+  std::string path = dir.file("db.lock");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t other = ::fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    // Another process holds the lock for 300 ms.
+    std::unique_ptr<FileLock> held = files.lock(path, milliseconds(0));
+    char got = held ? 'y' : 'n';
+    ssize_t told = ::write(ready[1], &got, 1);
+    ::usleep(300000);
+    ::_exit(held && told == 1 ? 0 : 1);
+  }
+  char got = 0;
+  ASSERT_EQ(::read(ready[0], &got, 1), 1);
+  ASSERT_EQ(got, 'y');
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(files.lock(path, milliseconds(100)), nullptr);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(100));
+  std::unique_ptr<FileLock> lock = files.lock(path, milliseconds(3000));
+  EXPECT_NE(lock, nullptr);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(250)) << "had only once the other let go";
+  int status = 0;
+  ASSERT_EQ(::waitpid(other, &status, 0), other);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  // A second holder in this process is kept out as well, until the first lets go.
+  EXPECT_EQ(files.lock(path, milliseconds(0)), nullptr);
+  lock.reset();
+  EXPECT_NE(files.lock(path, milliseconds(0)), nullptr);
+}
+
+TEST(PosixFiles, ALockFileIsNeverALinkNorASpecialFile) {
+  TempDir dir;
+  PosixFiles files;
+  ASSERT_EQ(::symlink(dir.file("elsewhere").c_str(), dir.file("link.lock").c_str()), 0);
+  ASSERT_EQ(::mkfifo(dir.file("fifo.lock").c_str(), 0600), 0);
+  ASSERT_EQ(::mkdir(dir.file("folder.lock").c_str(), 0700), 0);
+  auto start = std::chrono::steady_clock::now();
+  for (const char* name : {"link.lock", "fifo.lock", "folder.lock"}) {
+    EXPECT_EQ(files.lock(dir.file(name), std::chrono::milliseconds(0)), nullptr) << name;
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  EXPECT_FALSE(test::file_exists(dir.file("elsewhere"))) << "nothing made through the link";
+}
+
+// A scratch folder on another filesystem than the usual scratch folders, or
+// "" when there is none.
+class FolderElsewhere {
+ public:
+  FolderElsewhere() {
+    struct stat here {}, there {};
+    TempDir probe;
+    if (::stat(probe.path().c_str(), &here) != 0 || ::stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev) {
+      return;
+    }
+    char name[] = "/dev/shm/mivo-test-XXXXXX";
+    if (::mkdtemp(name) != nullptr) path_ = name;
+  }
+  ~FolderElsewhere() {
+    if (!path_.empty()) std::filesystem::remove_all(path_);
+  }
+  FolderElsewhere(const FolderElsewhere&) = delete;
+  FolderElsewhere& operator=(const FolderElsewhere&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+TEST(PosixFiles, MoveRenamesOverTheTargetWithoutRemovingItFirst) {
+  TempDir dir;
+  PosixFiles files;
+  write_file(dir.file("report"), "new");
+  write_file(dir.file("kept"), "old");
+  ASSERT_EQ(::symlink(dir.file("kept").c_str(), dir.file("target").c_str()), 0);
+  EXPECT_TRUE(files.move(dir.file("report"), dir.file("target")));
+  EXPECT_EQ(read_file(dir.file("target")), "new");
+  EXPECT_EQ(read_file(dir.file("kept")), "old") << "the link was replaced, not followed";
+  EXPECT_FALSE(test::file_exists(dir.file("report")));
+  // A move that fails leaves the target as it was.
+  EXPECT_FALSE(files.move(dir.file("report"), dir.file("target")));
+  EXPECT_EQ(read_file(dir.file("target")), "new");
+}
+
+TEST(PosixFiles, MoveToAnotherFilesystemCopiesThenRemoves) {
+  FolderElsewhere elsewhere;
+  if (elsewhere.path().empty()) GTEST_SKIP() << "no second filesystem at /dev/shm";
+  TempDir dir;
+  PosixFiles files;
+  std::string report = dir.file("report");
+  std::string target = elsewhere.path() + "/june.rpt";
+  std::string bytes(200000, 'r');
+  write_file(report, bytes);
+  write_file(target, "old");
+  ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+  ASSERT_TRUE(files.move(report, target));
+  EXPECT_EQ(read_file(target), bytes);
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u) << "the mode of the file it replaced";
+  EXPECT_FALSE(test::file_exists(report));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(elsewhere.path()), {}), 1) << "no copy left beside";
+
+  // A copy that cannot be made (a folder stands at its name) leaves both
+  // as they were.
+  write_file(report, "newer");
+  ASSERT_TRUE(std::filesystem::create_directory(temporary_name_for(target)));
+  EXPECT_FALSE(files.move(report, target));
+  EXPECT_EQ(read_file(report), "newer");
+  EXPECT_EQ(read_file(target), bytes);
 }
 
 TEST(PosixFiles, SeekAndReadAt32BitPositions) {
