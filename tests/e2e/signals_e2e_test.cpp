@@ -67,6 +67,14 @@ pid_t start_as_job(const DemoFolder& demo, TmuxSession& tmux, const std::string&
   return pid_in(demo.file("pid"));
 }
 
+// Waits until the shell has seen the job stop.
+::testing::AssertionResult shell_saw_stop(const DemoFolder& demo, TmuxSession& tmux) {
+  if (tmux.wait_for([&](const std::string&) { return std::filesystem::exists(demo.file("stopped")); })) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "the shell did not see the job stop: " << tmux.last_capture();
+}
+
 // The words of the settings of the pane's terminal, as stty lists them.
 std::set<std::string> terminal_modes(TmuxSession& tmux) {
   std::string listing = test::run_shell("stty -a -F " + shell_quote(tmux.display("#{pane_tty}"))).output;
@@ -107,8 +115,7 @@ TEST_P(StopAndContinueE2E, TheFirstCursorKeyAfterFgMovesTheCursor) {
   pid_t pid = start_as_job(demo, tmux, c.term);
   ASSERT_GT(pid, 0);
   ASSERT_EQ(::kill(pid, c.signal), 0);
-  ASSERT_TRUE(tmux.wait_for([&](const std::string&) { return std::filesystem::exists(demo.file("stopped")); }))
-      << "the shell did not see the job stop: " << tmux.last_capture();
+  ASSERT_TRUE(shell_saw_stop(demo, tmux));
   // The shell reads lines again.
   ASSERT_TRUE(terminal_modes(tmux).count("icanon"));
   if (c.signal == SIGTSTP) {
@@ -170,7 +177,8 @@ void use_viewer(const DemoFolder& demo, const std::string& body) {
   test::write_file(demo.file("viewer"), "#!/bin/sh\necho $$ >viewer.pid.tmp && mv viewer.pid.tmp viewer.pid\n" + body);
 }
 
-// Opens the report of the sheet at start in the viewer.
+// Opens the report of the sheet at start in the viewer, which must say
+// "viewer running".
 ::testing::AssertionResult view_report(TmuxSession& tmux) {
   auto shown = keys_then(tmux, {"Escape"}, "Print report    [P]");
   if (shown) shown = keys_then(tmux, {"p"}, "Report complete. And now?");
@@ -178,18 +186,25 @@ void use_viewer(const DemoFolder& demo, const std::string& body) {
   return shown;
 }
 
+// Starts mivo_rg as a job of a shell (start_as_job) with a viewer of this
+// body, and opens the report in it; mivo_rg's process id, or 0.
+pid_t view_in_job(const DemoFolder& demo, TmuxSession& tmux, const std::string& viewer_body) {
+  use_viewer(demo, viewer_body);
+  pid_t pid = start_as_job(demo, tmux);
+  EXPECT_TRUE(view_report(tmux));
+  return ::testing::Test::HasFailure() ? 0 : pid;
+}
+
 // Ctrl+C in the viewer is the viewer's: one that catches it goes on, and so
 // does mivo_rg, which takes the terminal back when the viewer ends.
 TEST(ViewerE2E, CtrlCInAViewerThatCatchesItLeavesBothRunning) {
   DemoFolder demo;
-  use_viewer(demo,
-             "trap 'echo viewer interrupted' INT\n"
-             "echo viewer running\n"
-             "while :; do read -r line && [ \"$line\" = q ] && exit 0; done\n");
   TmuxSession tmux;
-  pid_t pid = start_as_job(demo, tmux);
+  pid_t pid = view_in_job(demo, tmux,
+                          "trap 'echo viewer interrupted' INT\n"
+                          "echo viewer running\n"
+                          "while :; do read -r line && [ \"$line\" = q ] && exit 0; done\n");
   ASSERT_GT(pid, 0);
-  ASSERT_TRUE(view_report(tmux));
   ASSERT_TRUE(keys_then(tmux, {"C-c"}, "viewer interrupted"));
   EXPECT_TRUE(running(pid));
   tmux.send_text("q");
@@ -202,11 +217,9 @@ TEST(ViewerE2E, CtrlCInAViewerThatCatchesItLeavesBothRunning) {
 // disposition although mivo_rg ignores the signal meanwhile. mivo_rg goes on.
 TEST(ViewerE2E, CtrlCEndsAViewerThatDoesNotCatchItAndMivoGoesOn) {
   DemoFolder demo;
-  use_viewer(demo, "echo viewer running\nexec sleep 60\n");
   TmuxSession tmux;
-  pid_t pid = start_as_job(demo, tmux);
+  pid_t pid = view_in_job(demo, tmux, "echo viewer running\nexec sleep 60\n");
   ASSERT_GT(pid, 0);
-  ASSERT_TRUE(view_report(tmux));
   ASSERT_TRUE(keys_then(tmux, {"C-c"}, "Command failed -- check config"));
   EXPECT_TRUE(running(pid));
   demo.quit(tmux);
@@ -217,17 +230,14 @@ TEST(ViewerE2E, CtrlCEndsAViewerThatDoesNotCatchItAndMivoGoesOn) {
 // back only when the viewer ends.
 TEST(ViewerE2E, CtrlZInTheViewerStopsBothAndFgGivesTheTerminalToTheViewerAgain) {
   DemoFolder demo;
-  use_viewer(demo,
-             "echo viewer running\n"
-             "read -r line; echo \"viewer got $line\"\n"
-             "read -r line\n");
   TmuxSession tmux;
-  pid_t pid = start_as_job(demo, tmux);
-  ASSERT_GT(pid, 0);
-  ASSERT_TRUE(view_report(tmux));
+  ASSERT_GT(view_in_job(demo, tmux,
+                        "echo viewer running\n"
+                        "read -r line; echo \"viewer got $line\"\n"
+                        "read -r line\n"),
+            0);
   tmux.send_keys({"C-z"});
-  ASSERT_TRUE(tmux.wait_for([&](const std::string&) { return std::filesystem::exists(demo.file("stopped")); }))
-      << "the shell did not see the job stop: " << tmux.last_capture();
+  ASSERT_TRUE(shell_saw_stop(demo, tmux));
   test::write_file(demo.file("go"), "");
   ASSERT_TRUE(tmux.wait_for([&](const std::string&) { return !std::filesystem::exists(demo.file("stopped")); }));
   tmux.send_text("hello");
