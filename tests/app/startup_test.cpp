@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_terminal.h"
+#include "support/memory_terminal.h"
 #include "support/fake_platform.h"
 #include "support/fixtures.h"
 

@@ -11,7 +11,7 @@
 #include "app/app.h"
 #include "mkdb/csv.h"
 #include "mkdb/mkdb_command.h"
-#include "platform/memory_terminal.h"
+#include "support/memory_terminal.h"
 #include "support/fake_platform.h"
 #include "support/fixtures.h"
 #include "support/program.h"

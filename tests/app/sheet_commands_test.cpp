@@ -1,5 +1,5 @@
 // Tests for the sheet commands of the main menu, through the whole program.
-#include "store/sheet_commands.h"
+#include "app/sheet_file_commands.h"
 
 #include <gtest/gtest.h>
 

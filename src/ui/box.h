@@ -1,4 +1,4 @@
-// The framed box that menu windows and form dialogs draw before their contents.
+// A cell and a box on the screen, and the framed box that menu windows and form dialogs draw first.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,12 @@
 #include "ui/colors.h"
 
 namespace mivo {
+
+// A cell of the screen: where a widget starts.
+struct Place {
+  int column = 0;
+  int row = 0;
+};
 
 // A box on the screen, frame included; column and row are its top-left corner.
 struct Box {
@@ -20,7 +26,7 @@ struct Box {
 // in `frame`: the top line, the two sides row by row, the bottom line. Cells
 // outside the terminal grid are skipped; a box narrower or lower than two
 // cells is cut to its size.
-void draw_frame(Terminal& term, const Box& box, std::uint8_t interior, std::uint8_t frame,
-                const BorderChars& border);
+void draw_box(Terminal& term, const Box& box, std::uint8_t interior, std::uint8_t frame,
+              const BorderChars& border);
 
 }  // namespace mivo

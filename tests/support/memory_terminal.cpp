@@ -1,5 +1,5 @@
 // The in-memory terminal used by the tests.
-#include "platform/memory_terminal.h"
+#include "support/memory_terminal.h"
 
 #include <cstdio>
 #include <stdexcept>

@@ -18,7 +18,7 @@ class ReportDisposition {
       : screen_(screen), platform_(platform), sheet_(sheet), view_(view), command_interpreter_(command_interpreter) {}
 
   // Offers View, Save to file, Print and Forget it, and does the one chosen.
-  void report_disposition(const std::string& report_name);
+  void run(const std::string& report_name);
   // Runs the configured program on the report, on a cleared screen.
   void run_report_command(const std::string& command, const std::string& report_name);
   // Moves the report to a name the user types, with ".rpt" as its suffix.

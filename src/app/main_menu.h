@@ -1,9 +1,9 @@
-// The main menu: the one place that reaches every command.
+// The main menu: the program's command dispatcher, the one place that reaches every command.
 #pragma once
 
 #include <functional>
 
-#include "sheet/sheet_view.h"
+#include "ui/popup_menu.h"
 #include "ui/screen.h"
 
 namespace mivo {
@@ -21,16 +21,19 @@ struct MainMenuCommands {
 
 class MainMenu {
  public:
-  MainMenu(Screen& screen, SheetView& view, MainMenuCommands commands)
-      : screen_(screen), view_(view), commands_(std::move(commands)) {}
+  // The menu opens over the sheet window, whose rows it repaints.
+  MainMenu(Screen& screen, RepaintRows repaint, MainMenuCommands commands)
+      : commands(std::move(commands)), screen_(screen), repaint_(std::move(repaint)) {}
 
   // Runs one command; true when the user chose to quit.
-  bool main_menu();
+  bool run();
+
+  // What each entry runs; a test of the menu alone may put its own.
+  MainMenuCommands commands;
 
  private:
   Screen& screen_;
-  SheetView& view_;
-  MainMenuCommands commands_;
+  RepaintRows repaint_;
 };
 
 }  // namespace mivo

@@ -1,5 +1,5 @@
 // Tests for the in-memory terminal the other tests rely on.
-#include "platform/memory_terminal.h"
+#include "support/memory_terminal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Drawing the framed box of menus and forms.
-#include "ui/frame.h"
+#include "ui/box.h"
 
 #include <string>
 
@@ -21,8 +21,8 @@ std::string frame_line(int width, char left, char horizontal, char right) {
 
 }  // namespace
 
-void draw_frame(Terminal& term, const Box& box, std::uint8_t interior, std::uint8_t frame,
-                const BorderChars& border) {
+void draw_box(Terminal& term, const Box& box, std::uint8_t interior, std::uint8_t frame,
+              const BorderChars& border) {
   if (box.width <= 0 || box.height <= 0) return;
   const int right = box.column + box.width - 1;
   const int bottom = box.row + box.height - 1;

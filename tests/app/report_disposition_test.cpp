@@ -1,5 +1,5 @@
 // Tests for printing a report and what the user does with it afterwards.
-#include "report/report_disposition.h"
+#include "app/report_disposition.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
