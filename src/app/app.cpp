@@ -7,6 +7,7 @@
 #include "config/config_reader.h"
 #include "config/format.h"
 #include "db/open_database.h"
+#include "platform/signals.h"
 
 namespace mivo {
 
@@ -34,6 +35,12 @@ int App::run(const std::vector<std::string>& args) {
     shutdown();
     platform_.write_error("MIVO_RG: terminal lost\r\n");
     return 1;
+  } catch (const EndSignal& e) {
+    shutdown();
+    platform_.write_error("MIVO_RG: ended by ");
+    platform_.write_error(signal_name(e.signal));
+    platform_.write_error("\r\n");
+    return 128 + e.signal;
   }
   shutdown();
   return 0;

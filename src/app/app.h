@@ -19,7 +19,8 @@ class App {
   App(Terminal& term, Platform& platform);
 
   // Runs the program on the command-line words after the program name.
-  // Returns the exit code: 0 after a normal end, 1 after a fatal error.
+  // Returns the exit code: 0 after a normal end, 1 after a fatal error,
+  // 128 and the signal's number after a signal that ends the program.
   int run(const std::vector<std::string>& args);
 
  private:

@@ -11,7 +11,7 @@ namespace {
 
 // The mark at `offset` of the file, if the file is long enough to hold one there.
 std::optional<GenerationMark> mark_in_file(Files& files, const std::string& path, std::size_t offset) {
-  std::unique_ptr<File> file = files.open_regular(path);
+  std::unique_ptr<File> file = files.open_read(path);
   if (!file) return std::nullopt;
   std::string bytes(offset + GENERATION_MARK_BYTES, '\0');
   std::size_t got = read_fully(*file, bytes.data(), bytes.size());

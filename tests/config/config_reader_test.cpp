@@ -107,11 +107,28 @@ TEST(ReadConfig, VeryLongLinesAreReadWhole) {
   EXPECT_EQ(read(std::string(10000, 'k') + " = 1\n", s), -1);
 }
 
+TEST(ReadConfig, ALineLongerThanTheLimitIsTheFilesError) {
+  // "show-hints = 1" and blanks: a valid line of any length.
+  auto line_of = [](std::size_t length) {
+    std::string line = "show-hints = 0";
+    return line + std::string(length - line.size(), ' ') + "\n";
+  };
+  Settings s;
+  ASSERT_EQ(read(line_of(CONFIG_LINE_LIMIT), s), 0);
+  EXPECT_EQ(s.number(NumberSetting::show_hints), 0);
+  Settings t;
+  EXPECT_EQ(read(line_of(CONFIG_LINE_LIMIT + 1), t), -2);
+  EXPECT_EQ(t.number(NumberSetting::show_hints), 1);
+}
+
 TEST(ReadConfig, AMissingFileGivesMinusTwo) {
   TempDir dir;
   PosixFiles files;
   Settings s;
   EXPECT_EQ(read_config(files, dir.file("missing"), s), -2);
+  // Nor is anything but a regular file read: a device of endless bytes, a folder.
+  EXPECT_EQ(read_config(files, "/dev/zero", s), -2);
+  EXPECT_EQ(read_config(files, dir.path().string(), s), -2);
 }
 
 }  // namespace

@@ -80,10 +80,6 @@ std::unique_ptr<File> FaultyFiles::open_read(const std::string& path) {
   return fails_now(FileOp::open_read, path) ? nullptr : wrap(real_.open_read(path), path);
 }
 
-std::unique_ptr<File> FaultyFiles::open_regular(const std::string& path) {
-  return fails_now(FileOp::open_read, path) ? nullptr : wrap(real_.open_regular(path), path);
-}
-
 std::unique_ptr<File> FaultyFiles::create(const std::string& path) {
   return fails_now(FileOp::create, path) ? nullptr : wrap(real_.create(path), path);
 }

@@ -55,7 +55,6 @@ class FaultyFiles : public Files {
   bool copy_mode(const std::string& model, const std::string& path) override;
   bool sync_folder(const std::string& path) override;
   // Counted and failed as an open_read.
-  std::unique_ptr<File> open_regular(const std::string& path) override;
   // Ask the real files; never fail and are not counted.
   bool exists(const std::string& path) override { return real_.exists(path); }
   FileKind kind(const std::string& path) override { return real_.kind(path); }

@@ -68,7 +68,7 @@ Request read_arguments(const std::vector<std::string>& args, Arguments& a, std::
 
 // The whole file, which must be a regular file; nothing after a message has gone to err.
 std::optional<std::string> read_csv_file(Files& files, const std::string& path, std::ostream& err) {
-  std::unique_ptr<File> file = files.open_regular(path);
+  std::unique_ptr<File> file = files.open_read(path);
   std::string bytes;
   long n = 0;
   if (file) {
