@@ -46,8 +46,8 @@ Workspace::Workspace(Terminal& term, Platform& platform, const Settings& setting
       editor(screen, sheet, view, dialogs, [this] { return main_menu.run(); }) {}
 
 void Workspace::print_report() {
-  const LineEnd line_end = settings.number(NumberSetting::rg_add_cr) != 0 ? LineEnd::cr_lf : LineEnd::lf;
-  ReportOutcome outcome = report_generator.generate_report(names.base, line_end, hint_line_progress(screen));
+  ReportOutcome outcome =
+      report_generator.generate_report(names.base, report_line_end(settings), hint_line_progress(screen));
   screen.show_outcome(outcome.message);
   if (outcome.result == ReportResult::complete) report_disposition.run(outcome.report_name);
 }

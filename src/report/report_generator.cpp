@@ -35,6 +35,10 @@ void write_blanks(BufferedWriter& writer, int n) {
 
 }  // namespace
 
+LineEnd report_line_end(const Settings& settings) {
+  return settings.number(NumberSetting::rg_add_cr) != 0 ? LineEnd::cr_lf : LineEnd::lf;
+}
+
 ReportGenerator::ReportGenerator(Files& files, const Sheet& sheet, const Catalogue& catalogue, RecordAccess& records)
     : files_(files), sheet_(sheet), catalogue_(catalogue), records_(records) {}
 

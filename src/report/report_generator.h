@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/settings.h"
 #include "db/catalogue.h"
 #include "db/records.h"
 #include "platform/buffered_writer.h"
@@ -18,6 +19,10 @@ namespace mivo {
 
 // How every line of a report ends (the rg-add-cr setting).
 enum class LineEnd { lf, cr_lf };
+
+// The line end the settings ask for: every writer of a report takes it from
+// here, so that a report's bytes do not depend on which command wrote it.
+LineEnd report_line_end(const Settings& settings);
 
 // Told as a report is written: REPORT_STARTED once the file is open and the
 // walk of the index begins, then the index position of each tagged record

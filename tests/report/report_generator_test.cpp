@@ -125,9 +125,9 @@ struct Bench {
 
   void set(const char* key, const char* value) { settings.assign(key, value); }
   Outcome generate() {
-    const LineEnd line_end = settings.number(NumberSetting::rg_add_cr) != 0 ? LineEnd::cr_lf : LineEnd::lf;
     progress.clear();
-    last = generator.generate_report(base, line_end, [this](int position) { progress.push_back(position); });
+    last = generator.generate_report(base, report_line_end(settings),
+                                     [this](int position) { progress.push_back(position); });
     return last.result;
   }
   std::string report() const { return read_file(base + ".rpt"); }
