@@ -39,13 +39,13 @@ SheetStore::SheetStore(Files& files, Sheet& sheet, SheetList& list, std::string 
       work_file_(sheets_file_ + "-"),
       new_file_(sheets_file_ + "+") {}
 
-std::unique_ptr<File> SheetStore::open_stored() {
-  if (std::unique_ptr<File> in = files_.open_read(sheets_file_)) return in;
+const std::string& SheetStore::stored_file_name() const {
   // A store that ended between moving the sheets file away and putting the
   // new one in its place leaves every sheet in the work file.
-  if (!files_.exists(sheets_file_)) return files_.open_read(work_file_);
-  return nullptr;
+  return !files_.exists(sheets_file_) && files_.exists(work_file_) ? work_file_ : sheets_file_;
 }
+
+std::unique_ptr<File> SheetStore::open_stored() { return files_.open_read(stored_file_name()); }
 
 StoreOutcome SheetStore::scan_sheet_names() {
   list_.clear();
