@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace mivo::select {
 namespace {
@@ -124,6 +125,30 @@ TEST(SelectValueOrder, SortPutsNumbersBeforeTexts) {
     EXPECT_EQ(compare_for_sort(value_of(c.a), value_of(c.b)), c.order) << c.a << " against " << c.b;
     EXPECT_EQ(compare_for_sort(value_of(c.b), value_of(c.a)), -c.order) << c.b << " against " << c.a;
   }
+}
+
+TEST(SelectValueOrder, SortPrefixesNeverContradictTheOrder) {
+  const std::vector<std::string> values = {
+      "-1000000000000000000001", "-1000000000000000000000", "-12.5", "-12.49", "-1", "-0.000001", "0", "-0", "0.5",
+      "1", "1.0000000000001", "1.00000000000011", "9", "10", "99999999999999", "100000000000000", "1e3", "", " ",
+      "A", "a", "abcdefg", "abcdefgX", "abcdefgY", "abcdefh", "\x7F", "\xC3\x85lesund", "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"};
+  int undecided = 0;
+  for (const std::string& a : values) {
+    for (const std::string& b : values) {
+      const int order = compare_for_sort(value_of(a), value_of(b));
+      const std::uint64_t pa = sort_prefix(value_of(a)), pb = sort_prefix(value_of(b));
+      if (pa == pb) {
+        undecided += order != 0;
+        continue;
+      }
+      EXPECT_EQ(pa < pb, order < 0) << '"' << a << "\" against \"" << b << '"';
+      EXPECT_NE(order, 0) << '"' << a << "\" against \"" << b << '"';
+    }
+  }
+  // Left to the full comparison, both ways round: the two long negative
+  // numbers, 1 and the two numbers alike in their first 12 digits, and the
+  // three texts alike in their first 7 bytes.
+  EXPECT_EQ(undecided, 2 * (1 + 3 + 3));
 }
 
 }  // namespace
