@@ -100,7 +100,7 @@ Table table(const KeepingReporter& r) {
     rows.push_back({"mivo_select, two comparisons and two sort keys (" + whole(r.counter(select, "selected")) +
                         " of 65,535 records chosen)",
                     fixed(ms, 2) + " ms = " + fixed(ms / floor_ms, 2) + " × floor", "≤ 2 × floor", ms <= 2 * floor_ms});
-    rows.push_back({"of which writing and syncing the new index and tag file", fixed(write, 2) + " ms = " +
+    rows.push_back({"Of that, writing and syncing the new index and tag file", fixed(write, 2) + " ms = " +
                         fixed(write / floor_ms, 2) + " × floor", "(reference)", true});
     rows.push_back({"Floor: database file read once (64.0 MiB)", fixed(floor_ms, 2) + " ms", "(reference)", true});
     double cold_floor_ms = r.counter(select, "cold_floor_ms");

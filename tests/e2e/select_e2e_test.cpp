@@ -23,7 +23,8 @@ struct SelectRun {
 // Runs mivo_select in the folder as a script would: only PATH in the
 // environment (no TERM, no HOME), standard input closed, standard output a pipe.
 SelectRun select_in(const test::DemoFolder& demo, const std::vector<std::string>& args) {
-  std::string command = "cd " + shell_quote(demo.file("")) + " && env -i PATH=/usr/bin:/bin " + shell_quote(MIVO_SELECT_BINARY);
+  std::string command =
+      "cd " + shell_quote(demo.file("")) + " && env -i PATH=/usr/bin:/bin " + shell_quote(MIVO_SELECT_BINARY);
   for (const std::string& a : args) command += " " + shell_quote(a);
   command += " <&- 2>" + shell_quote(demo.file("select.err"));
   test::CommandResult r = test::run_shell(command);
@@ -88,8 +89,9 @@ TEST(SelectE2E, WhatItPrintsMakesTheSameRecordsAgain) {
             "Kershaw,Odile,4 Gate House Yard,Elmbridge,555-0135,-210.40\n"
             "Ravensworth,Caspar,5 Sawmill Row,Northwick,555-0118,-300.00\n");
   test::write_file(demo.file("chosen.csv"), printed.out);
-  test::CommandResult made = test::run_shell(shell_quote(MIVO_MKDB_BINARY) + " " + shell_quote(demo.file("chosen.csv")) +
-                                             " " + shell_quote(demo.file("again")) + " 2>&1");
+  test::CommandResult made = test::run_shell(shell_quote(MIVO_MKDB_BINARY) + " " +
+                                             shell_quote(demo.file("chosen.csv")) + " " +
+                                             shell_quote(demo.file("again")) + " 2>&1");
   ASSERT_EQ(made.status, 0) << made.output;
   EXPECT_EQ(select_in(demo, {"--print", "again"}).out, printed.out);
 }
@@ -129,8 +131,9 @@ TEST(SelectE2E, ExitCodesAndMessages) {
 
 TEST(SelectE2E, OnATerminalThePrintedControlBytesShowEscaped) {
   test::TempDir dir;
-  test::write_database(dir.file("raw"), {.fields = {"name", "note"},
-                                          .records = {{"Ann", "before\x1b[2J\x1b[31mafter"}, {"Bo", "\xc3\x85lesund"}}});
+  test::write_database(dir.file("raw"),
+                       {.fields = {"name", "note"},
+                        .records = {{"Ann", "before\x1b[2J\x1b[31mafter"}, {"Bo", "\xc3\x85lesund"}}});
   test::TmuxSession tmux;
   tmux.start({MIVO_SELECT_BINARY, "--print", "raw"}, dir.path().string(), dir.file("err"), dir.file("rc"));
   ASSERT_EQ(test::wait_for_file(dir.file("rc")), "0\n");

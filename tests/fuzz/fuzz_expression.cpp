@@ -1,4 +1,4 @@
-// Fuzz target: any bytes as a --where expression and as a --sort key; what reads is written back, read again and tested on values.
+// Fuzz target: any bytes as a --where expression and a --sort key; what reads is written back, read again and tested.
 #include <cstddef>
 #include <cstdint>
 #include <string>

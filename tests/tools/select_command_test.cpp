@@ -175,7 +175,8 @@ TEST(SelectCommand, BeyondTheTagFileTheRestAreLeftUntaggedAndSaid) {
     std::ostringstream out, err;
     ASSERT_EQ(run_select(args, out, err, files, false), EXIT_DONE) << err.str();
     EXPECT_EQ(out.str(), "mivo_select: " + base + ": 600 of 600 records selected, 511 tagged\n");
-    EXPECT_EQ(err.str(), said.empty() ? "" : "mivo_select: " + base + ": " + said + ": the tag file holds 511 positions\n");
+    EXPECT_EQ(err.str(),
+              said.empty() ? "" : "mivo_select: " + base + ": " + said + ": the tag file holds 511 positions\n");
     EXPECT_EQ(read_file(base + ".tg"), std::string(1, '\0') + std::string(511, '\1'));
   }
   // The first entry now names the record of the highest number.
@@ -274,7 +275,8 @@ TEST(SelectCommand, RefusalsLeaveTheFilesAsTheyWere) {
       {"broken entry", {}, [](const std::string& b) { write_file(b + ".x", entry(1, 1) + entry(2, 2).substr(0, 31)); },
        EXIT_REFUSED, "mivo_select: %: Index read error: the index ends inside entry 2\n"},
       {"record beyond the file", {}, [](const std::string& b) { write_file(b + ".x", entry(1, 1) + entry(2, 9)); },
-       EXIT_REFUSED, "mivo_select: %: Database read error: index entry 2 names record 9, which %.db does not hold whole\n"},
+       EXIT_REFUSED,
+       "mivo_select: %: Database read error: index entry 2 names record 9, which %.db does not hold whole\n"},
       {"unknown field", {"--where", "citty = Oslo"}, nullptr, EXIT_USAGE,
        "mivo_select: --where: unknown field citty; the fields of % are name, [first name], city, balance\n"},
       {"unknown sort field", {"--sort", "[first  name]:desc"}, nullptr, EXIT_USAGE,

@@ -85,45 +85,40 @@ TEST(SelectExpression, FieldsValuesAndOperators) {
 TEST(SelectExpression, EveryErrorAndWhereItStops) {
   const struct {
     const char* text;
-    std::size_t at;
-    const char* what;
+    const char* error;
   } cases[] = {
-      {"", 0, "expected a field name"},
-      {"   ", 3, "expected a field name"},
-      {"= 1", 0, "expected a field name"},
-      {"a", 1, "expected an operator: = != < <= > >= ~ !~"},
-      {"a 1", 2, "expected an operator: = != < <= > >= ~ !~"},
-      {"a == 1", 3, "expected a value"},
-      {"a <> 1", 3, "expected a value"},
-      {"a ! 1", 2, "expected an operator: = != < <= > >= ~ !~"},
-      {"a =", 3, "expected a value"},
-      {"a = )", 4, "expected a value"},
-      {"a = [b]", 4, "expected a value"},
-      {"a = 1 b = 2", 6, "expected and, or or the end"},
-      {"a = 1 and", 9, "expected a field name"},
-      {"a = 1 or or b = 2", 9, "expected a field name, not the keyword or (a field of that name is written [or])"},
-      {"AND = 1", 0, "expected a field name, not the keyword AND (a field of that name is written [AND])"},
-      {"not", 3, "expected a field name"},
-      {"(a = 1", 6, "expected and, or or )"},
-      {"(a = 1 b", 7, "expected and, or or )"},
-      {"a = 1)", 5, "a ) without a ( before it"},
-      {"()", 1, "expected a field name"},
-      {"[first name = 1", 0, "a [ that is not closed with ]"},
-      {"[] = 1", 0, "[] names no field"},
-      {"\"a\" = 1", 0, "expected a field name"},
-      {"a = \"Oslo", 4, "a quoted value that is not closed"},
-      {"a = 'Oslo", 4, "a quoted value that is not closed"},
-      {R"(a = "x\")", 4, "a quoted value that is not closed"},
-      {R"(a = "C:\dir")", 7, R"(in "..." only " and \ may follow \)"},
-      {"a = 1 @", 6, "expected and, or or the end"},
-      {"a+b = 1", 1, "expected an operator: = != < <= > >= ~ !~"},  // + only in values
+      {"", "error at 0: expected a field name"},
+      {"   ", "error at 3: expected a field name"},
+      {"= 1", "error at 0: expected a field name"},
+      {"a", "error at 1: expected an operator: = != < <= > >= ~ !~"},
+      {"a 1", "error at 2: expected an operator: = != < <= > >= ~ !~"},
+      {"a == 1", "error at 3: expected a value"},
+      {"a <> 1", "error at 3: expected a value"},
+      {"a ! 1", "error at 2: expected an operator: = != < <= > >= ~ !~"},
+      {"a =", "error at 3: expected a value"},
+      {"a = )", "error at 4: expected a value"},
+      {"a = [b]", "error at 4: expected a value"},
+      {"a = 1 b = 2", "error at 6: expected and, or or the end"},
+      {"a = 1 and", "error at 9: expected a field name"},
+      {"a = 1 or or b = 2",
+       "error at 9: expected a field name, not the keyword or (a field of that name is written [or])"},
+      {"AND = 1", "error at 0: expected a field name, not the keyword AND (a field of that name is written [AND])"},
+      {"not", "error at 3: expected a field name"},
+      {"(a = 1", "error at 6: expected and, or or )"},
+      {"(a = 1 b", "error at 7: expected and, or or )"},
+      {"a = 1)", "error at 5: a ) without a ( before it"},
+      {"()", "error at 1: expected a field name"},
+      {"[first name = 1", "error at 0: a [ that is not closed with ]"},
+      {"[] = 1", "error at 0: [] names no field"},
+      {"\"a\" = 1", "error at 0: expected a field name"},
+      {"a = \"Oslo", "error at 4: a quoted value that is not closed"},
+      {"a = 'Oslo", "error at 4: a quoted value that is not closed"},
+      {R"(a = "x\")", "error at 4: a quoted value that is not closed"},
+      {R"(a = "C:\dir")", R"(error at 7: in "..." only " and \ may follow \)"},
+      {"a = 1 @", "error at 6: expected and, or or the end"},
+      {"a+b = 1", "error at 1: expected an operator: = != < <= > >= ~ !~"},  // + only in values
   };
-  for (const auto& c : cases) {
-    ConditionReading r = read_condition(c.text);
-    ASSERT_TRUE(r.error) << c.text;
-    EXPECT_EQ(r.error->at, c.at) << c.text;
-    EXPECT_EQ(r.error->what, c.what) << c.text;
-  }
+  for (const auto& c : cases) EXPECT_EQ(read_as(c.text), c.error) << c.text;
 }
 
 TEST(SelectExpression, NestingStopsAtItsLimit) {
@@ -153,48 +148,34 @@ TEST(SelectExpression, WrittenFormReadsBackTheSame) {
   }
 }
 
-TEST(SelectSortKey, FieldsAndDirections) {
-  const struct {
-    const char* text;
-    const char* field;
-    bool descending;
-  } cases[] = {
-      {"name", "name", false},
-      {"name:desc", "name", true},
-      {"name:DESC", "name", true},
-      {" name : desc ", "name", true},
-      {"[first name]:desc", "first name", true},
-      {"[a:b]", "a:b", false},
-      {"and", "and", false},  // no keywords in a sort key
-  };
-  for (const auto& c : cases) {
-    SortKeyReading r = read_sort_key(c.text);
-    ASSERT_FALSE(r.error) << c.text << ": " << r.error->what;
-    EXPECT_EQ(r.key.field.name, c.field) << c.text;
-    EXPECT_EQ(r.key.descending, c.descending) << c.text;
-  }
+// The sort key the text reads as, or "error at" the byte where reading stopped and why.
+std::string sort_key_as(std::string_view text) {
+  SortKeyReading r = read_sort_key(text);
+  if (r.error) return "error at " + std::to_string(r.error->at) + ": " + r.error->what;
+  return "[" + r.key.field.name + "]" + (r.key.descending ? " descending" : "");
 }
 
-TEST(SelectSortKey, Errors) {
+TEST(SelectSortKey, FieldsDirectionsAndErrors) {
   const struct {
     const char* text;
-    std::size_t at;
-    const char* what;
+    const char* key;
   } cases[] = {
-      {"", 0, "expected a field name"},
-      {"name:", 5, "expected desc after :"},
-      {"name:up", 5, "expected desc after :"},
-      {"name:descending", 5, "expected desc after :"},
-      {"name desc", 5, "expected :desc or the end"},
-      {"name:desc:desc", 9, "expected :desc or the end"},
-      {"[name", 0, "a [ that is not closed with ]"},
+      {"name", "[name]"},
+      {"name:desc", "[name] descending"},
+      {"name:DESC", "[name] descending"},
+      {" name : desc ", "[name] descending"},
+      {"[first name]:desc", "[first name] descending"},
+      {"[a:b]", "[a:b]"},
+      {"and", "[and]"},  // no keywords in a sort key
+      {"", "error at 0: expected a field name"},
+      {"name:", "error at 5: expected desc after :"},
+      {"name:up", "error at 5: expected desc after :"},
+      {"name:descending", "error at 5: expected desc after :"},
+      {"name desc", "error at 5: expected :desc or the end"},
+      {"name:desc:desc", "error at 9: expected :desc or the end"},
+      {"[name", "error at 0: a [ that is not closed with ]"},
   };
-  for (const auto& c : cases) {
-    SortKeyReading r = read_sort_key(c.text);
-    ASSERT_TRUE(r.error) << c.text;
-    EXPECT_EQ(r.error->at, c.at) << c.text;
-    EXPECT_EQ(r.error->what, c.what) << c.text;
-  }
+  for (const auto& c : cases) EXPECT_EQ(sort_key_as(c.text), c.key) << c.text;
 }
 
 // Whether a record passes: the condition bound to fields a and b, which hold the values.

@@ -131,7 +131,8 @@ TEST(SelectValueOrder, SortPrefixesNeverContradictTheOrder) {
   const std::vector<std::string> values = {
       "-1000000000000000000001", "-1000000000000000000000", "-12.5", "-12.49", "-1", "-0.000001", "0", "-0", "0.5",
       "1", "1.0000000000001", "1.00000000000011", "9", "10", "99999999999999", "100000000000000", "1e3", "", " ",
-      "A", "a", "abcdefg", "abcdefgX", "abcdefgY", "abcdefh", "\x7F", "\xC3\x85lesund", "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"};
+      "A", "a", "abcdefg", "abcdefgX", "abcdefgY", "abcdefh", "\x7F", "\xC3\x85lesund",
+      "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"};
   int undecided = 0;
   for (const std::string& a : values) {
     for (const std::string& b : values) {

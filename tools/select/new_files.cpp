@@ -72,7 +72,10 @@ std::string write_index_and_tags(Files& files, const std::string& base, const st
     return "cannot rename " + new_tags.temporary() + " to " + tags_name + "; " + index_name +
            " is in the new order but the tags are those of the old one";
   }
-  if (!synced) return "the new " + index_name + " and " + tags_name + " are in place, but their folder could not be synced to the disk";
+  if (!synced) {
+    return "the new " + index_name + " and " + tags_name +
+           " are in place, but their folder could not be synced to the disk";
+  }
   return "";
 }
 

@@ -74,12 +74,12 @@ Request read_arguments(const std::vector<std::string>& args, Arguments& a, std::
     err << PREFIX + shown_text(what) + "\n" + USAGE + "\n";
     return Request::wrong;
   };
-  std::vector<std::string> names;
+  std::size_t names = 0;  // the words that are not options: the database's name
   bool options = true;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& word = args[i];
     if (!options || word == "-" || word.empty() || word[0] != '-') {
-      names.push_back(word);
+      if (names++ == 0) a.base = word;
       continue;
     }
     if (word == "--") {
@@ -113,8 +113,7 @@ Request read_arguments(const std::vector<std::string>& args, Arguments& a, std::
       a.limit = *count;
     }
   }
-  if (names.size() != 1) return wrong(names.empty() ? "no database named" : "more than one database named");
-  a.base = names.front();
+  if (names != 1) return wrong(names == 0 ? "no database named" : "more than one database named");
   return Request::run;
 }
 
@@ -133,13 +132,15 @@ std::string written_field(std::string_view name) {
   return is_bare_field_name(name) ? std::string(name) : "[" + std::string(name) + "]";
 }
 
-// Gives every field name its position; false, after the message, when one is unknown.
+// Gives the field name its position in the database; false, after the message, when it has none.
 bool bind_field(FieldName& field, const Catalogue& catalogue, std::string_view option, const std::string& base,
                 std::ostream& err) {
   if (field.name.find('\0') == std::string::npos) field.position = catalogue.find_field(field.name.c_str());
   if (field.position >= 0) return true;
   std::string known;
-  for (int i = 0; i < catalogue.field_count(); ++i) known += (i > 0 ? ", " : "") + written_field(catalogue.field_name(i));
+  for (int i = 0; i < catalogue.field_count(); ++i) {
+    known += (i > 0 ? ", " : "") + written_field(catalogue.field_name(i));
+  }
   err << PREFIX + std::string(option) + ": " + shown_text("unknown field " + written_field(field.name) + "; ") +
              (catalogue.field_count() == 0 ? shown_text(base) + " has no fields"
                                            : "the fields of " + shown_text(base) + " are " + shown_text(known)) +
@@ -161,6 +162,85 @@ int refuse(std::ostream& err, const std::string& base, std::string_view text) {
   return EXIT_REFUSED;
 }
 
+// Reads every --where into one condition, joined by and, and every --sort
+// key; false, after the message, at the first that does not read.
+bool read_expressions(const Arguments& a, Condition& where, std::vector<SortKey>& keys, std::ostream& err) {
+  for (const std::string& text : a.wheres) {
+    ConditionReading reading = read_condition(text);
+    if (reading.error) {
+      report_syntax(err, "--where", text, *reading.error);
+      return false;
+    }
+    where.parts.push_back(std::move(reading.condition));
+  }
+  for (const std::string& text : a.sorts) {
+    SortKeyReading reading = read_sort_key(text);
+    if (reading.error) {
+      report_syntax(err, "--sort", text, *reading.error);
+      return false;
+    }
+    keys.push_back(std::move(reading.key));
+  }
+  return true;
+}
+
+// The index file whole; nothing, after the message, when it cannot be read
+// or ends inside an entry.
+std::optional<IndexImage> read_index(Files& files, const std::string& base, std::ostream& err) {
+  std::unique_ptr<File> file = files.open_read(base + ".x");
+  if (!file) {
+    refuse(err, base, "missing index");
+    return std::nullopt;
+  }
+  // Room for the largest index mivo_mkdb makes, so that it is read without copying.
+  std::optional<std::string> bytes = read_whole(*file, std::size_t{65535} * INDEX_ENTRY_BYTES);
+  if (!bytes) {
+    refuse(err, base, "Index read error");
+    return std::nullopt;
+  }
+  IndexImage index(std::move(*bytes));
+  if (!index.whole()) {
+    refuse(err, base, "Index read error: the index ends inside entry " + std::to_string(index.entries() + 1));
+    return std::nullopt;
+  }
+  return index;
+}
+
+// --print: the header of the field names and the chosen records' rows.
+int print_rows(std::ostream& out, std::ostream& err, const Catalogue& catalogue, const Selection& chosen,
+               bool out_is_terminal) {
+  std::vector<std::string_view> names;
+  for (int i = 0; i < catalogue.field_count(); ++i) names.emplace_back(catalogue.field_name(i));
+  std::string header;
+  append_csv_row(header, names);
+  put_line(out, header, out_is_terminal);
+  for (std::string_view row : chosen.rows) put_line(out, row, out_is_terminal);
+  out.flush();
+  if (out) return EXIT_DONE;
+  err << PREFIX + "cannot write the records to standard output\n";
+  return EXIT_REFUSED;
+}
+
+// Puts the new index and tag file in place, then says what they hold.
+int write_selection(std::ostream& out, std::ostream& err, Files& files, const Arguments& a, const IndexImage& index,
+                    const Selection& chosen, bool out_is_terminal) {
+  const std::size_t selected = chosen.order.size();
+  const std::size_t wanted = std::min(selected, a.limit);
+  const std::size_t tagged = std::min(wanted, TAG_POSITIONS);
+  std::string problem = write_index_and_tags(files, a.base, reordered_index(index, chosen.order), tag_head(tagged));
+  if (!problem.empty()) return refuse(err, a.base, problem);
+  if (wanted > tagged) {
+    err << PREFIX + shown_text(a.base) + ": only the first " + std::to_string(tagged) + " of the " +
+               std::to_string(wanted) + " records to tag are tagged; " + std::to_string(wanted - tagged) +
+               " are left untagged: the tag file holds " + std::to_string(TAG_POSITIONS) + " positions\n";
+  }
+  put_line(out,
+           PREFIX + a.base + ": " + std::to_string(selected) + " of " + std::to_string(index.entries()) +
+               " records selected, " + std::to_string(tagged) + " tagged\n",
+           out_is_terminal);
+  return EXIT_DONE;
+}
+
 }  // namespace
 
 int run_select(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Files& files,
@@ -172,85 +252,35 @@ int run_select(const std::vector<std::string>& args, std::ostream& out, std::ost
     case Request::version: out << "mivo_select (mivo_rg) " << MIVO_VERSION << "\n"; return EXIT_DONE;
     case Request::run: break;
   }
-
   Condition where;  // an empty `all`: every record
-  for (const std::string& text : a.wheres) {
-    ConditionReading reading = read_condition(text);
-    if (reading.error) {
-      report_syntax(err, "--where", text, *reading.error);
-      return EXIT_USAGE;
-    }
-    where.parts.push_back(std::move(reading.condition));
-  }
   std::vector<SortKey> keys;
-  for (const std::string& text : a.sorts) {
-    SortKeyReading reading = read_sort_key(text);
-    if (reading.error) {
-      report_syntax(err, "--sort", text, *reading.error);
-      return EXIT_USAGE;
-    }
-    keys.push_back(std::move(reading.key));
-  }
+  if (!read_expressions(a, where, keys, err)) return EXIT_USAGE;
 
   Catalogue catalogue;
   RecordAccess records;
   if (std::optional<std::string_view> failure = open_database(files, a.base, catalogue, records)) {
     return refuse(err, a.base, *failure);
   }
+  // Only the first unknown field is reported.
   bool known = true;
   for_each_field(where, [&](FieldName& f) { known = known && bind_field(f, catalogue, "--where", a.base, err); });
   for (SortKey& key : keys) known = known && bind_field(key.field, catalogue, "--sort", a.base, err);
   if (!known) return EXIT_USAGE;
 
-  std::unique_ptr<File> index_file = files.open_read(a.base + ".x");
-  if (!index_file) return refuse(err, a.base, "missing index");
-  // Room for the largest index mivo_mkdb makes, so that it is read without copying.
-  std::optional<std::string> index_bytes = read_whole(*index_file, std::size_t{65535} * INDEX_ENTRY_BYTES);
-  if (!index_bytes) return refuse(err, a.base, "Index read error");
-  IndexImage index(std::move(*index_bytes));
-  if (!index.whole()) {
-    return refuse(err, a.base, "Index read error: the index ends inside entry " + std::to_string(index.entries() + 1));
-  }
+  std::optional<IndexImage> index = read_index(files, a.base, err);
+  if (!index) return EXIT_REFUSED;
   std::unique_ptr<File> database = files.open_read(a.base + ".db");
   if (!database) return refuse(err, a.base, "could not open database");
   RecordBlocks blocks(*database);
-  Selection chosen = select_records(index, blocks, {where, keys, catalogue.field_count(), a.print});
+  Selection chosen = select_records(*index, blocks, {where, keys, catalogue.field_count(), a.print});
   if (chosen.unreadable) {
     return refuse(err, a.base,
                   "Database read error: index entry " + std::to_string(chosen.unreadable_position + 1) +
                       " names record " + std::to_string(*chosen.unreadable) + ", which " + a.base +
                       ".db does not hold whole");
   }
-
-  if (a.print) {
-    std::vector<std::string_view> names;
-    for (int i = 0; i < catalogue.field_count(); ++i) names.emplace_back(catalogue.field_name(i));
-    std::string header;
-    append_csv_row(header, names);
-    put_line(out, header, out_is_terminal);
-    for (std::string_view row : chosen.rows) put_line(out, row, out_is_terminal);
-    out.flush();
-    if (!out) {
-      err << PREFIX + "cannot write the records to standard output\n";
-      return EXIT_REFUSED;
-    }
-    return EXIT_DONE;
-  }
-
-  const std::size_t selected = chosen.order.size();
-  const std::size_t wanted = std::min(selected, a.limit);
-  const std::size_t tagged = std::min(wanted, TAG_POSITIONS);
-  std::string problem = write_index_and_tags(files, a.base, reordered_index(index, chosen.order), tag_head(tagged));
-  if (!problem.empty()) return refuse(err, a.base, problem);
-  if (wanted > tagged) {
-    err << PREFIX + shown_text(a.base) + ": only the first " + std::to_string(tagged) + " of the " +
-               std::to_string(wanted) + " records to tag are tagged; " + std::to_string(wanted - tagged) +
-               " are left untagged: the tag file holds " + std::to_string(TAG_POSITIONS) + " positions\n";
-  }
-  std::string summary = PREFIX + a.base + ": " + std::to_string(selected) + " of " +
-                        std::to_string(index.entries()) + " records selected, " + std::to_string(tagged) + " tagged\n";
-  put_line(out, summary, out_is_terminal);
-  return EXIT_DONE;
+  return a.print ? print_rows(out, err, catalogue, chosen, out_is_terminal)
+                 : write_selection(out, err, files, a, *index, chosen, out_is_terminal);
 }
 
 }  // namespace mivo::select
