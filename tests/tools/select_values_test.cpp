@@ -128,11 +128,14 @@ TEST(SelectValueOrder, SortPutsNumbersBeforeTexts) {
 }
 
 TEST(SelectValueOrder, SortPrefixesNeverContradictTheOrder) {
-  const std::vector<std::string> values = {
+  std::vector<std::string> values = {
       "-1000000000000000000001", "-1000000000000000000000", "-12.5", "-12.49", "-1", "-0.000001", "0", "-0", "0.5",
       "1", "1.0000000000001", "1.00000000000011", "9", "10", "99999999999999", "100000000000000", "1e3", "", " ",
       "A", "a", "abcdefg", "abcdefgX", "abcdefgY", "abcdefh", "\x7F", "\xC3\x85lesund",
       "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"};
+  // Wholes longer than any value a record holds share the longest length.
+  const std::string longest_whole = std::string(3000, '9');
+  values.insert(values.end(), {std::string(2999, '9'), longest_whole, longest_whole + "1", "-" + longest_whole});
   int undecided = 0;
   for (const std::string& a : values) {
     for (const std::string& b : values) {
@@ -147,9 +150,10 @@ TEST(SelectValueOrder, SortPrefixesNeverContradictTheOrder) {
     }
   }
   // Left to the full comparison, both ways round: the two long negative
-  // numbers, 1 and the two numbers alike in their first 12 digits, and the
-  // three texts alike in their first 7 bytes.
-  EXPECT_EQ(undecided, 2 * (1 + 3 + 3));
+  // numbers, 1 and the two numbers alike in their first 12 digits, the three
+  // texts alike in their first 7 bytes, and the three numbers of 2,999 digits
+  // and more.
+  EXPECT_EQ(undecided, 2 * (1 + 3 + 3 + 3));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Reading decimal numbers and comparing values.
 #include "select/value_order.h"
 
+#include <algorithm>
+
 namespace mivo::select {
 namespace {
 
@@ -80,10 +82,12 @@ std::uint64_t sort_prefix(const Value& v) {
     }
     return TEXT | prefix;
   }
-  // The magnitude: the whole part's length (at most 1024, in 11 bits), then
-  // the first digits, 4 bits each; a shorter number is filled with zeros.
+  // The magnitude: the whole part's length in 11 bits (a record's values are
+  // shorter; longer ones share the greatest), then the first digits, 4 bits
+  // each; a shorter number is filled with zeros.
+  constexpr std::size_t LENGTH_MOST = (1u << 11) - 1;
   const Decimal& d = *v.number;
-  std::uint64_t magnitude = d.whole.size();
+  std::uint64_t magnitude = std::min(d.whole.size(), LENGTH_MOST);
   int taken = 0;
   for (std::string_view part : {d.whole, d.fraction}) {
     for (std::size_t i = 0; i < part.size() && taken < DIGITS; ++i, ++taken) {
