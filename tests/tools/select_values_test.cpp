@@ -135,7 +135,8 @@ TEST(SelectValueOrder, SortPrefixesNeverContradictTheOrder) {
       "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"};
   // Wholes longer than any value a record holds share the longest length.
   const std::string longest_whole = std::string(3000, '9');
-  values.insert(values.end(), {std::string(2999, '9'), longest_whole, longest_whole + "1", "-" + longest_whole});
+  values.insert(values.end(), {std::string(2047, '9'), "1" + std::string(2999, '0'), longest_whole,
+                               longest_whole + ".1", "-" + longest_whole});
   int undecided = 0;
   for (const std::string& a : values) {
     for (const std::string& b : values) {
@@ -151,9 +152,9 @@ TEST(SelectValueOrder, SortPrefixesNeverContradictTheOrder) {
   }
   // Left to the full comparison, both ways round: the two long negative
   // numbers, 1 and the two numbers alike in their first 12 digits, the three
-  // texts alike in their first 7 bytes, and the three numbers of 2,999 digits
+  // texts alike in their first 7 bytes, and the four numbers of 2,047 digits
   // and more.
-  EXPECT_EQ(undecided, 2 * (1 + 3 + 3 + 3));
+  EXPECT_EQ(undecided, 2 * (1 + 3 + 3 + 6));
 }
 
 }  // namespace

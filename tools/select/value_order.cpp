@@ -1,7 +1,6 @@
 // Reading decimal numbers and comparing values.
 #include "select/value_order.h"
 
-#include <algorithm>
 
 namespace mivo::select {
 namespace {
@@ -82,19 +81,25 @@ std::uint64_t sort_prefix(const Value& v) {
     }
     return TEXT | prefix;
   }
-  // The magnitude: the whole part's length in 11 bits (a record's values are
-  // shorter; longer ones share the greatest), then the first digits, 4 bits
-  // each; a shorter number is filled with zeros.
+  // The magnitude: the whole part's length in 11 bits, then the first
+  // digits, 4 bits each, a shorter number filled with zeros, and 3 bits
+  // unused. Wholes of 2,047 digits and more, longer than any value a record
+  // holds, all share the greatest length and no digits.
   constexpr std::size_t LENGTH_MOST = (1u << 11) - 1;
+  constexpr int LENGTH_SHIFT = 4 * DIGITS + 3;
   const Decimal& d = *v.number;
-  std::uint64_t magnitude = std::min(d.whole.size(), LENGTH_MOST);
-  int taken = 0;
-  for (std::string_view part : {d.whole, d.fraction}) {
-    for (std::size_t i = 0; i < part.size() && taken < DIGITS; ++i, ++taken) {
-      magnitude = magnitude << 4 | static_cast<unsigned>(part[i] - '0');
+  std::uint64_t magnitude = std::uint64_t{LENGTH_MOST} << LENGTH_SHIFT;
+  if (d.whole.size() < LENGTH_MOST) {
+    std::uint64_t digits = 0;
+    int taken = 0;
+    for (std::string_view part : {d.whole, d.fraction}) {
+      for (std::size_t i = 0; i < part.size() && taken < DIGITS; ++i, ++taken) {
+        digits = digits << 4 | static_cast<unsigned>(part[i] - '0');
+      }
     }
+    digits <<= 4 * (DIGITS - taken) + 3;
+    magnitude = std::uint64_t{d.whole.size()} << LENGTH_SHIFT | digits;
   }
-  magnitude <<= 4 * (DIGITS - taken) + 3;
   // Below zero, a greater magnitude is a smaller number.
   return d.negative ? (~magnitude & MAGNITUDE) : NOT_NEGATIVE | magnitude;
 }
