@@ -15,6 +15,8 @@ struct BenchContext {
 
 // Registers the report benchmarks (report generation and the reading floor).
 void register_report_benchmarks(const BenchContext& context);
+// Registers the mivo_select benchmark (choosing and sorting against the reading floor).
+void register_select_benchmarks(const BenchContext& context);
 // Registers the benchmarks that run the program in a pseudo-terminal.
 void register_terminal_benchmarks(const BenchContext& context);
 

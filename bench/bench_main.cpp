@@ -92,6 +92,27 @@ Table table(const KeepingReporter& r) {
     complete = false;
   }
 
+  const std::string select = "select/against_floor";
+  if (r.find(select) != nullptr) {
+    double floor_ms = r.counter(select, "floor_ms");
+    double ms = r.counter(select, "select_ms");
+    double write = r.counter(select, "write_ms");
+    rows.push_back({"mivo_select, two comparisons and two sort keys (" + whole(r.counter(select, "selected")) +
+                        " of 65,535 records chosen)",
+                    fixed(ms, 2) + " ms = " + fixed(ms / floor_ms, 2) + " × floor", "≤ 2 × floor", ms <= 2 * floor_ms});
+    rows.push_back({"Of that, writing and syncing the new index and tag file", fixed(write, 2) + " ms = " +
+                        fixed(write / floor_ms, 2) + " × floor", "(reference)", true});
+    rows.push_back({"Floor: database file read once (64.0 MiB)", fixed(floor_ms, 2) + " ms", "(reference)", true});
+    double cold_floor_ms = r.counter(select, "cold_floor_ms");
+    double cold_ms = r.counter(select, "cold_select_ms");
+    rows.push_back({"mivo_select as above, the database file dropped from the page cache first",
+                    fixed(cold_ms, 2) + " ms = " + fixed(cold_ms / cold_floor_ms, 2) + " × its floor of " +
+                        fixed(cold_floor_ms, 2) + " ms",
+                    "(reference)", true});
+  } else {
+    complete = false;
+  }
+
   const std::string traffic = "terminal/traffic";
   if (r.find(traffic) != nullptr) {
     auto c = [&](const char* key) { return r.counter(traffic, key); };
@@ -202,6 +223,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   register_report_benchmarks(context);
+  register_select_benchmarks(context);
   register_terminal_benchmarks(context);
 
   KeepingReporter reporter;

@@ -1,5 +1,5 @@
 # Installs the build in BUILD_DIR into a scratch prefix and checks what lands
-# there: both programs, which must run; both manual pages, which must format
+# there: the programs, which must run; their manual pages, which must format
 # without warnings where groff is at hand; and the example, from which the
 # installed mivo_mkdb makes a database that the installed mivo_rg, started in
 # tmux with the installed configuration, prints a report of.
@@ -14,7 +14,8 @@ if(NOT status EQUAL 0)
 endif()
 
 set(examples "${prefix}/${DOCDIR}/examples")
-foreach(installed "${BINDIR}/mivo_rg" "${BINDIR}/mivo_mkdb" "${MANDIR}/man1/mivo_rg.1" "${MANDIR}/man1/mivo_mkdb.1"
+foreach(installed "${BINDIR}/mivo_rg" "${BINDIR}/mivo_mkdb" "${BINDIR}/mivo_select" "${MANDIR}/man1/mivo_rg.1"
+                  "${MANDIR}/man1/mivo_mkdb.1" "${MANDIR}/man1/mivo_select.1"
                   "${DOCDIR}/examples/mivo.cfg" "${DOCDIR}/examples/customers.csv" "${DOCDIR}/examples/demo.rs")
   if(NOT EXISTS "${prefix}/${installed}")
     message(FATAL_ERROR "cmake --install put no ${installed} under the prefix")
@@ -32,6 +33,11 @@ if(NOT status EQUAL 0 OR NOT output STREQUAL "mivo_mkdb ${VERSION}\n")
   message(FATAL_ERROR "the installed mivo_mkdb --version gave ${status}: ${output}")
 endif()
 
+execute_process(COMMAND "${prefix}/${BINDIR}/mivo_select" --version RESULT_VARIABLE status OUTPUT_VARIABLE output)
+if(NOT status EQUAL 0 OR NOT output STREQUAL "mivo_select ${VERSION}\n")
+  message(FATAL_ERROR "the installed mivo_select --version gave ${status}: ${output}")
+endif()
+
 # Without a terminal mivo_rg can only say so.
 execute_process(COMMAND "${rg}" demo mivo.cfg INPUT_FILE /dev/null
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
@@ -41,7 +47,7 @@ endif()
 
 find_program(GROFF groff)
 if(GROFF)
-  foreach(page mivo_rg.1 mivo_mkdb.1)
+  foreach(page mivo_rg.1 mivo_mkdb.1 mivo_select.1)
     execute_process(COMMAND "${GROFF}" -man -Tutf8 -ww -z "${prefix}/${MANDIR}/man1/${page}"
                     RESULT_VARIABLE status ERROR_VARIABLE warnings)
     if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")

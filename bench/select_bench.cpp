@@ -1,0 +1,151 @@
+// mivo_select over the largest database, against reading its database file once.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench_context.h"
+#include "demo_files.h"
+#include "platform/files.h"
+#include "select/new_files.h"
+#include "select/select_command.h"
+#include "support/fixtures.h"
+
+namespace mivo::bench {
+namespace {
+
+// Two comparisons and two sort keys; 25,677 of the 65,535 records pass.
+const std::vector<std::string> SELECT_ARGS = {"--where", "field5 ~ q and field11 < r5", "--sort", "field2:desc",
+                                              "--sort", "field9"};
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  std::size_t mid = v.size() / 2;
+  return v.size() % 2 != 0 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
+}
+
+template <typename Work>
+double ms_of(Work&& work) {
+  auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The floor: the database file read front to back once, in 64 KiB pieces.
+long read_database_once(Files& files, const std::string& base, std::vector<unsigned char>& buffer) {
+  std::unique_ptr<File> file = files.open_read(base + ".db");
+  if (!file) throw std::runtime_error("cannot open " + base + ".db");
+  long total = 0;
+  for (long n; (n = file->read(buffer.data(), buffer.size())) > 0;) total += n;
+  benchmark::DoNotOptimize(buffer.data());
+  return total;
+}
+
+// Asks the system to drop the file's pages from its cache, so that the next
+// read comes from the disk (or from whatever caches the disk itself).
+void evict(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open " + path);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
+}
+
+// A copy of the largest database that mivo_select may rewrite: the database
+// file linked, the index and tag file copied, and put back before each run.
+struct SelectFolder {
+  explicit SelectFolder(const std::string& large_folder) : folder(large_folder + "-select"), base(folder + "/large") {
+    std::filesystem::create_directories(folder);
+    std::filesystem::remove(base + ".db");
+    std::error_code linked;
+    std::filesystem::create_hard_link(large_folder + "/large.db", base + ".db", linked);
+    if (linked) std::filesystem::copy_file(large_folder + "/large.db", base + ".db");
+    index = test::read_file(large_folder + "/large.x");
+    tags = test::read_file(large_folder + "/large.tg");
+    restore();
+  }
+  void restore() const {
+    write_bytes(base + ".x", index);
+    write_bytes(base + ".tg", tags);
+  }
+  std::string folder;
+  std::string base;
+  std::string index;
+  std::string tags;
+};
+
+// Times, in turn and round after round: the floor and a run of mivo_select
+// with the database file in the page cache, the writing of the new index and
+// tag file alone, and the floor and a run again with the database file
+// dropped from the cache first.
+void select_against_floor(benchmark::State& state, const std::string& large_folder) {
+  constexpr int ROUNDS = 21;
+  SelectFolder copy(large_folder);
+  PosixFiles files;
+  std::vector<unsigned char> buffer(1 << 16);
+  std::vector<double> floor_ms, select_ms, write_ms, cold_floor_ms, cold_select_ms;
+  std::vector<std::string> args = SELECT_ARGS;
+  args.push_back(copy.base);
+  std::string summary;
+  const auto run = [&] {
+    std::ostringstream out, err;
+    if (select::run_select(args, out, err, files, false) != select::EXIT_DONE) {
+      throw std::runtime_error("mivo_select failed: " + err.str());
+    }
+    summary = out.str();
+  };
+  for (auto _ : state) {
+    for (int round = 0; round <= ROUNDS; ++round) {
+      copy.restore();
+      double f = ms_of([&] { read_database_once(files, copy.base, buffer); });
+      double s = ms_of(run);
+      const std::string written_index = test::read_file(copy.base + ".x");
+      copy.restore();
+      double w = ms_of([&] {
+        if (!select::write_index_and_tags(files, copy.base, written_index, select::tag_head(511)).empty()) {
+          throw std::runtime_error("cannot write the index and tags");
+        }
+      });
+      copy.restore();
+      evict(copy.base + ".db");
+      double cf = ms_of([&] { read_database_once(files, copy.base, buffer); });
+      evict(copy.base + ".db");
+      double cs = ms_of(run);
+      if (round == 0) continue;  // the first round warms the caches
+      floor_ms.push_back(f);
+      select_ms.push_back(s);
+      write_ms.push_back(w);
+      cold_floor_ms.push_back(cf);
+      cold_select_ms.push_back(cs);
+    }
+    state.SetIterationTime(median(select_ms) / 1000);
+  }
+  read_database_once(files, copy.base, buffer);  // back in the cache for the benchmarks after this one
+  std::size_t of = summary.find(" of ");
+  std::size_t colon = summary.rfind(": ", of);
+  state.counters["floor_ms"] = median(floor_ms);
+  state.counters["select_ms"] = median(select_ms);
+  state.counters["write_ms"] = median(write_ms);
+  state.counters["cold_floor_ms"] = median(cold_floor_ms);
+  state.counters["cold_select_ms"] = median(cold_select_ms);
+  state.counters["selected"] = std::stod(summary.substr(colon + 2, of - colon - 2));
+}
+
+}  // namespace
+
+void register_select_benchmarks(const BenchContext& context) {
+  const std::string folder = context.large_folder;
+  benchmark::RegisterBenchmark("select/against_floor",
+                               [folder](benchmark::State& s) { select_against_floor(s, folder); })
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace mivo::bench

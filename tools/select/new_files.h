@@ -1,0 +1,36 @@
+// The new index and tag file, and writing them beside the old ones and renaming them into place together.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "db/records.h"
+#include "platform/files.h"
+#include "select/database_bytes.h"
+
+namespace mivo::select {
+
+// The tag file has a byte for positions 1 to 511; byte 0 stays 0.
+constexpr std::size_t TAG_POSITIONS = TAG_BYTES - 1;
+// The byte a tagged position holds, as mivo_mkdb writes it.
+constexpr char TAGGED = 1;
+
+// The chosen entries in their order, then every other entry in its old
+// order; each entry is moved whole, all 32 bytes.
+std::string reordered_index(const IndexImage& index, std::span<const std::uint32_t> order);
+
+// The first TAG_BYTES bytes of a tag file that tags positions 1 to `tagged`
+// and no other.
+std::string tag_head(std::size_t tagged);
+
+// Writes base.x as `index`, and base.tg as `tags` followed by every byte of
+// the old tag file after its first TAG_BYTES, each first whole under a
+// temporary name beside it and synced; only then renamed into place, index
+// first, and the folder synced. "" on success, else what failed and what it
+// left: unless the message says otherwise, both files are as they were.
+std::string write_index_and_tags(Files& files, const std::string& base, const std::string& index,
+                                 const std::string& tags);
+
+}  // namespace mivo::select

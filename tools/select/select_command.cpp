@@ -1,0 +1,286 @@
+// Reads the arguments, the expressions and the database; writes the new index and tags, or the chosen records as CSV.
+#include "select/select_command.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "db/catalogue.h"
+#include "db/open_database.h"
+#include "db/records.h"
+#include "select/condition.h"
+#include "select/csv_row.h"
+#include "select/database_bytes.h"
+#include "select/expression_reader.h"
+#include "select/new_files.h"
+#include "select/selection.h"
+#include "select/shown_text.h"
+
+#ifndef MIVO_VERSION
+#define MIVO_VERSION "unknown"
+#endif
+
+namespace mivo::select {
+namespace {
+
+// Every message is written whole with one insertion, so that it reaches an
+// unbuffered standard error in one piece.
+const std::string PREFIX = "mivo_select: ";
+constexpr std::size_t NO_LIMIT = std::numeric_limits<std::size_t>::max();
+
+constexpr const char* HELP =
+    "Chooses records of a database, puts them first in its index in the order of the sort keys,\n"
+    "and tags them for mivo_rg's reports.\n"
+    "\n"
+    "  --where EXPR  only records for which EXPR holds, such as 'city = Oslo and balance > 100';\n"
+    "                several are joined by and\n"
+    "  --sort KEY    order them by a field, KEY being FIELD or FIELD:desc; several in order of weight\n"
+    "  --limit N     tag at most the first N of them\n"
+    "  --print       change no file; write the chosen records, in their order, as CSV\n"
+    "  --help        show this text\n"
+    "  --version     show the version\n"
+    "\n"
+    "See mivo_select(1) for the expressions.\n";
+
+struct Arguments {
+  std::vector<std::string> wheres;
+  std::vector<std::string> sorts;
+  std::size_t limit = NO_LIMIT;
+  bool print = false;
+  std::string base;
+};
+
+enum class Request { run, help, version, wrong };
+
+// Reads a count of records: digits only; a count too large for the machine
+// is as good as no limit.
+std::optional<std::size_t> read_count(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::size_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto digit = static_cast<std::size_t>(c - '0');
+    value = value > (NO_LIMIT - digit) / 10 ? NO_LIMIT : value * 10 + digit;
+  }
+  return value;
+}
+
+// Reads the command line into `a`; after a mistake, its message and the usage have gone to err.
+Request read_arguments(const std::vector<std::string>& args, Arguments& a, std::ostream& err) {
+  const auto wrong = [&](const std::string& what) {
+    err << PREFIX + shown_text(what) + "\n" + USAGE + "\n";
+    return Request::wrong;
+  };
+  std::size_t names = 0;  // the words that are not options: the database's name
+  bool options = true;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    if (!options || word == "-" || word.empty() || word[0] != '-') {
+      if (names++ == 0) a.base = word;
+      continue;
+    }
+    if (word == "--") {
+      options = false;
+      continue;
+    }
+    if (word == "--help") return Request::help;
+    if (word == "--version") return Request::version;
+    if (word == "--print") {
+      a.print = true;
+      continue;
+    }
+    // The options that take a value, as "--name value" or "--name=value".
+    std::string name = word.substr(0, word.find('='));
+    if (name != "--where" && name != "--sort" && name != "--limit") return wrong("unknown option " + word);
+    std::string value;
+    if (name.size() < word.size()) {
+      value = word.substr(name.size() + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      return wrong(name + " needs a value");
+    }
+    if (name == "--where") {
+      a.wheres.push_back(value);
+    } else if (name == "--sort") {
+      a.sorts.push_back(value);
+    } else {
+      std::optional<std::size_t> count = read_count(value);
+      if (!count) return wrong("--limit takes a number of records, not " + value);
+      a.limit = *count;
+    }
+  }
+  if (names != 1) return wrong(names == 0 ? "no database named" : "more than one database named");
+  return Request::run;
+}
+
+// Shows where a --where expression or a --sort key stopped reading: the text,
+// and under it a caret at the character (counted as the text is shown).
+void report_syntax(std::ostream& err, std::string_view option, std::string_view text, const SyntaxError& e) {
+  const std::string place = e.at >= text.size()
+                                ? "at the end"
+                                : "character " + std::to_string(character_count(text.substr(0, e.at)) + 1);
+  err << PREFIX + std::string(option) + ", " + place + ": " + shown_text(e.what) + "\n  " + shown_text(text) +
+             "\n  " + std::string(character_count(shown_text(text.substr(0, e.at))), ' ') + "^\n";
+}
+
+// A field name as an expression writes it.
+std::string written_field(std::string_view name) {
+  return is_bare_field_name(name) ? std::string(name) : "[" + std::string(name) + "]";
+}
+
+// Gives the field name its position in the database; false, after the message, when it has none.
+bool bind_field(FieldName& field, const Catalogue& catalogue, std::string_view option, const std::string& base,
+                std::ostream& err) {
+  if (field.name.find('\0') == std::string::npos) field.position = catalogue.find_field(field.name.c_str());
+  if (field.position >= 0) return true;
+  std::string known;
+  for (int i = 0; i < catalogue.field_count(); ++i) {
+    known += (i > 0 ? ", " : "") + written_field(catalogue.field_name(i));
+  }
+  err << PREFIX + std::string(option) + ": " + shown_text("unknown field " + written_field(field.name) + "; ") +
+             (catalogue.field_count() == 0 ? shown_text(base) + " has no fields"
+                                           : "the fields of " + shown_text(base) + " are " + shown_text(known)) +
+             "\n";
+  return false;
+}
+
+// Writes a line, ended by its LF, to out; shown safely when out is a terminal.
+void put_line(std::ostream& out, std::string_view line, bool out_is_terminal) {
+  if (out_is_terminal) {
+    out << shown_text(line.substr(0, line.size() - 1)) << '\n';
+  } else {
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+  }
+}
+
+int refuse(std::ostream& err, const std::string& base, std::string_view text) {
+  err << PREFIX + shown_text(base) + ": " + shown_text(text) + "\n";
+  return EXIT_REFUSED;
+}
+
+// Reads every --where into one condition, joined by and, and every --sort
+// key; false, after the message, at the first that does not read.
+bool read_expressions(const Arguments& a, Condition& where, std::vector<SortKey>& keys, std::ostream& err) {
+  for (const std::string& text : a.wheres) {
+    ConditionReading reading = read_condition(text);
+    if (reading.error) {
+      report_syntax(err, "--where", text, *reading.error);
+      return false;
+    }
+    where.parts.push_back(std::move(reading.condition));
+  }
+  for (const std::string& text : a.sorts) {
+    SortKeyReading reading = read_sort_key(text);
+    if (reading.error) {
+      report_syntax(err, "--sort", text, *reading.error);
+      return false;
+    }
+    keys.push_back(std::move(reading.key));
+  }
+  return true;
+}
+
+// The index file whole; nothing, after the message, when it cannot be read
+// or ends inside an entry.
+std::optional<IndexImage> read_index(Files& files, const std::string& base, std::ostream& err) {
+  std::unique_ptr<File> file = files.open_read(base + ".x");
+  if (!file) {
+    refuse(err, base, "missing index");
+    return std::nullopt;
+  }
+  // Room for the largest index mivo_mkdb makes, so that it is read without copying.
+  std::optional<std::string> bytes = read_whole(*file, std::size_t{65535} * INDEX_ENTRY_BYTES);
+  if (!bytes) {
+    refuse(err, base, "Index read error");
+    return std::nullopt;
+  }
+  IndexImage index(std::move(*bytes));
+  if (!index.whole()) {
+    refuse(err, base, "Index read error: the index ends inside entry " + std::to_string(index.entries() + 1));
+    return std::nullopt;
+  }
+  return index;
+}
+
+// --print: the header of the field names and the chosen records' rows.
+int print_rows(std::ostream& out, std::ostream& err, const Catalogue& catalogue, const Selection& chosen,
+               bool out_is_terminal) {
+  std::vector<std::string_view> names;
+  for (int i = 0; i < catalogue.field_count(); ++i) names.emplace_back(catalogue.field_name(i));
+  std::string header;
+  append_csv_row(header, names);
+  put_line(out, header, out_is_terminal);
+  for (std::string_view row : chosen.rows) put_line(out, row, out_is_terminal);
+  out.flush();
+  if (out) return EXIT_DONE;
+  err << PREFIX + "cannot write the records to standard output\n";
+  return EXIT_REFUSED;
+}
+
+// Puts the new index and tag file in place, then says what they hold.
+int write_selection(std::ostream& out, std::ostream& err, Files& files, const Arguments& a, const IndexImage& index,
+                    const Selection& chosen, bool out_is_terminal) {
+  const std::size_t selected = chosen.order.size();
+  const std::size_t wanted = std::min(selected, a.limit);
+  const std::size_t tagged = std::min(wanted, TAG_POSITIONS);
+  std::string problem = write_index_and_tags(files, a.base, reordered_index(index, chosen.order), tag_head(tagged));
+  if (!problem.empty()) return refuse(err, a.base, problem);
+  if (wanted > tagged) {
+    err << PREFIX + shown_text(a.base) + ": only the first " + std::to_string(tagged) + " of the " +
+               std::to_string(wanted) + " records to tag are tagged; " + std::to_string(wanted - tagged) +
+               " are left untagged: the tag file holds " + std::to_string(TAG_POSITIONS) + " positions\n";
+  }
+  put_line(out,
+           PREFIX + a.base + ": " + std::to_string(selected) + " of " + std::to_string(index.entries()) +
+               " records selected, " + std::to_string(tagged) + " tagged\n",
+           out_is_terminal);
+  return EXIT_DONE;
+}
+
+}  // namespace
+
+int run_select(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Files& files,
+               bool out_is_terminal) {
+  Arguments a;
+  switch (read_arguments(args, a, err)) {
+    case Request::wrong: return EXIT_USAGE;
+    case Request::help: out << USAGE << "\n" << HELP; return EXIT_DONE;
+    case Request::version: out << "mivo_select " << MIVO_VERSION << "\n"; return EXIT_DONE;
+    case Request::run: break;
+  }
+  Condition where;  // an empty `all`: every record
+  std::vector<SortKey> keys;
+  if (!read_expressions(a, where, keys, err)) return EXIT_USAGE;
+
+  Catalogue catalogue;
+  RecordAccess records;
+  if (std::optional<std::string_view> failure = open_database(files, a.base, catalogue, records)) {
+    return refuse(err, a.base, *failure);
+  }
+  // Only the first unknown field is reported.
+  bool known = true;
+  for_each_field(where, [&](FieldName& f) { known = known && bind_field(f, catalogue, "--where", a.base, err); });
+  for (SortKey& key : keys) known = known && bind_field(key.field, catalogue, "--sort", a.base, err);
+  if (!known) return EXIT_USAGE;
+
+  std::optional<IndexImage> index = read_index(files, a.base, err);
+  if (!index) return EXIT_REFUSED;
+  std::unique_ptr<File> database = files.open_read(a.base + ".db");
+  if (!database) return refuse(err, a.base, "could not open database");
+  RecordBlocks blocks(*database);
+  Selection chosen = select_records(*index, blocks, {where, keys, catalogue.field_count(), a.print});
+  if (chosen.unreadable) {
+    return refuse(err, a.base,
+                  "Database read error: index entry " + std::to_string(chosen.unreadable_position + 1) +
+                      " names record " + std::to_string(*chosen.unreadable) + ", which " + a.base +
+                      ".db does not hold whole");
+  }
+  return a.print ? print_rows(out, err, catalogue, chosen, out_is_terminal)
+                 : write_selection(out, err, files, a, *index, chosen, out_is_terminal);
+}
+
+}  // namespace mivo::select
