@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/report_progress.h"
-#include "config/format.h"
 
 namespace mivo {
 namespace {
@@ -25,7 +24,7 @@ MainMenuCommands commands_of(Workspace& w) {
 
 FileNames file_names(std::string base, std::string config) {
   FileNames names{std::move(base), std::move(config), {}};
-  names.sheets = format_text("%S.rs", {names.base});
+  names.sheets = sheets_file_name(names.base);
   return names;
 }
 

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "config/format.h"
 #include "platform/buffered_writer.h"
 #include "platform/line_reader.h"
 #include "store/sheet_format.h"
@@ -19,6 +20,8 @@ void write_line(BufferedWriter& out, std::string_view line) {
 }
 
 }  // namespace
+
+std::string sheets_file_name(const std::string& base_name) { return format_text("%S.rs", {base_name}); }
 
 // The new file is written under a name of its own and takes the sheets
 // file's name only once it is whole. Whatever step fails, or wherever the

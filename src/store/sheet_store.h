@@ -19,6 +19,9 @@ constexpr std::string_view DEFAULT_SHEET_NAME = "*default*";
 // The message of a load whose sheet's lines do not read.
 constexpr std::string_view CORRUPT_SHEET = "Corrupt sheet (cleared)";
 
+// The sheets file of the database with that base name: "<base>.rs".
+std::string sheets_file_name(const std::string& base_name);
+
 // Every operation reports its outcome and message as a value; nothing here
 // draws or waits for a key.
 class SheetStore {

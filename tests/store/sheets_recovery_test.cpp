@@ -69,6 +69,17 @@ TEST(SheetsRecoveryTest, WithoutASheetsFileTheWorkFileIsListedAndLoaded) {
   EXPECT_EQ(shelf.loaded("Cur"), CUR);
 }
 
+TEST(SheetsRecoveryTest, TheSheetsFileAndTheWorkFileAreNamedAfterTheDatabase) {
+  EXPECT_EQ(sheets_file_name("data/shop"), "data/shop.rs");
+  PosixFiles files;
+  Settings settings;
+  Catalogue catalogue;
+  Sheet sheet{catalogue, settings.number(NumberSetting::rg_default_flags)};
+  SheetList list;
+  SheetStore store(files, sheet, list, sheets_file_name("data/shop"));
+  EXPECT_EQ(store.work_file_name(), "data/shop.rs-");
+}
+
 TEST(SheetsRecoveryTest, TheStoredFileIsTheWorkFileOnlyWhenNoSheetsFileIsThere) {
   const struct {
     const char* name;
