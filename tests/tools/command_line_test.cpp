@@ -70,7 +70,7 @@ TEST(CommandLineTest, HelpVersionAndUsageErrors) {
 }
 
 TEST(CommandLineTest, AnswersHelpAndVersionWithoutRunning) {
-  const Tool with_help{"mivo_try", "Usage: mivo_try file", "Usage: mivo_try file\n\nTries the file.\n"};
+  const Tool with_help{"mivo_try", "Usage: mivo_try file", "Tries the file.\n"};
   const struct {
     const Tool& tool;
     Request request;
@@ -78,7 +78,7 @@ TEST(CommandLineTest, AnswersHelpAndVersionWithoutRunning) {
     std::string out;
   } cases[] = {
       {TOOL, Request::help, EXIT_DONE, std::string(TOOL.usage) + "\n"},
-      {with_help, Request::help, EXIT_DONE, "Usage: mivo_try file\n\nTries the file.\n"},
+      {with_help, Request::help, EXIT_DONE, "Usage: mivo_try file\nTries the file.\n"},
       {TOOL, Request::version, EXIT_DONE, "mivo_try " MIVO_VERSION "\n"},
       {TOOL, Request::usage_error, EXIT_USAGE, ""},
       {TOOL, Request::run, std::nullopt, ""},

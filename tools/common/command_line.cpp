@@ -86,7 +86,7 @@ CommandLine read_command_line(const Tool& tool, std::span<const OptionSpec> know
 std::optional<int> answer_without_running(const Tool& tool, const CommandLine& line, std::ostream& out) {
   switch (line.request) {
     case CommandLine::Request::help:
-      out << (tool.help.empty() ? std::string(tool.usage) + "\n" : std::string(tool.help));
+      out << std::string(tool.usage) + "\n" + std::string(tool.help);
       return EXIT_DONE;
     case CommandLine::Request::version:
       out << std::string(tool.name) + " " + MIVO_VERSION + "\n";

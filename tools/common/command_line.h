@@ -20,7 +20,7 @@ constexpr int EXIT_USAGE = 2;    // the command line was wrong
 struct Tool {
   std::string_view name;   // the program's name, and the start of every message
   std::string_view usage;  // the usage line
-  std::string_view help;   // what --help shows; the usage line when empty
+  std::string_view help;   // what --help shows after the usage line; may be empty
 };
 
 // Writes "name: text" and a line end to err in one piece, so that a message

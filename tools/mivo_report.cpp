@@ -1,0 +1,13 @@
+// The entry of mivo_report, which writes a database's report through one of its sheets.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "report/report_command.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  mivo::PosixPlatform platform;
+  return mivo::report_tool::run_report(platform, args, std::cout, std::cerr);
+}
