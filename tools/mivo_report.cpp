@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/standard_streams.h"
 #include "report/report_command.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  mivo::PosixPlatform platform;
-  return mivo::report_tool::run_report(platform, args, std::cout, std::cerr);
+  mivo::PosixFiles files;
+  return mivo::report_tool::run_report(args, std::cout, std::cerr, files, mivo::standard_output_is_terminal());
 }

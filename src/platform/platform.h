@@ -25,9 +25,6 @@ class Platform {
   virtual std::optional<std::string> environment(std::string_view name) const = 0;
   // Writes to standard error.
   virtual void write_error(std::string_view text) = 0;
-  // True when standard output is a terminal, which must not be sent control
-  // bytes from data.
-  virtual bool output_is_terminal() const = 0;
 };
 
 class PosixPlatform : public Platform {
@@ -36,7 +33,6 @@ class PosixPlatform : public Platform {
   int run_program(const std::string& path, const std::vector<std::string>& arguments) override;
   std::optional<std::string> environment(std::string_view name) const override;
   void write_error(std::string_view text) override;
-  bool output_is_terminal() const override;
 
  private:
   PosixFiles files_;

@@ -90,6 +90,4 @@ void PosixPlatform::write_error(std::string_view text) {
   }
 }
 
-bool PosixPlatform::output_is_terminal() const { return ::isatty(STDOUT_FILENO) == 1; }
-
 }  // namespace mivo

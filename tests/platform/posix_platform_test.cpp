@@ -1,16 +1,12 @@
-// Tests for running programs, reading the environment and telling a terminal on standard output.
+// Tests for running programs and reading the environment.
 #include "platform/platform.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "platform/signals.h"
@@ -141,43 +137,6 @@ TEST(PosixPlatform, ReadsTheEnvironment) {
   PosixPlatform platform;
   EXPECT_EQ(platform.environment("MIVO_TEST_VARIABLE"), "value");
   EXPECT_EQ(platform.environment("MIVO_TEST_MISSING"), std::nullopt);
-}
-
-// Answers whether standard output is a terminal while it is, for the call,
-// the file descriptor given; standard output is put back afterwards.
-bool terminal_with_output_on(int fd) {
-  std::fflush(stdout);
-  int kept = ::dup(STDOUT_FILENO);
-  ::dup2(fd, STDOUT_FILENO);
-  bool answer = PosixPlatform().output_is_terminal();
-  ::dup2(kept, STDOUT_FILENO);
-  ::close(kept);
-  return answer;
-}
-
-TEST(PosixPlatform, TellsWhetherStandardOutputIsATerminal) {
-  int pipe_ends[2];
-  ASSERT_EQ(::pipe(pipe_ends), 0);
-  EXPECT_FALSE(terminal_with_output_on(pipe_ends[1]));
-  ::close(pipe_ends[0]);
-  ::close(pipe_ends[1]);
-
-  TempDir dir;
-  write_file(dir.file("plain"), "");
-  int file = ::open(dir.file("plain").c_str(), O_WRONLY);
-  ASSERT_GE(file, 0);
-  EXPECT_FALSE(terminal_with_output_on(file));
-  ::close(file);
-
-  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(::grantpt(master), 0);
-  ASSERT_EQ(::unlockpt(master), 0);
-  int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(terminal, 0);
-  EXPECT_TRUE(terminal_with_output_on(terminal));
-  ::close(terminal);
-  ::close(master);
 }
 
 }  // namespace

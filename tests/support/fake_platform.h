@@ -24,14 +24,12 @@ class FakePlatform : public Platform {
   int run_program(const std::string& path, const std::vector<std::string>& arguments) override;
   std::optional<std::string> environment(std::string_view name) const override;
   void write_error(std::string_view text) override { error_output.append(text); }
-  bool output_is_terminal() const override { return output_terminal; }
 
   std::map<std::string, std::string> env;
   std::string error_output;
   std::vector<Run> runs;
   int run_result = 0;  // what run_program answers
   bool real_programs = false;  // run them for real, recording them too
-  bool output_terminal = false;  // what output_is_terminal answers
 
  private:
   PosixFiles posix_files_;

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "support/fake_platform.h"
 #include "support/faulty_files.h"
 #include "support/fixtures.h"
 
@@ -59,7 +58,7 @@ struct ReportWorld {
   Outcome run_words(const std::vector<std::string>& words) {
     std::ostringstream out;
     std::ostringstream err;
-    int status = run_report(platform, words, out, err);
+    int status = run_report(words, out, err, *files, out_is_terminal);
     return {status, out.str(), err.str()};
   }
   std::string report() const { return read_file(base + ".rpt"); }
@@ -68,7 +67,9 @@ struct ReportWorld {
   std::string base = dir.file("db");
   std::string config = dir.file("db.cfg");
   std::string sheets = dir.file("db.rs");
-  test::FakePlatform platform;
+  PosixFiles posix;
+  Files* files = &posix;
+  bool out_is_terminal = false;
 };
 
 TEST(ReportCommandTest, PrintsTheDefaultSheetIntoTheDatabasesReportFileQuietly) {
@@ -132,7 +133,7 @@ TEST(ReportCommandTest, StandardOutputOnATerminalShowsTheControlBytesOfTheData) 
   EXPECT_EQ(to_pipe.status, EXIT_DONE) << to_pipe.err;
   EXPECT_EQ(to_pipe.out, raw);
 
-  w.platform.output_terminal = true;
+  w.out_is_terminal = true;
   Outcome to_terminal = w.run({"--output", "-"});
   EXPECT_EQ(to_terminal.status, EXIT_DONE) << to_terminal.err;
   EXPECT_EQ(to_terminal.out, "\\x1B]0;owned\\x07\nZ\xC3\xBCrich\n\t1\\xC2\\x9B\nbad\\xFF\n\xE2\x82\xAC\n\r\n\f");
@@ -307,7 +308,7 @@ TEST(ReportCommandTest, AReportFileThatCannotBeMadeOrWritten) {
   test::FaultyFiles full(posix);
   full.only_for(w.base + ".rpt");
   full.fail(test::FileOp::write, 1);
-  w.platform.use_files(full);
+  w.files = &full;
   Outcome failed = w.run({});
   EXPECT_EQ(failed.status, EXIT_REFUSED);
   EXPECT_EQ(failed.err, "mivo_report: " + w.base + ".rpt: Cannot write report file\n");
@@ -317,7 +318,7 @@ TEST(ReportCommandTest, AStandardOutputThatFailsFailsTheReport) {
   ReportWorld w;
   std::ostringstream err;
   std::ostream closed(nullptr);  // a stream that takes nothing, as standard output on a full disk
-  EXPECT_EQ(run_report(w.platform, {"--output", "-", w.base, w.config}, closed, err), EXIT_REFUSED);
+  EXPECT_EQ(run_report({"--output", "-", w.base, w.config}, closed, err, w.posix, false), EXIT_REFUSED);
   EXPECT_EQ(err.str(), "mivo_report: standard output: Cannot write report file\n");
 }
 

@@ -105,11 +105,11 @@ bool load_sheet(SheetStore& store, const SheetList& list, const std::string& nam
 
 // Writes the report where the arguments say; EXIT_DONE, or EXIT_REFUSED
 // after the message naming the report's file.
-int write_report(ReportGenerator& generator, const Arguments& a, LineEnd line_end, Platform& platform,
-                 std::ostream& out, std::ostream& err) {
+int write_report(ReportGenerator& generator, const Arguments& a, LineEnd line_end, const Files& files,
+                 std::ostream& out, bool out_is_terminal, std::ostream& err) {
   ReportOutcome outcome;
   if (a.output == STANDARD_OUTPUT) {
-    StreamFile file(out, platform.output_is_terminal());
+    StreamFile file(out, out_is_terminal);
     outcome = generator.write_report(file, line_end);
     outcome.report_name = "standard output";
   } else if (a.output) {
@@ -121,7 +121,7 @@ int write_report(ReportGenerator& generator, const Arguments& a, LineEnd line_en
     case ReportResult::complete:
       return EXIT_DONE;
     case ReportResult::not_created:
-      return refuse(err, outcome.report_name, std::string(outcome.message) + mkdb::because(platform.files()));
+      return refuse(err, outcome.report_name, std::string(outcome.message) + mkdb::because(files));
     case ReportResult::failed:
       break;
   }
@@ -131,14 +131,14 @@ int write_report(ReportGenerator& generator, const Arguments& a, LineEnd line_en
 
 }  // namespace
 
-int run_report(Platform& platform, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int run_report(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Files& files,
+               bool out_is_terminal) {
   tool::CommandLine line = tool::read_command_line(REPORT, OPTIONS, args, 2, err);
   if (std::optional<int> status = tool::answer_without_running(REPORT, line, out)) return *status;
   std::optional<Arguments> a = arguments_of(line, err);
   if (!a) return EXIT_USAGE;
 
   // The configuration first and then the database, with mivo_rg's checks and texts.
-  Files& files = platform.files();
   Settings settings;
   if (read_config(files, a->config, settings) != 0) return refuse(err, a->config, "error in config file");
   Catalogue catalogue;
@@ -160,7 +160,7 @@ int run_report(Platform& platform, const std::vector<std::string>& args, std::os
   if (!load_sheet(store, list, a->sheet, err)) return EXIT_REFUSED;
 
   ReportGenerator generator(files, sheet, catalogue, records);
-  return write_report(generator, *a, report_line_end(settings), platform, out, err);
+  return write_report(generator, *a, report_line_end(settings), files, out, out_is_terminal, err);
 }
 
 }  // namespace mivo::report_tool

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/command_line.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace mivo::report_tool {
 
@@ -16,9 +16,11 @@ using tool::EXIT_USAGE;
 
 constexpr const char* USAGE = "Usage: mivo_report [--sheet NAME] [--output FILE] [--list] database config-file";
 
-// Runs the command on the words after the program name, with the files of
-// the platform: the report, or the sheet names of --list, or the report
-// itself for "--output -", to out; messages to err. Returns the exit status.
-int run_report(Platform& platform, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// Runs the command on the words after the program name, reading and writing
+// through `files`: the sheet names of --list, and the report for
+// "--output -", to out, shown safely when out_is_terminal; messages to err.
+// Returns the exit status.
+int run_report(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Files& files,
+               bool out_is_terminal);
 
 }  // namespace mivo::report_tool
