@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "e2e/demo_folder.h"
+#include "support/demo_reports.h"
 #include "support/fixtures.h"
 #include "support/tmux.h"
 
@@ -101,17 +102,7 @@ TEST(ReportToolE2E, TheCustomersOfOneCityByNameIntoAFile) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(read_file(demo.file("elmbridge.txt")),
-            "  Abernethy     Clara       Tel. 555-0101  Elmbridge     1250.00 \n"
-            "  Cresswell     Hanna       Tel. 555-0127  Elmbridge     1890.00 \n"
-            "  Eastlake      Priya       Tel. 555-0105  Elmbridge     87.20   \n"
-            "  Fenwick       Arlo        Tel. 555-0130  Elmbridge     720.80  \n"
-            "  Jessop        Anselm      Tel. 555-0110  Elmbridge     12.30   \n"
-            "  Kershaw       Odile       Tel. 555-0135  Elmbridge     -210.40 \n"
-            "  O'Rourke      Delphine    Tel. 555-0115  Elmbridge     230.40  \n"
-            "  Pickering     Lucan       Tel. 555-0140  Elmbridge     2200.00 \n"
-            "  Thistlewood   Marius      Tel. 555-0120  Elmbridge     640.25  \n"
-            "\f");
+  EXPECT_EQ(read_file(demo.file("elmbridge.txt")), test::ELMBRIDGE_PHONE_LIST);
   EXPECT_FALSE(std::filesystem::exists(demo.file("demo.rpt")));
 }
 
