@@ -259,6 +259,19 @@ TEST(ReportCommandTest, RefusalsBeforeTheReportNameTheFileAndWriteNothing) {
   }
 }
 
+TEST(ReportCommandTest, ALiteralWithoutRoomOnTheSheetPrintsEmptyAfterANote) {
+  ReportWorld w;
+  // The first literal leaves the field pool room for the second one's field
+  // record but not for its text.
+  const std::string long_text(8150, 'x');
+  write_file(w.sheets, sheet_block("*default*", {0, 72, 0, 60, 0},
+                                   {{0, 0, 0, 8150, 0, long_text}, {0, 1, 0, 2, 0, "ab"}}));
+  Outcome r = w.run({});
+  EXPECT_EQ(r.status, EXIT_DONE);
+  EXPECT_EQ(r.err, "mivo_report: " + w.sheets + ": sheet \"*default*\": Not enough memory to save string\n");
+  EXPECT_EQ(w.report(), long_text + "\n\n" + long_text + "\n\n\f");
+}
+
 TEST(ReportCommandTest, AFailedReportKeepsWhatWasWrittenAndFails) {
   const struct {
     const char* what;

@@ -71,9 +71,14 @@ std::optional<Arguments> arguments_of(const tool::CommandLine& line, std::ostrea
   return a;
 }
 
+// Tells "file: text".
+void tell_about(std::ostream& err, std::string_view file, std::string_view text) {
+  tool::tell(err, REPORT, safe_text(file) + ": " + std::string(text));
+}
+
 // Tells "file: text"; EXIT_REFUSED.
 int refuse(std::ostream& err, std::string_view file, std::string_view text) {
-  tool::tell(err, REPORT, safe_text(file) + ": " + std::string(text));
+  tell_about(err, file, text);
   return EXIT_REFUSED;
 }
 
@@ -85,21 +90,21 @@ std::string sheet_named(std::string_view name) { return "sheet \"" + safe_text(n
 bool load_sheet(SheetStore& store, const SheetList& list, const std::string& name, std::ostream& err) {
   const std::string file = store.stored_file_name();
   if (list.count() == 0) {
-    refuse(err, file, "No sheets defined for this database");
+    tell_about(err, file, "No sheets defined for this database");
     return false;
   }
   if (list.find_sheet_name(name) < 0) {
-    refuse(err, file, "no " + sheet_named(name) + " (--list shows the sheets)");
+    tell_about(err, file, "no " + sheet_named(name) + " (--list shows the sheets)");
     return false;
   }
   StoreOutcome loaded = store.load_named(name);
   if (loaded.message == CORRUPT_SHEET) {
-    refuse(err, file, sheet_named(name) + " is corrupt");
+    tell_about(err, file, sheet_named(name) + " is corrupt");
     return false;
   }
   // A literal whose text found no room prints empty, as in mivo_rg; a
   // failure here is the file gone since its names were read.
-  if (!loaded.message.empty()) refuse(err, file, sheet_named(name) + ": " + std::string(loaded.message));
+  if (!loaded.message.empty()) tell_about(err, file, sheet_named(name) + ": " + std::string(loaded.message));
   return loaded.ok;
 }
 
