@@ -110,7 +110,7 @@ bool load_sheet(SheetStore& store, const SheetList& list, const std::string& nam
 
 // Writes the report where the arguments say; EXIT_DONE, or EXIT_REFUSED
 // after the message naming the report's file.
-int write_report(ReportGenerator& generator, const Arguments& a, LineEnd line_end, const Files& files,
+int write_where_asked(ReportGenerator& generator, const Arguments& a, LineEnd line_end, const Files& files,
                  std::ostream& out, bool out_is_terminal, std::ostream& err) {
   ReportOutcome outcome;
   if (a.output == STANDARD_OUTPUT) {
@@ -165,7 +165,7 @@ int run_report(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (!load_sheet(store, list, a->sheet, err)) return EXIT_REFUSED;
 
   ReportGenerator generator(files, sheet, catalogue, records);
-  return write_report(generator, *a, report_line_end(settings), files, out, out_is_terminal, err);
+  return write_where_asked(generator, *a, report_line_end(settings), files, out, out_is_terminal, err);
 }
 
 }  // namespace mivo::report_tool
