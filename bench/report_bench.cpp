@@ -64,8 +64,7 @@ struct ReportWorld {
 
   // The report of one run, with the default settings' line ends.
   ReportResult generate(const std::string& base) {
-    const LineEnd line_end = settings.number(NumberSetting::rg_add_cr) != 0 ? LineEnd::cr_lf : LineEnd::lf;
-    return generator.generate_report(base, line_end).result;
+    return generator.generate_report(base, report_line_end(settings)).result;
   }
 
   Settings settings;
