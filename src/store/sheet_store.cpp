@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/buffered_writer.h"
+#include "platform/file_replacement.h"
 #include "platform/line_reader.h"
 #include "store/sheet_format.h"
 
@@ -37,14 +38,18 @@ SheetStore::SheetStore(Files& files, Sheet& sheet, SheetList& list, std::string 
       list_(list),
       sheets_file_(std::move(sheets_file_name)),
       work_file_(sheets_file_ + "-"),
-      new_file_(sheets_file_ + "+") {}
+      new_file_(sheets_file_ + "+"),
+      lock_file_(sheets_file_ + ".lock") {}
 
 std::unique_ptr<File> SheetStore::open_stored() {
   if (std::unique_ptr<File> in = files_.open_read(sheets_file_)) return in;
+  if (files_.exists(sheets_file_)) return nullptr;
   // A store that ended between moving the sheets file away and putting the
   // new one in its place leaves every sheet in the work file.
-  if (!files_.exists(sheets_file_)) return files_.open_read(work_file_);
-  return nullptr;
+  if (std::unique_ptr<File> in = files_.open_read(work_file_)) return in;
+  // Another process's rewrite may have been between those two renames and
+  // have put its new file in place since.
+  return files_.open_read(sheets_file_);
 }
 
 StoreOutcome SheetStore::scan_sheet_names() {
@@ -52,7 +57,7 @@ StoreOutcome SheetStore::scan_sheet_names() {
   StoreOutcome outcome;
   std::unique_ptr<File> in = open_stored();
   if (in == nullptr) return outcome;
-  LineReader reader(*in);
+  LineReader reader(*in, SHEETS_FILE_LINES);
   std::string line;
   while (reader.next(line)) {
     if (!is_marker_line(line)) continue;
@@ -75,30 +80,37 @@ StoreOutcome SheetStore::store_current() {
 StoreOutcome SheetStore::drop_sheet(std::string_view name) { return rewrite(name, {}); }
 
 StoreOutcome SheetStore::rewrite(std::string_view left_out, std::string_view first_block) {
+  // Held until the new file is in place or gone: another process's rewrite
+  // reads the file this one leaves, never one it is about to replace.
+  std::unique_ptr<FileLock> lock = files_.lock(lock_file_, SHEETS_LOCK_WAIT);
+  if (lock == nullptr) return {false, NOT_STORED};
   Previous previous;
   previous.sheets_file = files_.exists(sheets_file_);
   previous.work_file_only = !previous.sheets_file && files_.exists(work_file_);
+  const std::string& previous_name = previous.sheets_file ? sheets_file_ : work_file_;
   std::unique_ptr<File> in;
   if (previous.sheets_file || previous.work_file_only) {
-    in = files_.open_read(previous.sheets_file ? sheets_file_ : work_file_);
+    in = files_.open_read(previous_name);
     if (in == nullptr) return {false, PREVIOUS_UNREADABLE};
   }
-  std::unique_ptr<File> out = files_.create(new_file_);
-  if (out == nullptr) return {false, NOT_STORED};
+  FileReplacement replacement(files_, sheets_file_, new_file_);
+  if (!replacement.open()) return {false, NOT_STORED};
 
-  BufferedWriter writer(*out);
+  BufferedWriter writer(replacement.file());
   bool read_whole = true;
   if (in == nullptr) writer.write(first_block);
   else read_whole = copy_blocks(*in, writer, left_out, first_block);
-  if (!read_whole || !writer.flush() || !out->sync() || !out->close() || !put_in_place(previous)) {
-    return discard_new_file(*out);
-  }
+  // The new file takes the mode and group of the one it replaces (with only
+  // a work file, of that one).
+  bool finished = read_whole && writer.flush() && replacement.finish() &&
+                  (!previous.work_file_only || files_.copy_mode(work_file_, new_file_));
+  if (!finished || !put_in_place(previous, replacement)) return {false, NOT_STORED};
   return {};
 }
 
 bool SheetStore::copy_blocks(File& from, BufferedWriter& to, std::string_view left_out,
                              std::string_view first_block) {
-  LineReader reader(from);
+  LineReader reader(from, SHEETS_FILE_LINES);
   std::string line;
   bool more = reader.next(line);
   // Lines in front of the first block stay in front of every block.
@@ -124,7 +136,7 @@ bool SheetStore::copy_blocks(File& from, BufferedWriter& to, std::string_view le
   return whole;
 }
 
-bool SheetStore::put_in_place(const Previous& previous) {
+bool SheetStore::put_in_place(const Previous& previous, FileReplacement& replacement) {
   if (!previous.work_file_only) {
     // The previous file becomes the work file; with none, an empty work file
     // stands for it.
@@ -135,16 +147,13 @@ bool SheetStore::put_in_place(const Previous& previous) {
       empty->close();
     }
   }
-  if (files_.rename(new_file_, sheets_file_)) return true;
+  // Once the new file has the sheets file's name it holds every sheet, even
+  // should the folder not be forced to the disk.
+  replacement.put_in_place();
+  if (replacement.placed()) return true;
   // Should the previous file not go back either, the work file holds it.
   if (previous.sheets_file) files_.rename(work_file_, sheets_file_);
   return false;
-}
-
-StoreOutcome SheetStore::discard_new_file(File& new_file) {
-  new_file.close();
-  files_.remove(new_file_);
-  return {false, NOT_STORED};
 }
 
 }  // namespace mivo

@@ -1,6 +1,7 @@
 // The sheets file of one database: scanning its names, storing and dropping sheets, loading one.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,9 +14,13 @@
 namespace mivo {
 
 class BufferedWriter;
+class FileReplacement;
 
 // The sheet loaded at start-up, when the sheets file has it.
 constexpr std::string_view DEFAULT_SHEET_NAME = "*default*";
+// How long a rewrite waits for another process's rewrite of the same sheets
+// file to end before it gives up.
+constexpr std::chrono::milliseconds SHEETS_LOCK_WAIT{5000};
 
 // Every operation reports its outcome and message as a value; nothing here
 // draws or waits for a key.
@@ -28,6 +33,10 @@ class SheetStore {
   const std::string& work_file_name() const { return work_file_; }
   // The sheets file's name with "+" appended: a new sheets file while it is written.
   const std::string& new_file_name() const { return new_file_; }
+  // The sheets file's name with ".lock" appended: every rewrite holds the
+  // lock on it from reading the previous file to the last rename, so that
+  // the rewrites of two processes on one database follow each other.
+  const std::string& lock_file_name() const { return lock_file_; }
 
   // Fills the sheet list from the marker lines of the sheets file, in file
   // order. A missing file gives an empty list. Names longer than
@@ -45,10 +54,14 @@ class SheetStore {
   // Writes a new sheets file without the blocks of that name.
   //
   // Both keep the lines in front of the first block in front. The new file is
-  // written as new_file_name() and renamed into place once whole; the
-  // previous file is left as the work file. On any failure the previous file
-  // is back under its name (or, should even that rename fail, is the work
-  // file, which is then read in its place) and the outcome is not ok.
+  // made anew as new_file_name() (whatever stood at that name, a link too,
+  // removed first), written whole, forced to the disk, given the previous
+  // file's mode and renamed into place; the previous file is left as the work
+  // file, and the folder is forced to the disk. On any failure, also when the
+  // lock is not had within SHEETS_LOCK_WAIT or the previous file does not read
+  // to its end, the previous file is back under its name (or, should even
+  // that rename fail, is the work file, which is then read in its place) and
+  // the outcome is not ok.
   StoreOutcome drop_sheet(std::string_view name);
 
   // Replaces the current sheet by the first block of that name. Every load
@@ -72,9 +85,7 @@ class SheetStore {
   // in front of its blocks; false when the previous file did not read to its end.
   bool copy_blocks(File& from, BufferedWriter& to, std::string_view left_out, std::string_view first_block);
   // Makes the new file the sheets file and the previous one the work file.
-  bool put_in_place(const Previous& previous);
-  // Ends a failed rewrite: the new file goes.
-  StoreOutcome discard_new_file(File& new_file);
+  bool put_in_place(const Previous& previous, FileReplacement& replacement);
 
   Files& files_;
   Sheet& sheet_;
@@ -82,6 +93,7 @@ class SheetStore {
   std::string sheets_file_;
   std::string work_file_;
   std::string new_file_;
+  std::string lock_file_;
 };
 
 }  // namespace mivo
