@@ -31,7 +31,8 @@ FileNames file_names(std::string base, std::string config) {
 
 Workspace::Workspace(Terminal& term, Platform& platform, const Settings& settings, const Catalogue& catalogue,
                      RecordAccess& records, const FileNames& names, bool command_interpreter)
-    : settings(settings),
+    : platform(platform),
+      settings(settings),
       names(names),
       screen(term, settings),
       sheet(catalogue, settings.number(NumberSetting::rg_default_flags)),
@@ -47,7 +48,7 @@ Workspace::Workspace(Terminal& term, Platform& platform, const Settings& setting
 
 void Workspace::print_report() {
   const LineEnd line_end = settings.number(NumberSetting::rg_add_cr) != 0 ? LineEnd::cr_lf : LineEnd::lf;
-  ReportOutcome outcome = report_generator.generate_report(names.base, line_end, hint_line_progress(screen));
+  ReportOutcome outcome = report_generator.generate_report(names.base, line_end, hint_line_progress(screen, platform));
   screen.show_outcome(outcome.message);
   if (outcome.result == ReportResult::complete) report_disposition.run(outcome.report_name);
 }

@@ -2,9 +2,9 @@
 #include "report/report_generator.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "config/format.h"
+#include "platform/file_replacement.h"
 
 namespace mivo {
 namespace {
@@ -41,8 +41,11 @@ ReportGenerator::ReportGenerator(Files& files, const Sheet& sheet, const Catalog
 ReportOutcome ReportGenerator::generate_report(const std::string& base_name, LineEnd line_end,
                                                const ReportProgress& progress) {
   ReportOutcome outcome{ReportResult::complete, {}, format_text("%S.rpt", {base_name})};
-  std::unique_ptr<File> file = files_.create(outcome.report_name);
-  if (file == nullptr) {
+  // Written beside the report's name and renamed over it: what stands at the
+  // name (an earlier report, a link, a FIFO) is replaced, never written
+  // through, and an earlier report's mode is kept.
+  FileReplacement file(files_, outcome.report_name, temporary_name_for(outcome.report_name));
+  if (files_.kind(outcome.report_name) == FileKind::directory || !file.open()) {
     outcome.result = ReportResult::not_created;
     outcome.message = NOT_CREATED;
     return outcome;
@@ -51,13 +54,15 @@ ReportOutcome ReportGenerator::generate_report(const std::string& base_name, Lin
   if (progress) progress(REPORT_STARTED);
   block_.gather(sheet_, catalogue_);
 
-  BufferedWriter writer(*file, REPORT_BUFFER_BYTES);
+  BufferedWriter writer(file.file(), REPORT_BUFFER_BYTES);
   Output out{writer, line_end == LineEnd::cr_lf ? CR_LF : LF};
   std::string_view failure = walk_index(out, progress);
-  // The last page is ended, also after a failure.
+  // The last page is ended, also after a failure, and what was written is
+  // the report even then.
   if (out.page_lines != 0) writer.put(FORM_FEED);
   bool written = writer.flush();
-  written = file->close() && written;
+  written = file.finish() && written;
+  written = file.put_in_place() && written;
   // After an earlier failure its message is the one that counts.
   if (failure.empty() && !written) failure = NOT_WRITTEN;
   if (!failure.empty()) {
