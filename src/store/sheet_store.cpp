@@ -1,7 +1,9 @@
 // Scanning the sheets file for names and rewriting it through the work file.
 #include "store/sheet_store.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/buffered_writer.h"
 #include "platform/file_replacement.h"
@@ -13,6 +15,8 @@ namespace {
 
 constexpr std::string_view PREVIOUS_UNREADABLE = "OOPS! Failed to reopen workfile (could not save)";
 constexpr std::string_view NOT_STORED = "failed to create sheet file";
+constexpr std::string_view RECOVERED = "Unsaved changes recovered -- see Load sheet";
+constexpr std::string_view RECOVERED_SUFFIX = " (recovered)";
 
 void write_line(BufferedWriter& out, std::string_view line) {
   out.write(line);
@@ -39,7 +43,8 @@ SheetStore::SheetStore(Files& files, Sheet& sheet, SheetList& list, std::string 
       sheets_file_(std::move(sheets_file_name)),
       work_file_(sheets_file_ + "-"),
       new_file_(sheets_file_ + "+"),
-      lock_file_(sheets_file_ + ".lock") {}
+      lock_file_(sheets_file_ + ".lock"),
+      unsaved_file_(sheets_file_ + ".unsaved") {}
 
 std::unique_ptr<File> SheetStore::open_stored() {
   if (std::unique_ptr<File> in = files_.open_read(sheets_file_)) return in;
@@ -84,6 +89,10 @@ StoreOutcome SheetStore::rewrite(std::string_view left_out, std::string_view fir
   // reads the file this one leaves, never one it is about to replace.
   std::unique_ptr<FileLock> lock = files_.lock(lock_file_, SHEETS_LOCK_WAIT);
   if (lock == nullptr) return {false, NOT_STORED};
+  return rewrite_locked(left_out, first_block);
+}
+
+StoreOutcome SheetStore::rewrite_locked(std::string_view left_out, std::string_view first_block) {
   Previous previous;
   previous.sheets_file = files_.exists(sheets_file_);
   previous.work_file_only = !previous.sheets_file && files_.exists(work_file_);
@@ -154,6 +163,69 @@ bool SheetStore::put_in_place(const Previous& previous, FileReplacement& replace
   // Should the previous file not go back either, the work file holds it.
   if (previous.sheets_file) files_.rename(work_file_, sheets_file_);
   return false;
+}
+
+StoreOutcome SheetStore::keep_unsaved() {
+  std::unique_ptr<FileLock> lock = files_.lock(lock_file_, SHEETS_LOCK_WAIT);
+  if (lock == nullptr) return {false, NOT_STORED};
+  FileReplacement replacement(files_, unsaved_file_, unsaved_file_ + "+");
+  if (!replacement.open()) return {false, NOT_STORED};
+  BufferedWriter writer(replacement.file());
+  const std::string block = sheet_block_text(sheet_.name, sheet_);
+  bool read_whole = true;
+  // Changes kept earlier, of other sheets or by another process, stay.
+  if (std::unique_ptr<File> earlier = files_.open_read(unsaved_file_)) {
+    read_whole = copy_blocks(*earlier, writer, sheet_.name, block);
+  } else {
+    writer.write(block);
+  }
+  if (!read_whole || !writer.flush() || !replacement.finish()) return {false, NOT_STORED};
+  replacement.put_in_place();
+  return {replacement.placed(), replacement.placed() ? std::string_view() : NOT_STORED};
+}
+
+StoreOutcome SheetStore::bring_back_unsaved() {
+  if (!files_.exists(unsaved_file_)) return {};
+  std::unique_ptr<FileLock> lock = files_.lock(lock_file_, SHEETS_LOCK_WAIT);
+  if (lock == nullptr) return {false, NOT_STORED};
+  std::unique_ptr<File> in = files_.open_read(unsaved_file_);
+  if (in == nullptr) return {false, PREVIOUS_UNREADABLE};
+  // Each block as it is to be stored, marker renamed, in file order; a later
+  // block of a name already seen is an older version and is left.
+  std::vector<std::pair<std::string, std::string>> blocks;
+  LineReader reader(*in, SHEETS_FILE_LINES);
+  std::string line;
+  bool keep = false;
+  while (reader.next(line)) {
+    if (is_marker_line(line)) {
+      std::string name = recovered_name(marker_name(line));
+      keep = std::none_of(blocks.begin(), blocks.end(), [&](const auto& b) { return b.first == name; });
+      if (keep) blocks.emplace_back(name, std::string(1, MARKER_BYTE) + name + "\n");
+    } else if (keep) {
+      blocks.back().second.append(line).push_back('\n');
+    }
+  }
+  in->close();
+  if (reader.failed()) return {false, PREVIOUS_UNREADABLE};
+  // Stored last first, so that the file lists them in the unsaved file's order.
+  for (auto b = blocks.rbegin(); b != blocks.rend(); ++b) {
+    StoreOutcome stored = rewrite_locked(b->first, b->second);
+    if (!stored.ok) return stored;
+  }
+  if (!files_.remove(unsaved_file_)) return {false, NOT_STORED};
+  files_.sync_folder(unsaved_file_);
+  return {true, blocks.empty() ? std::string_view() : RECOVERED};
+}
+
+std::string recovered_name(std::string_view name) {
+  std::size_t room = SHEET_NAME_LONGEST - RECOVERED_SUFFIX.size();
+  if (name.size() > room) {
+    std::size_t cut = room;
+    // Not inside a character: back to the byte that starts it.
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name = name.substr(0, cut);
+  }
+  return std::string(name) + std::string(RECOVERED_SUFFIX);
 }
 
 }  // namespace mivo

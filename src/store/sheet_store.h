@@ -37,6 +37,10 @@ class SheetStore {
   // lock on it from reading the previous file to the last rename, so that
   // the rewrites of two processes on one database follow each other.
   const std::string& lock_file_name() const { return lock_file_; }
+  // The sheets file's name with ".unsaved" appended: where the unsaved
+  // changes of a sheet are kept when the program is ended by a signal, in
+  // the sheets file's format, until the next start brings them back.
+  const std::string& unsaved_file_name() const { return unsaved_file_; }
 
   // Fills the sheet list from the marker lines of the sheets file, in file
   // order. A missing file gives an empty list. Names longer than
@@ -64,6 +68,18 @@ class SheetStore {
   // the outcome is not ok.
   StoreOutcome drop_sheet(std::string_view name);
 
+  // Keeps the current sheet, changes and all, as the first block of a new
+  // unsaved file; the blocks of other names that one held follow. The file
+  // is written anew beside its name and renamed into place, under the lock.
+  StoreOutcome keep_unsaved();
+  // Stores every sheet of the unsaved file in the sheets file under the name
+  // recovered_name() gives, the first such block first, then removes the
+  // unsaved file; all under the lock, so that a process keeping its changes
+  // meanwhile waits. Ok without a message when there is no unsaved file, ok
+  // with "Unsaved changes recovered -- see Load sheet" when sheets were
+  // brought back. On a failure the unsaved file stays for the next start.
+  StoreOutcome bring_back_unsaved();
+
   // Replaces the current sheet by the first block of that name. Every load
   // starts from an empty sheet, and ends unmodified; a sheet whose lines do
   // not read is cleared, with "Corrupt sheet (cleared)".
@@ -81,6 +97,8 @@ class SheetStore {
   // Writes a new sheets file that holds `first_block` (none when empty) and
   // every block not named `left_out`, and puts it in place.
   StoreOutcome rewrite(std::string_view left_out, std::string_view first_block);
+  // The same, for a caller that holds the lock.
+  StoreOutcome rewrite_locked(std::string_view left_out, std::string_view first_block);
   // Copies the previous file into the new one, `first_block` after the lines
   // in front of its blocks; false when the previous file did not read to its end.
   bool copy_blocks(File& from, BufferedWriter& to, std::string_view left_out, std::string_view first_block);
@@ -94,6 +112,12 @@ class SheetStore {
   std::string work_file_;
   std::string new_file_;
   std::string lock_file_;
+  std::string unsaved_file_;
 };
+
+// The name a sheet brought back from the unsaved file is stored under: its
+// own with " (recovered)" appended, the own name cut (never inside a UTF-8
+// character) so that the whole is at most SHEET_NAME_LONGEST bytes and listed.
+std::string recovered_name(std::string_view name);
 
 }  // namespace mivo

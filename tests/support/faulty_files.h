@@ -37,6 +37,8 @@ class FaultyFiles : public Files {
   // stack unwinds, does nothing and fails. A negative count never ends
   // anything.
   void end_process_after(int calls) { end_after_ = calls; }
+  // True once ProcessEnded was thrown.
+  bool process_ended() const { return ended_; }
   // How many operations of any kind were made so far.
   int total_calls() const { return total_calls_; }
   // How many calls of the operation were made so far.
