@@ -6,12 +6,15 @@
 #include <chrono>
 #include <filesystem>
 
+#include "e2e/demo_folder.h"
 #include "support/fixtures.h"
 #include "support/tmux.h"
 
 namespace mivo {
 namespace {
 
+using test::DemoFolder;
+using test::keys_then;
 using test::TempDir;
 using test::TmuxSession;
 using test::wait_for_file;
@@ -43,6 +46,45 @@ TEST(SpecialFilesE2E, AFifoOrAFolderInPlaceOfAFileIsRefusedAtOnce) {
     // Short: the program used to wait in open() for good.
     EXPECT_EQ(wait_for_file(dir.file("rc"), std::chrono::milliseconds(3000)), "1\n");
     EXPECT_EQ(test::read_file(dir.file("err")), std::string("MIVO_RG: ") + c.message + "\r\n");
+  }
+}
+
+// A FIFO where the sheets file, the new sheets file or the report is to be:
+// the program neither waits for it nor writes into it.
+TEST(SpecialFilesE2E, AFifoInPlaceOfTheSheetsFileTheNewSheetsFileOrTheReportIsNeverWaitedFor) {
+  {
+    SCOPED_TRACE("demo.rs");
+    DemoFolder demo;
+    std::filesystem::remove(demo.file("demo.rs"));
+    ASSERT_EQ(::mkfifo(demo.file("demo.rs").c_str(), 0600), 0);
+    TmuxSession tmux;
+    demo.start(tmux);  // an empty sheet, at once
+    ASSERT_TRUE(keys_then(tmux, {"Escape", "l"}, "No sheets defined for this database"));
+    demo.quit(tmux);
+  }
+  {
+    SCOPED_TRACE("demo.rs+");
+    DemoFolder demo;
+    ASSERT_EQ(::mkfifo(demo.file("demo.rs+").c_str(), 0600), 0);
+    TmuxSession tmux;
+    demo.start(tmux);
+    tmux.send_keys({"Escape", "s"});
+    ASSERT_TRUE(tmux.wait_for([&](const std::string&) { return !std::filesystem::exists(demo.file("demo.rs+")); }));
+    demo.quit(tmux);
+    EXPECT_TRUE(std::filesystem::is_regular_file(demo.file("demo.rs")));
+    EXPECT_EQ(test::read_file(demo.file("demo.rs-")), test::read_file(std::string(MIVO_DEMO_DIR) + "/demo.rs"));
+  }
+  {
+    SCOPED_TRACE("demo.rpt");
+    DemoFolder demo;
+    ASSERT_EQ(::mkfifo(demo.file("demo.rpt").c_str(), 0600), 0);
+    TmuxSession tmux;
+    demo.start(tmux);
+    ASSERT_TRUE(keys_then(tmux, {"Escape", "p"}, "Report complete. And now?"));
+    ASSERT_TRUE(keys_then(tmux, {"f"}, "Report kept in .rpt file"));
+    demo.quit(tmux);
+    EXPECT_TRUE(std::filesystem::is_regular_file(demo.file("demo.rpt")));
+    EXPECT_GT(std::filesystem::file_size(demo.file("demo.rpt")), 0u);
   }
 }
 
