@@ -27,8 +27,8 @@ class Platform {
   // Writes to standard error.
   virtual void write_error(std::string_view text) = 0;
   // The time since a fixed moment, never going back; for measuring how long
-  // something took.
-  virtual std::chrono::milliseconds now() const = 0;
+  // something took. The system's steady clock unless a platform has its own.
+  virtual std::chrono::milliseconds now() const;
 };
 
 class PosixPlatform : public Platform {
@@ -37,7 +37,6 @@ class PosixPlatform : public Platform {
   int run_program(const std::string& path, const std::vector<std::string>& arguments) override;
   std::optional<std::string> environment(std::string_view name) const override;
   void write_error(std::string_view text) override;
-  std::chrono::milliseconds now() const override;
 
  private:
   PosixFiles files_;

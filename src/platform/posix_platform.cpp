@@ -90,7 +90,7 @@ void PosixPlatform::write_error(std::string_view text) {
   }
 }
 
-std::chrono::milliseconds PosixPlatform::now() const {
+std::chrono::milliseconds Platform::now() const {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
