@@ -1,4 +1,4 @@
-// Scanning the sheets file for names and rewriting it through the work file.
+// Scanning the sheets file for names, rewriting it through the work file, and keeping and bringing back unsaved changes.
 #include "store/sheet_store.h"
 
 #include <algorithm>
@@ -96,10 +96,9 @@ StoreOutcome SheetStore::rewrite_locked(std::string_view left_out, std::string_v
   Previous previous;
   previous.sheets_file = files_.exists(sheets_file_);
   previous.work_file_only = !previous.sheets_file && files_.exists(work_file_);
-  const std::string& previous_name = previous.sheets_file ? sheets_file_ : work_file_;
   std::unique_ptr<File> in;
   if (previous.sheets_file || previous.work_file_only) {
-    in = files_.open_read(previous_name);
+    in = files_.open_read(previous.sheets_file ? sheets_file_ : work_file_);
     if (in == nullptr) return {false, PREVIOUS_UNREADABLE};
   }
   FileReplacement replacement(files_, sheets_file_, new_file_);
