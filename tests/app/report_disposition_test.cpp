@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "support/program.h"
@@ -54,6 +55,20 @@ TEST(ReportDispositionTest, PrintRunsThePrinterAndFailuresAreReported) {
   ASSERT_EQ(p.platform.runs.size(), 1u);
   EXPECT_EQ(p.platform.runs[0].path, "/opt/print");
   EXPECT_EQ(message_on(p.term.snapshot(0)), "Command failed -- check config");
+}
+
+// A signal that ends mivo_rg while the viewer runs ends the viewer too; the
+// program then ends without reporting the viewer's end as a failure.
+TEST(ReportDispositionTest, AViewerEndedByASignalIsNotReportedAsFailed) {
+  Program p;
+  p.write_sheets(NAMES_SHEET);
+  p.platform.run_result = -1;  // as for a viewer that was ended
+  p.term.push_keys("<Esc>pv");
+  p.term.push_signal(SIGTERM);
+  App app(p.term, p.platform);
+  EXPECT_EQ(app.run({p.base, p.config}), 128 + SIGTERM);
+  ASSERT_EQ(p.term.snapshot_count(), 1u);
+  EXPECT_EQ(message_on(p.term.snapshot(0)), "");
 }
 
 TEST(ReportDispositionTest, ACommandInterpreterGetsBackslashes) {

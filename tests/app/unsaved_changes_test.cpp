@@ -65,6 +65,19 @@ TEST(UnsavedChangesTest, ASignalKeepsTheChangesAndTheNextStartOffersThemAsASheet
   }
 }
 
+// The terminal going away (its window closed) keeps the changes too.
+TEST(UnsavedChangesTest, TheTerminalLostKeepsTheChanges) {
+  Program p;
+  p.write_sheets(STORED);
+  p.term.push_keys(EDIT);
+  p.term.push_terminal_lost();
+  App app(p.term, p.platform);
+  EXPECT_EQ(app.run({p.base, p.config}), 1);
+  EXPECT_EQ(p.platform.error_output,
+            "MIVO_RG: terminal lost\r\nMIVO_RG: unsaved changes kept in " + p.base + ".rs.unsaved\r\n");
+  EXPECT_EQ(read_file(p.base + ".rs.unsaved"), EDITED);
+}
+
 TEST(UnsavedChangesTest, WithoutChangesNothingIsKept) {
   for (const std::string& keys : {std::string(), EDIT + "<Esc>s"}) {
     Program p;

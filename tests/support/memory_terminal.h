@@ -64,8 +64,11 @@ class MemoryTerminal : public Terminal {
   void push_key(int code);
   // A signal that ends the program (SIGTERM, SIGHUP, ...) arriving at this
   // place of the key queue: the read_key or refresh that comes to it throws
-  // EndSignal, as the real terminal does.
+  // EndSignal, as the real terminal does, and takes a snapshot of the screen
+  // as the program left it.
   void push_signal(int signal);
+  // The keyboard gone for good at this place: read_key throws TerminalLost.
+  void push_terminal_lost();
   std::size_t keys_left() const { return keys_.size(); }
   // Makes init() fail, as with no usable terminal.
   void fail_init() { init_fails_ = true; }
@@ -117,9 +120,10 @@ class MemoryTerminal : public Terminal {
 
  private:
   static constexpr int SNAPSHOT = -1;  // the marker in the key queue
+  static constexpr int LOST = -2;      // the terminal's end in the key queue
   // A signal s in the key queue is SIGNAL_BELOW - s.
   static constexpr int SIGNAL_BELOW = -100;
-  // Throws EndSignal when the front of the key queue is a signal.
+  // Throws EndSignal when the front of the key queue is a signal, after a snapshot.
   void raise_queued_signal();
 
   ScreenGrid grid_;
