@@ -2,12 +2,14 @@
 // files: the message a missing file of that kind gets, at once.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 
 #include "e2e/demo_folder.h"
 #include "support/fixtures.h"
+#include "support/pty_program.h"
 #include "support/tmux.h"
 
 namespace mivo {
@@ -86,6 +88,31 @@ TEST(SpecialFilesE2E, AFifoInPlaceOfTheSheetsFileTheNewSheetsFileOrTheReportIsNe
     EXPECT_TRUE(std::filesystem::is_regular_file(demo.file("demo.rpt")));
     EXPECT_GT(std::filesystem::file_size(demo.file("demo.rpt")), 0u);
   }
+}
+
+// A sheets file of 2 GiB without a line end (sparse, so it costs no disk):
+// the program reads no more of it than a line may hold, loads the sheet in
+// front of it, and starts in little memory.
+TEST(SpecialFilesE2E, AHugeSheetsFileWithoutLineEndsCostsLittleMemory) {
+  TempDir dir;
+  test::write_database(dir.file("db"), test::DatabaseSpec{.fields = {"name"}, .records = {{"Ann"}}});
+  test::write_file(dir.file("db.cfg"), "show-hints = 1\n");
+  const std::string head = test::sheet_block("*default*", {4, 72, 0, 60, 0}, {{0, 0, 0, 5, 24, "Hello"}});
+  test::write_file(dir.file("db.rs"), head + "\x01" "Tail\n");
+  ASSERT_EQ(::truncate(dir.file("db.rs").c_str(), static_cast<off_t>(2) << 30), 0);
+
+  test::PtyProgram program;
+  program.start(MIVO_RG_BINARY, {"db", "db.cfg"}, dir.path().string());
+  ASSERT_TRUE(program.read_until(
+      [](const test::TerminalModel& m) { return m.row_text(2).find("Hello") != std::string::npos; },
+      std::chrono::milliseconds(10000)))
+      << program.model().text();
+  program.send("\x1bq");
+  test::ProgramExit end = program.wait_exit(std::chrono::milliseconds(10000));
+  EXPECT_TRUE(end.exited);
+  EXPECT_EQ(end.status, 0);
+  // A line may hold 64 MiB; the whole file would take 2 GiB.
+  EXPECT_LT(end.peak_rss_kib, 512 * 1024) << "KiB at the peak";
 }
 
 }  // namespace
