@@ -1,4 +1,4 @@
-// Scanning the sheets file for names, rewriting it through the work file, and keeping and bringing back unsaved changes.
+// The sheets file: scanning its names, rewriting it through the work file, keeping and bringing back unsaved changes.
 #include "store/sheet_store.h"
 
 #include <algorithm>

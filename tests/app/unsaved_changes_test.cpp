@@ -60,7 +60,8 @@ TEST(UnsavedChangesTest, ASignalKeepsTheChangesAndTheNextStartOffersThemAsASheet
     EXPECT_EQ(next.term.snapshot(2).text({1, 3, 0, 30}), "         *default* (recovered) |\n"
                                                          "    old                        |\n"
                                                          "     new                       |\n");
-    EXPECT_EQ(next.sheets(), sheet_block("*default* (recovered)", DEFAULTS, {{0, 0, 0, 3, 24, "old"}, {1, 1, 0, 3, 24, "new"}}) + STORED);
+    EXPECT_EQ(next.sheets(),
+              sheet_block("*default* (recovered)", DEFAULTS, {{0, 0, 0, 3, 24, "old"}, {1, 1, 0, 3, 24, "new"}}) + STORED);
     EXPECT_FALSE(test::file_exists(unsaved));
   }
 }

@@ -230,7 +230,11 @@ TEST(RecordAccess, AFailingReadEndsTheWalkWithABrokenEntryWhereItFails) {
     long fail_after;
     std::size_t entries;
   } cases[] = {
-      {0, 0}, {32 * 10, 10}, {32 * 10 + 5, 10}, {buffer_bytes, INDEX_BUFFER_ENTRIES}, {buffer_bytes + 31, INDEX_BUFFER_ENTRIES},
+      {0, 0},
+      {32 * 10, 10},
+      {32 * 10 + 5, 10},
+      {buffer_bytes, INDEX_BUFFER_ENTRIES},
+      {buffer_bytes + 31, INDEX_BUFFER_ENTRIES},
   };
   for (const auto& c : cases) {
     RecordAccess records;

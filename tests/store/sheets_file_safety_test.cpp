@@ -40,7 +40,8 @@ TEST(SheetsFileSafetyTest, WhatStandsAtTheNewFilesNameIsReplacedAndNeverWrittenT
   const struct {
     const char* what;
     Planted planted;
-  } cases[] = {{"a link", Planted::link}, {"a FIFO", Planted::fifo}, {"a file left by an ended run", Planted::leftover}};
+  } cases[] = {
+      {"a link", Planted::link}, {"a FIFO", Planted::fifo}, {"a file left by an ended run", Planted::leftover}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     StoreWorld w;

@@ -10,7 +10,9 @@
 
 namespace mivo::test {
 
-enum class FileOp { open_read, create, remove, rename, read, write, sync, close, copy_mode, sync_folder, lock, move, count };
+enum class FileOp {
+  open_read, create, remove, rename, read, write, sync, close, copy_mode, sync_folder, lock, move, count
+};
 
 // Thrown by FaultyFiles in place of a file operation to stand for the process
 // ending there: what the operations before it did is on the disk, nothing after.
