@@ -146,12 +146,12 @@ bool SheetStore::copy_blocks(File& from, BufferedWriter& to, std::string_view le
 
 bool SheetStore::put_in_place(const Previous& previous, FileReplacement& replacement) {
   if (!previous.work_file_only) {
-    // The previous file becomes the work file; with none, an empty work file
-    // stands for it.
+    // The previous file becomes the work file; with none, an empty work file,
+    // made anew and never through a link, stands for it.
     files_.remove(work_file_);
     if (previous.sheets_file) {
       if (!files_.rename(sheets_file_, work_file_)) return false;
-    } else if (std::unique_ptr<File> empty = files_.create(work_file_)) {
+    } else if (std::unique_ptr<File> empty = files_.create_new(work_file_)) {
       empty->close();
     }
   }

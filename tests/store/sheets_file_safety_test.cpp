@@ -65,6 +65,21 @@ TEST(SheetsFileSafetyTest, WhatStandsAtTheNewFilesNameIsReplacedAndNeverWrittenT
   }
 }
 
+// The empty work file of a first store is made anew: a link left at its name,
+// should removing it fail, is never followed.
+TEST(SheetsFileSafetyTest, TheWorkFileOfAFirstStoreIsNeverMadeThroughALink) {
+  StoreWorld w;
+  const std::string victim = w.dir.file("victim");
+  std::filesystem::create_symlink(victim, w.store.work_file_name());
+  w.files.only_for(w.store.work_file_name());
+  w.files.fail(test::FileOp::remove, 1);
+  w.sheet.name = "Cur";
+
+  ASSERT_TRUE(w.store_current().ok) << w.message();
+  EXPECT_EQ(w.sheets_bytes(), sheet_block("Cur", {4, 72, 0, 60, 0}));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(victim)));
+}
+
 TEST(SheetsFileSafetyTest, AFolderAtTheNewFilesNameFailsTheStoreAndLeavesTheFile) {
   StoreWorld w;
   write_file(w.sheets_file, BEFORE);
