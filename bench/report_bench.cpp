@@ -15,10 +15,8 @@
 #include "db/records.h"
 #include "demo_files.h"
 #include "platform/files.h"
-#include "platform/memory_terminal.h"
 #include "report/report_generator.h"
 #include "sheet/sheet.h"
-#include "ui/screen.h"
 
 namespace mivo::bench {
 namespace {
@@ -53,24 +51,29 @@ struct ReportWorld {
     sheet.start_empty_sheet();
     sheet.settings.repeat_records = static_cast<std::int16_t>(repeat_records);
     for (const StoredSheetField& f : largest_sheet_fields()) {
-      SheetField* field = sheet.create_field(static_cast<std::int16_t>(f.column), static_cast<std::int16_t>(f.line), false);
+      SheetField* field =
+          sheet.create_field(static_cast<std::int16_t>(f.column), static_cast<std::int16_t>(f.line), false).field;
       if (field == nullptr) throw std::runtime_error("the benchmark sheet does not fit the field pool");
       field->kind = static_cast<std::int16_t>(f.kind);
       field->length = static_cast<std::int16_t>(f.length);
       field->flags = static_cast<std::int16_t>(f.flags);
-      field->text = f.kind == FIELD_LITERAL ? sheet.keep_text(f.text) : sheet.find_catalogue_name(f.text.c_str());
+      field->text = f.kind == FIELD_LITERAL ? sheet.keep_text(f.text).text : sheet.find_catalogue_name(f.text.c_str());
       sheet.link_field(field->line, field);
     }
   }
 
+  // The report of one run, with the default settings' line ends.
+  ReportResult generate(const std::string& base) {
+    const LineEnd line_end = settings.number(NumberSetting::rg_add_cr) != 0 ? LineEnd::cr_lf : LineEnd::lf;
+    return generator.generate_report(base, line_end).result;
+  }
+
   Settings settings;
-  MemoryTerminal term;
-  Screen screen{term, settings};
   Catalogue catalogue;
   RecordAccess records;
-  Sheet sheet{screen, catalogue};
+  Sheet sheet{catalogue, settings.number(NumberSetting::rg_default_flags)};
   PosixFiles files;
-  ReportGenerator generator{files, screen, sheet, catalogue, records};
+  ReportGenerator generator{files, sheet, catalogue, records};
 };
 
 long file_size(const std::string& path) {
@@ -117,9 +120,9 @@ void reports_against_floor(benchmark::State& state, const std::string& base) {
       settle(base + ".rpt");
       double f = ms_of([&] { bytes = read_floor(files, base, buffer); });
       settle(base + ".rpt");
-      double a = ms_of([&] { follow.generator.generate_report(base); });
+      double a = ms_of([&] { follow.generate(base); });
       settle(base + ".rpt");
-      double b = ms_of([&] { per_page.generator.generate_report(base); });
+      double b = ms_of([&] { per_page.generate(base); });
       if (round == 0) continue;  // the first round warms the caches
       floor_ms.push_back(f);
       follow_ms.push_back(a);
@@ -128,8 +131,7 @@ void reports_against_floor(benchmark::State& state, const std::string& base) {
     state.SetIterationTime(median(follow_ms) / 1000);
   }
   // Each run leaves the last report of its own mode; check both complete.
-  if (follow.generator.generate_report(base) != ReportGenerator::Outcome::complete ||
-      per_page.generator.generate_report(base) != ReportGenerator::Outcome::complete) {
+  if (follow.generate(base) != ReportResult::complete || per_page.generate(base) != ReportResult::complete) {
     state.SkipWithError("a report did not complete");
     return;
   }

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "mkdb/mkdb_command.h"
+#include "platform/files.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return mivo::mkdb::run_mkdb(args, std::cout, std::cerr);
+  mivo::PosixFiles files;
+  return mivo::mkdb::run_mkdb(files, args, std::cout, std::cerr);
 }

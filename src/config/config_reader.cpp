@@ -30,7 +30,7 @@ bool read_line(std::string_view line, Settings& settings) {
 int read_config(Files& files, const std::string& path, Settings& settings) {
   std::unique_ptr<File> file = files.open_read(path);
   if (!file) return -2;
-  LineReader reader(*file);
+  LineReader reader(*file, {.max_length = CONFIG_LINE_LIMIT});
   std::string line;
   while (reader.next(line)) {
     line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());

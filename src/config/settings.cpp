@@ -11,72 +11,102 @@ namespace {
 
 constexpr std::size_t PROGRAM_PATH_CAPACITY = 257;
 
-using T = SettingType;
+constexpr SettingSpec colour(std::string_view key, ColourSetting setting, std::int16_t value) {
+  return {key, SettingType::colour, static_cast<std::size_t>(setting), value, "", 0};
+}
+constexpr SettingSpec number(std::string_view key, NumberSetting setting, std::int16_t value) {
+  return {key, SettingType::number, static_cast<std::size_t>(setting), value, "", 0};
+}
+constexpr SettingSpec text(std::string_view key, TextSetting setting, std::string_view value, std::size_t capacity) {
+  return {key, SettingType::text, static_cast<std::size_t>(setting), 0, value, capacity};
+}
+
+using C = ColourSetting;
+using N = NumberSetting;
+using T = TextSetting;
 constexpr std::array<SettingSpec, SETTING_COUNT> TABLE{{
-    {"color-background", T::colour, 0x1F, "", 0},
-    {"color-alert", T::colour, 0x4E, "", 0},
-    {"color-menuframe", T::colour, 0x30, "", 0},
-    {"color-menutext", T::colour, 0x3F, "", 0},
-    {"color-menubar", T::colour, 0x6F, "", 0},
-    {"color-menuhigh", T::colour, 0x3B, "", 0},
-    {"color-infoframe", T::colour, 0x60, "", 0},
-    {"color-infotext", T::colour, 0x6F, "", 0},
-    {"color-promptframe", T::colour, 0x30, "", 0},
-    {"color-prompttext", T::colour, 0x3F, "", 0},
-    {"color-promptbar", T::colour, 0x6F, "", 0},
-    {"color-editframe", T::colour, 0x70, "", 0},
-    {"color-editprompt", T::colour, 0x74, "", 0},
-    {"color-edittext", T::colour, 0x70, "", 0},
-    {"color-editbar", T::colour, 0x6F, "", 0},
-    {"color-browseframe", T::colour, 0x70, "", 0},
-    {"color-browsetext", T::colour, 0x78, "", 0},
-    {"color-browsehead", T::colour, 0x74, "", 0},
-    {"color-browsebar", T::colour, 0x6F, "", 0},
-    {"color-browsetag", T::colour, 0x7B, "", 0},
-    {"color-logo", T::colour, 0x30, "", 0},
-    {"color-titlehi", T::colour, 0x1B, "", 0},
-    {"color-titlelo", T::colour, 0x13, "", 0},
-    {"color-helpframe", T::colour, 0x30, "", 0},
-    {"color-helptext", T::colour, 0x31, "", 0},
-    {"color-helpkey", T::colour, 0x34, "", 0},
-    {"color-tagind", T::colour, 0x6B, "", 0},
-    {"color-marker", T::colour, 0x7F, "", 0},
-    {"color-limitind", T::colour, 0x7B, "", 0},
-    {"border-chars", T::text, 0, "      ", 31},
-    {"show-hints", T::number, 1, "", 0},
-    {"show-warnings", T::number, 1, "", 0},
-    {"zoom-mode", T::number, 0, "", 0},
-    {"report-generator", T::text, 0, "./mivo_rg", PROGRAM_PATH_CAPACITY},
-    {"rg-print-command", T::text, 0, "/usr/bin/lp", PROGRAM_PATH_CAPACITY},
-    {"rg-view-command", T::text, 0, "/usr/bin/more", PROGRAM_PATH_CAPACITY},
-    {"rg-add-cr", T::number, 1, "", 0},
-    {"rg-default-flags", T::number, 0x18, "", 0},
+    colour("color-background", C::background, 0x1F),
+    colour("color-alert", C::alert, 0x4E),
+    colour("color-menuframe", C::menu_frame, 0x30),
+    colour("color-menutext", C::menu_text, 0x3F),
+    colour("color-menubar", C::menu_bar, 0x6F),
+    colour("color-menuhigh", C::menu_high, 0x3B),
+    colour("color-infoframe", C::info_frame, 0x60),
+    colour("color-infotext", C::info_text, 0x6F),
+    colour("color-promptframe", C::prompt_frame, 0x30),
+    colour("color-prompttext", C::prompt_text, 0x3F),
+    colour("color-promptbar", C::prompt_bar, 0x6F),
+    colour("color-editframe", C::edit_frame, 0x70),
+    colour("color-editprompt", C::edit_prompt, 0x74),
+    colour("color-edittext", C::edit_text, 0x70),
+    colour("color-editbar", C::edit_bar, 0x6F),
+    colour("color-browseframe", C::browse_frame, 0x70),
+    colour("color-browsetext", C::browse_text, 0x78),
+    colour("color-browsehead", C::browse_head, 0x74),
+    colour("color-browsebar", C::browse_bar, 0x6F),
+    colour("color-browsetag", C::browse_tag, 0x7B),
+    colour("color-logo", C::logo, 0x30),
+    colour("color-titlehi", C::title_hi, 0x1B),
+    colour("color-titlelo", C::title_lo, 0x13),
+    colour("color-helpframe", C::help_frame, 0x30),
+    colour("color-helptext", C::help_text, 0x31),
+    colour("color-helpkey", C::help_key, 0x34),
+    colour("color-tagind", C::tag_ind, 0x6B),
+    colour("color-marker", C::marker, 0x7F),
+    colour("color-limitind", C::limit_ind, 0x7B),
+    text("border-chars", T::border_chars, "      ", 31),
+    number("show-hints", N::show_hints, 1),
+    number("show-warnings", N::show_warnings, 1),
+    number("zoom-mode", N::zoom_mode, 0),
+    text("report-generator", T::report_generator, "./mivo_rg", PROGRAM_PATH_CAPACITY),
+    text("rg-print-command", T::rg_print_command, "/usr/bin/lp", PROGRAM_PATH_CAPACITY),
+    text("rg-view-command", T::rg_view_command, "/usr/bin/more", PROGRAM_PATH_CAPACITY),
+    number("rg-add-cr", N::rg_add_cr, 1),
+    number("rg-default-flags", N::rg_default_flags, 0x18),
 }};
+
+// True when the entries of the type name each of its `count` settings exactly once.
+constexpr bool each_setting_once(SettingType type, std::size_t count) {
+  std::array<int, SETTING_COUNT> seen{};
+  std::size_t entries = 0;
+  for (const SettingSpec& spec : TABLE) {
+    if (spec.type != type) continue;
+    if (spec.slot >= count || seen[spec.slot]++ != 0) return false;
+    ++entries;
+  }
+  return entries == count;
+}
+static_assert(each_setting_once(SettingType::colour, COLOUR_SETTINGS), "every colour setting has one table entry");
+static_assert(each_setting_once(SettingType::number, NUMBER_SETTINGS), "every number setting has one table entry");
+static_assert(each_setting_once(SettingType::text, TEXT_SETTINGS), "every text setting has one table entry");
 
 }  // namespace
 
 const std::array<SettingSpec, SETTING_COUNT>& Settings::table() { return TABLE; }
 
 void Settings::apply_defaults() {
-  for (std::size_t i = 0; i < TABLE.size(); ++i) {
-    numbers_[i] = TABLE[i].number_default;
-    texts_[i] = std::string(TABLE[i].text_default);
+  for (const SettingSpec& spec : TABLE) {
+    switch (spec.type) {
+      case SettingType::colour: colours_[spec.slot] = spec.number_default; break;
+      case SettingType::number: numbers_[spec.slot] = spec.number_default; break;
+      case SettingType::text: texts_[spec.slot] = std::string(spec.text_default); break;
+    }
   }
 }
 
 bool Settings::assign(std::string_view key, std::string_view value) {
-  for (std::size_t i = 0; i < TABLE.size(); ++i) {
-    if (TABLE[i].key != key) continue;
-    switch (TABLE[i].type) {
+  for (const SettingSpec& spec : TABLE) {
+    if (spec.key != key) continue;
+    switch (spec.type) {
       case SettingType::colour:
-        numbers_[i] = parse_colour(value);
+        colours_[spec.slot] = parse_colour(value);
         break;
       case SettingType::number:
-        numbers_[i] = parse_number(value);
+        numbers_[spec.slot] = parse_number(value);
         break;
       case SettingType::text:
         // A value longer than its buffer keeps what fits.
-        texts_[i] = std::string(value.substr(0, TABLE[i].capacity));
+        texts_[spec.slot] = std::string(value.substr(0, spec.capacity));
         break;
     }
     return true;
@@ -84,23 +114,18 @@ bool Settings::assign(std::string_view key, std::string_view value) {
   return false;
 }
 
-std::size_t Settings::index_of(std::string_view key, SettingType type) const {
-  for (std::size_t i = 0; i < TABLE.size(); ++i) {
-    if (TABLE[i].key == key) {
-      bool numeric = type != SettingType::text;
-      if (numeric != (TABLE[i].type != SettingType::text)) break;
-      return i;
-    }
+std::int16_t Settings::number_of(const SettingSpec& spec) const {
+  switch (spec.type) {
+    case SettingType::colour: return colours_.at(spec.slot);
+    case SettingType::number: return numbers_.at(spec.slot);
+    case SettingType::text: break;
   }
-  throw std::logic_error("no such setting of that type: " + std::string(key));
+  throw std::logic_error("a text setting has no number: " + std::string(spec.key));
 }
 
-std::int16_t Settings::number(std::string_view key) const {
-  return numbers_[index_of(key, SettingType::number)];
-}
-
-const std::string& Settings::text(std::string_view key) const {
-  return texts_[index_of(key, SettingType::text)];
+const std::string& Settings::text_of(const SettingSpec& spec) const {
+  if (spec.type != SettingType::text) throw std::logic_error("not a text setting: " + std::string(spec.key));
+  return texts_.at(spec.slot);
 }
 
 }  // namespace mivo

@@ -14,6 +14,12 @@ constexpr int FIELDS_MAX = 16;
 
 class Catalogue {
  public:
+  Catalogue() = default;
+  // The names and the menu entries point into the header block, so a copy
+  // would point into the block it was copied from.
+  Catalogue(const Catalogue&) = delete;
+  Catalogue& operator=(const Catalogue&) = delete;
+
   // The header block, to be filled with the first 1024 bytes of the file
   // before build() is called.
   std::array<char, HEADER_BYTES>& header() { return header_; }

@@ -56,6 +56,7 @@ constexpr int C3 = KEY_C3;
 #include "platform/cp437.h"
 #include "platform/curses_terminal.h"
 #include "platform/keys.h"
+#include "platform/signals.h"
 #include "platform/terminfo_clear.h"
 
 namespace mivo {
@@ -108,6 +109,8 @@ bool CursesTerminal::init() {
   def_prog_mode();
   endwin();
   doupdate();
+  // After curses' own set-up, so that these replace its handlers.
+  signals_.install();
   return true;
 }
 
@@ -119,6 +122,7 @@ void CursesTerminal::release() {
     endwin();
   }
   delscreen(as_screen(screen_));
+  signals_.release();
   screen_ = nullptr;
   active_ = false;
   suspended_ = false;
@@ -260,12 +264,41 @@ int CursesTerminal::translate_key(int result, unsigned value) {
   return code;
 }
 
+void CursesTerminal::act_on_signals() {
+  if (int signal = ending_signal()) throw EndSignal{signal};
+  bool stop = take_stop_request();
+  bool continued = take_continued();
+  if (!stop && !continued) return;
+  // Curses leaves keypad transmit mode off when it gives the terminal back
+  // and turns it on again only as a read begins, and a shell that had the
+  // terminal while the program was stopped leaves its own modes. So the
+  // terminal is given back in full and taken back in full before the next
+  // read: the program's modes, keypad transmit, the cursor, every cell.
+  endwin();
+  if (stop) {
+    stop_until_continued();
+    take_continued();
+  }
+  if (int signal = ending_signal()) {
+    suspended_ = true;  // the terminal is the shell's already
+    throw EndSignal{signal};
+  }
+  // The interrupted read left an error in curses' input queue, which the
+  // next read would return; what was typed meanwhile was the shell's. Keys
+  // typed from here on wait for the read.
+  flushinp();
+  reset_prog_mode();
+  keypad(stdscr, TRUE);
+  clearok(curscr, TRUE);
+}
+
 int CursesTerminal::read_key() {
   if (!active_) throw TerminalLost();
-  place_cursor();
-  wrefresh(stdscr);
   int failures = 0;
   for (;;) {
+    act_on_signals();
+    place_cursor();
+    wrefresh(stdscr);
     wint_t value = 0;
     int result;
     if (utf8_) {
@@ -276,9 +309,9 @@ int CursesTerminal::read_key() {
       value = static_cast<wint_t>(c);
     }
     if (result == curses::ERR_) {
-      // A signal can interrupt the wait; input that is gone for good means
-      // the terminal was closed.
-      if (errno == EINTR && ++failures < 1000) continue;
+      // A signal can interrupt the wait (the loop acts on it); input that is
+      // gone for good means the terminal was closed.
+      if (ending_signal() != 0 || (errno == EINTR && ++failures < 1000)) continue;
       throw TerminalLost();
     }
     int code = translate_key(result, static_cast<unsigned>(value));
@@ -300,9 +333,14 @@ void CursesTerminal::suspend() {
 
 void CursesTerminal::resume() {
   if (!active_ || !suspended_) return;
+  // The program is ending: the terminal stays as the shell wants it, and
+  // the next read_key throws EndSignal.
+  if (ending_signal() != 0) return;
   reset_prog_mode();
   clearok(curscr, TRUE);
   suspended_ = false;
+  // Everything is drawn anew anyway: a continue while away needs nothing more.
+  take_continued();
 }
 
 }  // namespace mivo

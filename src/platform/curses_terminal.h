@@ -1,9 +1,12 @@
-// The real terminal, through the wide-character curses library.
+// The real terminal, through the wide-character curses library. While it is
+// initialised, the signals that end, stop and continue the program are
+// noted (platform/signals.h) and acted on by read_key.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "platform/signals.h"
 #include "platform/terminal.h"
 
 namespace mivo {
@@ -48,7 +51,11 @@ class CursesTerminal : public Terminal {
   void set_background(std::uint8_t attribute);
   void place_cursor();
   int translate_key(int result, unsigned value);
+  // Throws EndSignal for an ending signal; after a stop asked for or a
+  // continue, hands the terminal back, stops if asked, and takes it back.
+  void act_on_signals();
 
+  SignalHandlers signals_;
   void* screen_ = nullptr;  // the curses SCREEN, kept opaque here
   bool active_ = false;
   bool suspended_ = false;

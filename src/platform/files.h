@@ -1,6 +1,7 @@
-// Files as the program uses them: open, read, write, position, close, remove, rename.
+// Files as the program uses them: open, read, write, position, close, remove, rename, and why a call failed.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,15 @@ class File {
   virtual bool close() = 0;
 };
 
+// What stands at a path.
+enum class FileKind { none, regular, directory, other };
+
+// An exclusive lock, held while the object lives.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
+
 // Reads until count bytes have arrived, the file ends or a read fails; the
 // number of bytes read.
 std::size_t read_fully(File& file, void* buffer, std::size_t count);
@@ -30,13 +40,22 @@ std::size_t read_fully(File& file, void* buffer, std::size_t count);
 class Files {
  public:
   virtual ~Files() = default;
-  // nullptr when the file cannot be opened.
+  // nullptr when the file cannot be opened or is not a regular file (a
+  // folder, a FIFO, a device). Opening never waits.
   virtual std::unique_ptr<File> open_read(const std::string& path) = 0;
-  // Creates the file, or truncates it; nullptr on failure.
+  // Creates the file, or truncates it; nullptr on failure and when what
+  // stands at the name is not a regular file. Opening never waits.
   virtual std::unique_ptr<File> create(const std::string& path) = 0;
   // True when the file is gone afterwards (a missing file is no error).
   virtual bool remove(const std::string& path) = 0;
   virtual bool rename(const std::string& from, const std::string& to) = 0;
+  // Gives the file `from` the name `to`, replacing what stands there (a
+  // link is replaced, not followed), and forces the folder to the disk.
+  // Where `to` is on another filesystem, `from` is copied beside it, forced
+  // to the disk and renamed over it, and only then removed. False on a
+  // failure; until the new file is in place, both stay as they were. Files
+  // with one filesystem only rename.
+  virtual bool move(const std::string& from, const std::string& to) { return rename(from, to); }
   // False only when the file is known to be missing; a file that is there but
   // cannot be read counts as there. Files that cannot tell go by open_read.
   virtual bool exists(const std::string& path) { return open_read(path) != nullptr; }
@@ -54,6 +73,24 @@ class Files {
   // Forces the folder that holds `path` to the disk, so that renames within
   // it survive a crash; false on an error.
   virtual bool sync_folder(const std::string& /*path*/) { return true; }
+
+  // What stands at the path itself, a symbolic link counting as `other`;
+  // none also when the path cannot be looked at. Files without folders or
+  // links answer from exists().
+  virtual FileKind kind(const std::string& path) { return exists(path) ? FileKind::regular : FileKind::none; }
+  // Why the last call that failed, on these files or on a file they opened,
+  // did: the system's words ("No such file or directory", "Is a directory"),
+  // or "Not a regular file". Empty when the files cannot tell.
+  virtual std::string failure() const { return ""; }
+
+  // Takes the exclusive lock on the lock file at `path` (made empty when
+  // missing; never a symbolic link or anything but a regular file), waiting
+  // at most `wait` while another process holds it; nullptr when the lock
+  // was not had. Files that no other process shares give a lock that
+  // excludes nothing.
+  virtual std::unique_ptr<FileLock> lock(const std::string& /*path*/, std::chrono::milliseconds /*wait*/) {
+    return std::make_unique<FileLock>();
+  }
 };
 
 // The files of the operating system.
@@ -63,10 +100,20 @@ class PosixFiles : public Files {
   std::unique_ptr<File> create(const std::string& path) override;
   bool remove(const std::string& path) override;
   bool rename(const std::string& from, const std::string& to) override;
+  bool move(const std::string& from, const std::string& to) override;
   bool exists(const std::string& path) override;
   std::unique_ptr<File> create_new(const std::string& path) override;
   bool copy_mode(const std::string& model, const std::string& path) override;
   bool sync_folder(const std::string& path) override;
+  FileKind kind(const std::string& path) override;
+  std::string failure() const override { return *failure_; }
+  std::unique_ptr<FileLock> lock(const std::string& path, std::chrono::milliseconds wait) override;
+
+ private:
+  // Shared with every file opened here, which writes its own failures into it.
+  std::shared_ptr<std::string> failure_ = std::make_shared<std::string>();
+  // Opens a regular file without waiting on a FIFO or a device; nullptr for anything else.
+  std::unique_ptr<File> open_regular(const std::string& path, int flags);
 };
 
 }  // namespace mivo

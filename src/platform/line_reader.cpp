@@ -7,20 +7,27 @@ namespace mivo {
 
 bool LineReader::next(std::string& line) {
   line.clear();
+  if (too_long_) return false;
   for (;;) {
     if (start_ < end_) {
       const char* begin = buffer_.data() + start_;
       const void* lf = std::memchr(begin, '\n', end_ - start_);
+      std::size_t n = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : end_ - start_;
+      if (n > rules_.max_length - line.size()) {
+        too_long_ = true;
+        line.clear();
+        return false;
+      }
+      line.append(begin, n);
       if (lf != nullptr) {
-        std::size_t n = static_cast<std::size_t>(static_cast<const char*>(lf) - begin);
-        line.append(begin, n);
         start_ += n + 1;
         return true;
       }
-      line.append(begin, end_ - start_);
       start_ = end_;
     }
     if (at_end_) {
+      // Only a clean end of the file can end the last line.
+      if (rules_.unended_last_line && !failed_ && !line.empty()) return true;
       line.clear();
       return false;
     }

@@ -16,7 +16,10 @@ class Platform {
   virtual Files& files() = 0;
   // Starts the program at exactly this path (no shell, no search of PATH)
   // with these arguments, and waits for it. Its exit status, or -1 when it
-  // could not be started or did not end normally.
+  // could not be started or did not end normally. While it runs it has the
+  // terminal: INT and QUIT from the keyboard are its own. When a signal that
+  // ends this program arrives, the other one is ended first and -1 returned;
+  // nothing is started once such a signal has arrived.
   virtual int run_program(const std::string& path, const std::vector<std::string>& arguments) = 0;
   // The value of an environment variable, if it is set.
   virtual std::optional<std::string> environment(std::string_view name) const = 0;

@@ -1,19 +1,34 @@
 // Files through the POSIX calls.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <thread>
 
+#include "platform/file_replacement.h"
 #include "platform/files.h"
 
 namespace mivo {
 namespace {
 
+constexpr const char* NOT_REGULAR = "Not a regular file";
+
+// Keeps the system's words for the error of the call that just failed; the
+// value the failing call returns.
+template <typename T>
+T failed(std::string& failure, T result) {
+  failure = std::strerror(errno);
+  return result;
+}
+
 class PosixFile : public File {
  public:
-  explicit PosixFile(int fd) : fd_(fd) {}
+  PosixFile(int fd, std::shared_ptr<std::string> failure) : fd_(fd), failure_(std::move(failure)) {}
   ~PosixFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -25,7 +40,7 @@ class PosixFile : public File {
     for (;;) {
       ssize_t n = ::read(fd_, buffer, count);
       if (n < 0 && errno == EINTR) continue;
-      return static_cast<long>(n);
+      return n < 0 ? failed(*failure_, -1L) : static_cast<long>(n);
     }
   }
 
@@ -35,7 +50,12 @@ class PosixFile : public File {
     while (count > 0) {
       ssize_t n = ::write(fd_, p, count);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
+      if (n < 0) return failed(*failure_, false);
+      // A write that takes nothing and reports no error would repeat forever.
+      if (n == 0) {
+        *failure_ = std::strerror(EIO);
+        return false;
+      }
       p += n;
       count -= static_cast<std::size_t>(n);
     }
@@ -43,20 +63,26 @@ class PosixFile : public File {
   }
 
   bool seek(std::uint32_t position) override {
-    return fd_ >= 0 && ::lseek(fd_, static_cast<off_t>(position), SEEK_SET) != static_cast<off_t>(-1);
+    if (fd_ < 0) return false;
+    if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) == static_cast<off_t>(-1)) return failed(*failure_, false);
+    return true;
   }
 
-  bool sync() override { return fd_ >= 0 && ::fsync(fd_) == 0; }
+  bool sync() override {
+    if (fd_ < 0) return false;
+    return ::fsync(fd_) == 0 || failed(*failure_, false);
+  }
 
   bool close() override {
     if (fd_ < 0) return true;
     int fd = fd_;
     fd_ = -1;
-    return ::close(fd) == 0;
+    return ::close(fd) == 0 || failed(*failure_, false);
   }
 
  private:
   int fd_;
+  std::shared_ptr<std::string> failure_;
 };
 
 }  // namespace
@@ -73,20 +99,60 @@ std::size_t read_fully(File& file, void* buffer, std::size_t count) {
   return got;
 }
 
-std::unique_ptr<File> PosixFiles::open_read(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  return std::make_unique<PosixFile>(fd);
+namespace {
+
+// Opens without waiting (a FIFO or a device could hold open() or the first
+// read for good) and keeps the descriptor only for a regular file, which then
+// reads and writes normally; -1 otherwise.
+// The failure's words are kept in `failure`.
+int open_regular_descriptor(const std::string& path, int flags, std::string& failure) {
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return failed(failure, -1);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    failed(failure, 0);
+  } else if (!S_ISREG(st.st_mode)) {
+    failure = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : NOT_REGULAR;
+  } else {
+    int status_flags = ::fcntl(fd, F_GETFL);
+    if (status_flags >= 0 && ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK) == 0) return fd;
+    failed(failure, 0);
+  }
+  ::close(fd);
+  return -1;
 }
 
-std::unique_ptr<File> PosixFiles::create(const std::string& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+// The lock of a lock file, given up when its descriptor is closed.
+class PosixFileLock : public FileLock {
+ public:
+  explicit PosixFileLock(int fd) : fd_(fd) {}
+  ~PosixFileLock() override { ::close(fd_); }
+  PosixFileLock(const PosixFileLock&) = delete;
+  PosixFileLock& operator=(const PosixFileLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+// How often a lock held elsewhere is tried again.
+constexpr std::chrono::milliseconds LOCK_RETRY{10};
+
+}  // namespace
+
+std::unique_ptr<File> PosixFiles::open_regular(const std::string& path, int flags) {
+  int fd = open_regular_descriptor(path, flags, *failure_);
   if (fd < 0) return nullptr;
-  return std::make_unique<PosixFile>(fd);
+  return std::make_unique<PosixFile>(fd, failure_);
+}
+
+std::unique_ptr<File> PosixFiles::open_read(const std::string& path) { return open_regular(path, O_RDONLY); }
+
+std::unique_ptr<File> PosixFiles::create(const std::string& path) {
+  return open_regular(path, O_WRONLY | O_CREAT | O_TRUNC);
 }
 
 bool PosixFiles::remove(const std::string& path) {
-  return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+  return ::unlink(path.c_str()) == 0 || errno == ENOENT || failed(*failure_, false);
 }
 
 bool PosixFiles::exists(const std::string& path) {
@@ -94,23 +160,29 @@ bool PosixFiles::exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 || errno != ENOENT;
 }
 
+FileKind PosixFiles::kind(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return FileKind::none;
+  if (S_ISREG(st.st_mode)) return FileKind::regular;
+  return S_ISDIR(st.st_mode) ? FileKind::directory : FileKind::other;
+}
+
 std::unique_ptr<File> PosixFiles::create_new(const std::string& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  return std::make_unique<PosixFile>(fd);
+  return open_regular(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
 }
 
 bool PosixFiles::copy_mode(const std::string& model, const std::string& path) {
   struct stat st;
-  if (::stat(model.c_str(), &st) != 0) return errno == ENOENT;
+  if (::stat(model.c_str(), &st) != 0) return errno == ENOENT || failed(*failure_, false);
   // Through a descriptor, so that nothing put at the name meanwhile is changed.
   int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return failed(*failure_, false);
   // The group first: changing it may clear the set-group-ID bit, which the
   // mode then puts back where it is allowed. Another group is no error when
   // the system does not allow it.
   bool moded = (::fchown(fd, static_cast<uid_t>(-1), st.st_gid) == 0 || errno == EPERM) &&
                ::fchmod(fd, st.st_mode & 07777) == 0;
+  if (!moded) failed(*failure_, false);
   ::close(fd);
   return moded;
 }
@@ -118,15 +190,46 @@ bool PosixFiles::copy_mode(const std::string& model, const std::string& path) {
 bool PosixFiles::sync_folder(const std::string& path) {
   std::string::size_type slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool synced = ::fsync(fd) == 0;
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return failed(*failure_, false);
+  bool synced = ::fsync(fd) == 0 || failed(*failure_, false);
   ::close(fd);
   return synced;
 }
 
+std::unique_ptr<FileLock> PosixFiles::lock(const std::string& path, std::chrono::milliseconds wait) {
+  // Reading is enough for the lock, so a lock file made by another user
+  // serves as well.
+  int fd = open_regular_descriptor(path, O_RDONLY | O_CREAT | O_NOFOLLOW, *failure_);
+  if (fd < 0) return nullptr;
+  auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return std::make_unique<PosixFileLock>(fd);
+    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(LOCK_RETRY);
+  }
+  ::close(fd);
+  return nullptr;
+}
+
 bool PosixFiles::rename(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0;
+  return ::rename(from.c_str(), to.c_str()) == 0 || failed(*failure_, false);
+}
+
+bool PosixFiles::move(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) == 0) return sync_folder(to);
+  if (errno != EXDEV) return failed(*failure_, false);
+  std::unique_ptr<File> in = open_read(from);
+  FileReplacement copy(*this, to, temporary_name_for(to));
+  if (!in || !copy.open()) return false;
+  std::array<char, 65536> buffer;
+  for (;;) {
+    long n = in->read(buffer.data(), buffer.size());
+    if (n < 0 || (n > 0 && !copy.file().write(buffer.data(), static_cast<std::size_t>(n)))) return false;
+    if (n == 0) break;
+  }
+  bool placed = copy.finish() && copy.put_in_place();
+  return copy.placed() && remove(from) && placed;
 }
 
 }  // namespace mivo

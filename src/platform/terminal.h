@@ -12,6 +12,13 @@ struct TerminalLost : std::runtime_error {
   TerminalLost() : std::runtime_error("terminal lost") {}
 };
 
+// Thrown by read_key when a signal that ends the program (SIGHUP, SIGINT,
+// SIGQUIT, SIGTERM) has arrived. Derived from nothing, so that only a
+// handler meant for it catches it.
+struct EndSignal {
+  int signal;
+};
+
 // Colour attributes are PC text attributes: background in the high four bits,
 // foreground in the low four. Characters are single bytes of the PC character set.
 class Terminal {
@@ -47,10 +54,12 @@ class Terminal {
   virtual void clear_to_end_of_row() = 0;
 
   // Shows the cursor at the write position, brings the screen up to date and
-  // waits for one key. Returns a key code (platform/keys.h).
+  // waits for one key. Returns a key code (platform/keys.h). Throws
+  // TerminalLost or EndSignal.
   virtual int read_key() = 0;
 
-  // Hands the terminal to another program and takes it back afterwards.
+  // Hands the terminal to another program and takes it back afterwards
+  // (not once a signal that ends the program has arrived).
   virtual void suspend() = 0;
   virtual void resume() = 0;
 };

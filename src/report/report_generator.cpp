@@ -18,6 +18,12 @@ constexpr int BLANK_RUN_MAX = 80;
 // noticed during the walk, at most one buffer after it happened.
 constexpr std::size_t REPORT_BUFFER_BYTES = 64 * 1024;
 
+constexpr std::string_view NOT_CREATED = "Cannot open report file";
+constexpr std::string_view NOT_WRITTEN = "Cannot write report file";
+constexpr std::string_view INDEX_BROKEN = "Index read error";
+constexpr std::string_view RECORD_UNREADABLE = "Database read error";
+constexpr std::string_view UNKNOWN_FIELD = "unknown field name in sheet";
+
 // Writes n blanks (none when n is 0 or less), in runs of at most 80.
 void write_blanks(BufferedWriter& writer, int n) {
   while (n > 0) {
@@ -29,55 +35,48 @@ void write_blanks(BufferedWriter& writer, int n) {
 
 }  // namespace
 
-ReportGenerator::ReportGenerator(Files& files, Screen& screen, const Sheet& sheet, const Catalogue& catalogue,
-                                 RecordAccess& records)
-    : files_(files), screen_(screen), sheet_(sheet), catalogue_(catalogue), records_(records) {}
+ReportGenerator::ReportGenerator(Files& files, const Sheet& sheet, const Catalogue& catalogue, RecordAccess& records)
+    : files_(files), sheet_(sheet), catalogue_(catalogue), records_(records) {}
 
-ReportGenerator::Outcome ReportGenerator::generate_report(const std::string& base_name) {
-  report_name_ = format_text("%S.rpt", {base_name});
-  std::unique_ptr<File> file = files_.create(report_name_);
+ReportOutcome ReportGenerator::generate_report(const std::string& base_name, LineEnd line_end,
+                                               const ReportProgress& progress) {
+  ReportOutcome outcome{ReportResult::complete, {}, format_text("%S.rpt", {base_name})};
+  std::unique_ptr<File> file = files_.create(outcome.report_name);
   if (file == nullptr) {
-    screen_.show_message("Cannot open report file");
-    return Outcome::not_created;
+    outcome.result = ReportResult::not_created;
+    outcome.message = NOT_CREATED;
+    return outcome;
   }
   records_.rewind_index();
-  screen_.show_hint("Generating");
+  if (progress) progress(REPORT_STARTED);
   block_.gather(sheet_, catalogue_);
 
   BufferedWriter writer(*file, REPORT_BUFFER_BYTES);
-  Output out{writer, screen_.settings().number("rg-add-cr") != 0 ? CR_LF : LF};
-  bool ok = walk_index(out);
+  Output out{writer, line_end == LineEnd::cr_lf ? CR_LF : LF};
+  std::string_view failure = walk_index(out, progress);
   // The last page is ended, also after a failure.
   if (out.page_lines != 0) writer.put(FORM_FEED);
   bool written = writer.flush();
   written = file->close() && written;
-  // After an earlier failure its message stays on the message line.
-  if (ok && !written) {
-    screen_.show_message("Cannot write report file");
-    ok = false;
+  // After an earlier failure its message is the one that counts.
+  if (failure.empty() && !written) failure = NOT_WRITTEN;
+  if (!failure.empty()) {
+    outcome.result = ReportResult::failed;
+    outcome.message = failure;
   }
-  return ok ? Outcome::complete : Outcome::failed;
+  return outcome;
 }
 
-bool ReportGenerator::walk_index(Output& out) {
+std::string_view ReportGenerator::walk_index(Output& out, const ReportProgress& progress) {
   for (;;) {
     IndexEntry entry = records_.next_index_entry();
-    if (entry.kind == IndexEntry::Kind::end) return true;
-    if (entry.kind == IndexEntry::Kind::broken) {
-      screen_.show_message("Index read error");
-      return false;
-    }
+    if (entry.kind == IndexEntry::Kind::end) return {};
+    if (entry.kind == IndexEntry::Kind::broken) return INDEX_BROKEN;
     if (!records_.is_tagged(entry.position)) continue;
-    screen_.draw_hint_text(format_text("Generating record #%D", {static_cast<std::int16_t>(entry.position)}));
-    if (!records_.read_record(entry.record_number, catalogue_.field_count())) {
-      screen_.show_message("Database read error");
-      return false;
-    }
-    if (!emit_record(out)) return false;
-    if (out.writer.failed()) {
-      screen_.show_message("Cannot write report file");
-      return false;
-    }
+    if (progress) progress(entry.position);
+    if (!records_.read_record(entry.record_number, catalogue_.field_count())) return RECORD_UNREADABLE;
+    if (!emit_record(out)) return UNKNOWN_FIELD;
+    if (out.writer.failed()) return NOT_WRITTEN;
   }
 }
 
@@ -117,10 +116,7 @@ std::optional<int> ReportGenerator::emit_field(BufferedWriter& writer, const Blo
   std::string_view value;
   if (field.kind == FIELD_DATABASE) {
     int i = entry.catalogue_field;
-    if (i < 0) {
-      screen_.show_message("unknown field name in sheet");
-      return std::nullopt;
-    }
+    if (i < 0) return std::nullopt;
     value = records_.field_value(i);
   } else {
     value = entry.text;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,23 +13,38 @@
 #include "platform/files.h"
 #include "report/report_block.h"
 #include "sheet/sheet.h"
-#include "ui/screen.h"
 
 namespace mivo {
 
+// How every line of a report ends (the rg-add-cr setting).
+enum class LineEnd { lf, cr_lf };
+
+// Told as a report is written: REPORT_STARTED once the file is open and the
+// walk of the index begins, then the index position of each tagged record
+// before it is written.
+using ReportProgress = std::function<void(int position)>;
+constexpr int REPORT_STARTED = 0;
+
+enum class ReportResult {
+  not_created,  // the report file could not be created
+  failed,       // the file keeps what was written up to the failure
+  complete,     // every tagged record was written
+};
+
+struct ReportOutcome {
+  ReportResult result = ReportResult::complete;
+  std::string_view message;  // what went wrong; empty when complete
+  std::string report_name;   // the "%S.rpt" file of the run
+};
+
+// A run needs no screen: what it does is told through the progress callback
+// and the outcome.
 class ReportGenerator {
  public:
-  ReportGenerator(Files& files, Screen& screen, const Sheet& sheet, const Catalogue& catalogue,
-                  RecordAccess& records);
+  ReportGenerator(Files& files, const Sheet& sheet, const Catalogue& catalogue, RecordAccess& records);
 
-  enum class Outcome { not_created, failed, complete };
-
-  // Writes "<base>.rpt" from the tagged records; `complete` means the caller
-  // hands over to the report disposition. After `failed` the file keeps what
-  // was written up to the failure and its message is on the message line.
-  Outcome generate_report(const std::string& base_name);
-  // The "%S.rpt" name of the last run.
-  const std::string& report_name() const { return report_name_; }
+  // Writes "<base>.rpt" from the tagged records.
+  ReportOutcome generate_report(const std::string& base_name, LineEnd line_end, const ReportProgress& progress = {});
 
  private:
   // Where one run writes, and what it counts.
@@ -38,22 +54,20 @@ class ReportGenerator {
     std::int16_t page_lines = 0;  // lines on the current page while records follow each other
   };
 
-  // Writes a record for every tagged index entry; false after a failure,
-  // whose message has been shown.
-  bool walk_index(Output& out);
-  // Writes the sheet once from the record last read; false when a field
-  // cannot be filled.
+  // Writes a record for every tagged index entry; the message of a failure,
+  // empty when the walk reached the end of the index.
+  std::string_view walk_index(Output& out, const ReportProgress& progress);
+  // Writes the sheet once from the record last read; false when a database
+  // field is not in the catalogue.
   bool emit_record(Output& out);
   // Writes the field's value; the columns the field is taken to occupy (its
-  // length), or nothing when it cannot be filled.
+  // length), or nothing for a database field that is not in the catalogue.
   std::optional<int> emit_field(BufferedWriter& writer, const BlockField& entry);
 
   Files& files_;
-  Screen& screen_;
   const Sheet& sheet_;
   const Catalogue& catalogue_;
   RecordAccess& records_;
-  std::string report_name_;
   ReportBlock block_;  // gathered once per run; kept to reuse its storage
 };
 

@@ -5,8 +5,8 @@
 #include <array>
 
 #include "platform/keys.h"
-#include "ui/program_menu.h"
-#include "ui/placement.h"
+#include "sheet/sheet_commands.h"
+#include "ui/popup_menu.h"
 
 namespace mivo {
 namespace {
@@ -20,6 +20,9 @@ const std::array<MenuItem, 4> MANIPULATE_ITEMS{{
     {'m', "Move field    [M]"},
     {'d', "Delete field  [D]"},
 }};
+
+// The menu's box: four entries and the frame.
+constexpr int MANIPULATE_MENU_ROWS = 6;
 
 std::int16_t i16(int v) { return static_cast<std::int16_t>(v); }
 
@@ -37,8 +40,9 @@ void Editor::run_editor() {
       view_.draw_field(*sheet_.floating);
     }
     Terminal& term = screen_.term();
-    int x = sheet_.cursor_column + sheet_.settings.indent - sheet_.left_column;
-    term.move(std::clamp(x, 0, Terminal::COLUMNS - 1), cursor_window_row() + Geometry::SHEET_TOP_ROW);
+    const WindowScroll scroll = window_scroll(sheet_);
+    term.move(std::clamp(scroll.screen_column(sheet_.cursor_column), 0, Terminal::COLUMNS - 1),
+              scroll.screen_row(sheet_.cursor_line));
     int key = term.read_key();
     if (screen_.message_shown()) view_.draw_status_line();
     if (sheet_.floating != nullptr) view_.draw_row(cursor_window_row(), sheet_.line_list(sheet_.cursor_line));
@@ -81,7 +85,7 @@ void Editor::redraw() {
 void Editor::move_cursor(int key) {
   const SheetSettings& s = sheet_.settings;
   const int window_rows = screen_.geometry().window_rows();
-  const int page = screen_.geometry().lines - 8;
+  const int page = screen_.geometry().page_lines();
   const SheetField* floating = sheet_.floating;
   int column = sheet_.cursor_column;
   int line = sheet_.cursor_line;
@@ -164,13 +168,13 @@ bool Editor::act(int key) {
       if (sheet_.floating != nullptr) {
         // A picked-up field that is dropped is gone: a copy is thrown away,
         // a moved field leaves the sheet. Discarding it ends its floating.
-        sheet_.discard_field(sheet_.floating, false);
+        screen_.show_outcome(sheet_.discard_field(sheet_.floating, false));
         return false;
       }
-      return menu_.main_menu() && questions_.confirm_abandon();
+      return main_menu_() && confirm_abandon(screen_, view_, sheet_);
     case CTRL_D:
       if (SheetField* field = under_cursor()) {
-        sheet_.discard_field(field, true);
+        screen_.show_outcome(sheet_.discard_field(field, true));
         view_.draw_row(cursor_window_row(), sheet_.line_list(sheet_.cursor_line));
       }
       return false;
@@ -186,7 +190,9 @@ bool Editor::act(int key) {
   }
 }
 
-void Editor::pick_up(SheetField* field) {
+void Editor::pick_up(const FieldResult& picked) {
+  screen_.show_outcome(picked.message);
+  SheetField* field = picked.field;
   if (field == nullptr) return;
   sheet_.floating = field;
   const SheetSettings& s = sheet_.settings;
@@ -200,23 +206,16 @@ void Editor::manipulate_field(std::int16_t column, std::int16_t line) {
     dialogs_.new_field_dialog(column, line);
     return;
   }
-  const Geometry& g = screen_.geometry();
-  const SheetSettings& s = sheet_.settings;
-  int x = std::max<int>(field->column, 0);
-  if (x + 21 >= s.width) x = s.width - 21;
-  if (x + 25 > g.columns) x = g.columns - 25;
-  int y = std::max(field->line - sheet_.top_line, 0);
-  if (y >= g.status_row() - 8) y = g.status_row() - 9;
-  screen_.show_hint("Manipulate field at cursor position");
-  // Widest text 17, so the box is 21 columns by 6 rows.
-  int menu_column = keep_inside(x + s.indent, 21, Terminal::COLUMNS);
-  int choice = show_menu(screen_, menu_column, y + Geometry::SHEET_TOP_ROW, 0, MANIPULATE_ITEMS);
-  view_.draw_rows(y, y + 6);
+  const PopupMenu menu{"Manipulate field at cursor position",
+                       beside_field(screen_.geometry(), MANIPULATE_MENU_PLACE, window_scroll(sheet_),
+                                    sheet_.settings.width, field->column, field->line),
+                       MANIPULATE_MENU_ROWS};
+  int choice = run_popup_menu(screen_, view_.repaint(), menu, MANIPULATE_ITEMS);
   switch (choice) {
     case 0: dialogs_.edit_field_dialog(*field); break;
     case 1: pick_up(sheet_.copy_field(*field)); break;
     case 2: pick_up(sheet_.unlink_field(field)); break;
-    case 3: sheet_.discard_field(field, true); break;
+    case 3: screen_.show_outcome(sheet_.discard_field(field, true)); break;
     default: break;
   }
 }

@@ -2,12 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
-#include "report/main_menu.h"
 #include "sheet/field_dialogs.h"
 #include "sheet/sheet.h"
 #include "sheet/sheet_view.h"
-#include "store/questions.h"
 #include "ui/screen.h"
 
 namespace mivo {
@@ -18,10 +17,13 @@ constexpr int REDRAW_SHEET = 2;  // head line and sheet window
 constexpr int REDRAW_FRAME = 4;  // clear the screen and draw the edge bars
 constexpr int REDRAW_ALL = REDRAW_HINT | REDRAW_SHEET | REDRAW_FRAME;
 
+// Runs the main menu once, and its command; true when the user chose to quit.
+using OpenMainMenu = std::function<bool()>;
+
 class Editor {
  public:
-  Editor(Screen& screen, Sheet& sheet, SheetView& view, FieldDialogs& dialogs, MainMenu& menu, Questions& questions)
-      : screen_(screen), sheet_(sheet), view_(view), dialogs_(dialogs), menu_(menu), questions_(questions) {}
+  Editor(Screen& screen, Sheet& sheet, SheetView& view, FieldDialogs& dialogs, OpenMainMenu main_menu)
+      : screen_(screen), sheet_(sheet), view_(view), dialogs_(dialogs), main_menu_(std::move(main_menu)) {}
 
   // Moves over the sheet, opens dialogs and the main menu, until the user
   // quits and confirm_abandon allows it.
@@ -40,15 +42,15 @@ class Editor {
   bool act(int key);
   void move_cursor(int key);
   // A field starts to float: it must fit the sheet from the cursor on.
-  void pick_up(SheetField* field);
-  int cursor_window_row() const { return sheet_.cursor_line - sheet_.top_line; }
+  // The field, or the message why there is none, comes from the sheet.
+  void pick_up(const FieldResult& picked);
+  int cursor_window_row() const { return window_scroll(sheet_).window_row(sheet_.cursor_line); }
 
   Screen& screen_;
   Sheet& sheet_;
   SheetView& view_;
   FieldDialogs& dialogs_;
-  MainMenu& menu_;
-  Questions& questions_;
+  OpenMainMenu main_menu_;
   int redraw_ = REDRAW_ALL;
 };
 

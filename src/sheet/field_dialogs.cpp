@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "config/format.h"
 #include "platform/keys.h"
-#include "ui/program_menu.h"
-#include "ui/placement.h"
+#include "ui/length_bar.h"
+#include "ui/menu.h"
+#include "ui/popup_menu.h"
 #include "ui/prompt.h"
 
 namespace mivo {
@@ -18,7 +18,9 @@ namespace {
 
 // The longest text the literal dialog gives.
 constexpr int LITERAL_TEXT_MAX = 81;
-constexpr int MENU_FRAME_WIDTH = 4;  // a menu box is this much wider than its texts
+// The window rows the type and flags menus cover: their entries and the frame.
+constexpr int TYPE_MENU_ROWS = 4;
+constexpr int FLAGS_MENU_ROWS = 6;
 
 const std::array<MenuItem, 2> TYPE_ITEMS{{{'l', "Text literal    [L]"}, {'f', "Database field  [F]"}}};
 
@@ -36,43 +38,29 @@ std::int16_t next_offset(std::int16_t flags) {
   return static_cast<std::int16_t>(flags | FLAG_OFFSET1);
 }
 
-int widest(std::span<const MenuItem> items) {
-  std::size_t w = 0;
-  for (const MenuItem& item : items) w = std::max(w, item.text.size());
-  return static_cast<int>(w);
-}
-
-// Runs a menu, moved only where its box would leave the terminal.
-int menu_at(Screen& screen, int column, int row, int initial, std::span<const MenuItem> items) {
-  column = keep_inside(column, widest(items) + MENU_FRAME_WIDTH, Terminal::COLUMNS);
-  row = keep_inside(row, static_cast<int>(items.size()) + 2, Terminal::ROWS);
-  return show_menu(screen, column, row, initial, items);
-}
-
 }  // namespace
 
-int FieldDialogs::menu_column(const SheetField& field) const {
-  int x = std::max<int>(field.column, 0);
-  if (x + 23 >= sheet_.settings.width) x = sheet_.settings.width - 23;
-  if (x + 23 > screen_.geometry().columns) x = screen_.geometry().columns - 27;
-  return x;
+const char* FieldDialogs::keep_text(std::string_view text) {
+  TextResult kept = sheet_.keep_text(text);
+  screen_.show_outcome(kept.message);
+  return kept.text;
 }
 
-int FieldDialogs::menu_row(const SheetField& field, int rows_reserved) const {
-  int status_row = screen_.geometry().status_row();
-  int y = std::max(window_row(field), 0);
-  if (y >= status_row - rows_reserved) y = status_row - rows_reserved - 1;
-  return y;
+PopupPlace FieldDialogs::beside(const SheetField& field, const BesideField& rule) const {
+  return beside_field(screen_.geometry(), rule, window_scroll(sheet_), sheet_.settings.width, field.column,
+                      field.line);
 }
 
 SheetField* FieldDialogs::new_field_dialog(std::int16_t column, std::int16_t line) {
-  SheetField* field = sheet_.create_field(column, line, true);
+  FieldResult made = sheet_.create_field(column, line, true);
+  screen_.show_outcome(made.message);
+  SheetField* field = made.field;
   if (field == nullptr) return nullptr;
   bool kept = choose_field_type(*field) && edit_field_text(*field);
   if (kept && field->kind == FIELD_DATABASE) kept = choose_field_length(*field) && choose_field_flags(*field);
   if (kept && field->kind == FIELD_LITERAL && field->length == 0) kept = false;
   if (!kept) {
-    sheet_.discard_field(field, true);
+    screen_.show_outcome(sheet_.discard_field(field, true));
     return nullptr;
   }
   return field;
@@ -84,12 +72,9 @@ void FieldDialogs::edit_field_dialog(SheetField& field) {
 }
 
 bool FieldDialogs::choose_field_type(SheetField& field) {
-  int x = menu_column(field);
-  int y = menu_row(field, 6);
-  screen_.show_hint("Select field type");
-  int initial = field.kind == FIELD_LITERAL ? 0 : 1;
-  int choice = menu_at(screen_, x + sheet_.settings.indent, y + Geometry::SHEET_TOP_ROW, initial, TYPE_ITEMS);
-  view_.draw_rows(y, y + 4);
+  const PopupMenu menu{"Select field type", beside(field, FIELD_TYPE_MENU_PLACE), TYPE_MENU_ROWS,
+                       field.kind == FIELD_LITERAL ? 0 : 1};
+  int choice = run_popup_menu(screen_, view_.repaint(), menu, TYPE_ITEMS);
   if (choice < 0) return false;
   field.kind = choice == 0 ? FIELD_LITERAL : FIELD_DATABASE;
   return true;
@@ -103,8 +88,12 @@ bool FieldDialogs::choose_field_name(SheetField& field) {
   for (int i = 0; i < catalogue_.field_count(); ++i) {
     if (catalogue_.field_name(i) == field.text) initial = i;
   }
-  screen_.show_hint("Select field name");
-  int choice = menu_at(screen_, sheet_.settings.indent, Geometry::SHEET_TOP_ROW, initial, names);
+  // At the window's top-left corner, moved only where it would leave the
+  // terminal; it may cover the whole window, which is drawn afresh after it.
+  const PopupMenu menu{
+      "Select field name", {keep_inside(sheet_.settings.indent, menu_box_width(names), Terminal::COLUMNS), 0}, 0,
+      initial};
+  int choice = run_popup_menu(screen_, view_.repaint(), menu, names);
   view_.draw_frame();
   view_.draw_sheet();
   if (choice < 0) return false;
@@ -119,14 +108,14 @@ bool FieldDialogs::edit_field_text(SheetField& field) {
   // On sheets wider than the screen the room is bounded by the text buffer
   // and the prompt's own limit, and the prompt by the terminal's right edge.
   int characters = std::min({room, LITERAL_TEXT_MAX, PROMPT_WIDTH_MAX});
-  int column = std::max(screen_column(field.column), 0);
+  const WindowScroll scroll = window_scroll(sheet_);
+  int column = std::max(scroll.screen_column(field.column), 0);
   int width = std::min(characters, Terminal::COLUMNS - column);
   if (characters < 1 || width < 1) return false;
   std::string buffer = field.text != nullptr ? field.text : "";
-  ColorBlock colors = screen_.menu_colors();
-  int key = run_prompt(screen_.term(), column, window_row(field) + Geometry::SHEET_TOP_ROW, width, characters + 1,
-                       &colors, buffer, STANDARD_END_KEYS);
-  view_.draw_row(window_row(field), sheet_.line_list(field.line));
+  int key = run_prompt(screen_.term(), {column, scroll.screen_row(field.line)}, {width, characters + 1}, buffer,
+                       STANDARD_END_KEYS, screen_.menu_colors());
+  view_.draw_row(scroll.window_row(field.line), sheet_.line_list(field.line));
   if (key == KEY_ESC || key < 0) return false;
   // A field is one line of the sheets file: a line end typed with Ctrl+V
   // could not be stored, so it is dropped.
@@ -138,9 +127,9 @@ bool FieldDialogs::edit_field_text(SheetField& field) {
   std::optional<std::string> previous;
   if (field.text != nullptr) previous = field.text;
   sheet_.release_text(field.text);
-  field.text = sheet_.keep_text(buffer);
+  field.text = keep_text(buffer);
   if (field.text == nullptr) {
-    if (previous) field.text = sheet_.keep_text(*previous);
+    if (previous) field.text = keep_text(*previous);
     return false;
   }
   field.length = static_cast<std::int16_t>(std::strlen(field.text));
@@ -150,9 +139,7 @@ bool FieldDialogs::edit_field_text(SheetField& field) {
 bool FieldDialogs::choose_field_length(SheetField& field) {
   const Geometry& g = screen_.geometry();
   const SheetSettings& s = sheet_.settings;
-  Terminal& term = screen_.term();
   screen_.show_hint("Use <- and -> to specify the field length");
-  int n = std::max<int>(field.length, 0);
   int visible = g.columns - s.indent;
   if (field.length + field.column > visible) {
     sheet_.left_column = static_cast<std::int16_t>(s.width - visible);
@@ -162,57 +149,34 @@ bool FieldDialogs::choose_field_length(SheetField& field) {
     sheet_.left_column = 0;
     view_.draw_sheet();
   }
-  int row = window_row(field) + Geometry::SHEET_TOP_ROW;
-  int start = screen_column(field.column);
-  term.set_attribute(screen_.settings().colour("color-menutext"));
-  put_clipped(term, start, row, std::string(static_cast<std::size_t>(n), ' '));
+  const WindowScroll scroll = window_scroll(sheet_);
+  const LengthBarPlace at{{scroll.screen_column(field.column), scroll.screen_row(field.line)},
+                          {s.indent, g.status_row()}};
+  const Settings& settings = screen_.settings();
+  const LengthBarLook look{settings.colour(ColourSetting::menu_text), settings.colour(ColourSetting::browse_frame),
+                           settings.colour(ColourSetting::background)};
   // The bar may grow to the next field or the sheet's edge, and no further
   // than the terminal's right edge.
-  int limit = std::min(sheet_.field_room(field), field.column + (Terminal::COLUMNS - start));
-  for (;;) {
-    term.move(std::max(s.indent, std::int16_t{0}), g.status_row());
-    term.set_attribute(screen_.settings().colour("color-background"));
-    if (s.indent < Terminal::COLUMNS) term.clear_to_end_of_row();
-    put_clipped(term, s.indent, g.status_row(), format_text("L:%D", {static_cast<std::int16_t>(n)}));
-    term.move(std::clamp(start + n, 0, Terminal::COLUMNS - 1), row);
-    int key = term.read_key();
-    if (key == KEY_LEFT || key == CTRL_B) {
-      if (n > 0) {
-        --n;
-        term.set_attribute(screen_.settings().colour("color-browseframe"));
-        put_clipped(term, start + n, row, " ");
-      }
-    } else if (key == KEY_RIGHT || key == CTRL_F) {
-      if (field.column + n < limit) {
-        term.set_attribute(screen_.settings().colour("color-menutext"));
-        put_clipped(term, start + n, row, " ");
-        ++n;
-      }
-    } else if (key == KEY_ESC || key == ':') {
-      return false;
-    } else if (key == KEY_ENTER) {
-      field.length = static_cast<std::int16_t>(n);
-      return true;
-    }
-  }
+  const int limit = std::min(sheet_.field_room(field), field.column + (Terminal::COLUMNS - at.start.column));
+  LengthBarState state{std::max<int>(field.length, 0), limit - field.column};
+  if (!run_length_bar(screen_.term(), at, look, state)) return false;
+  field.length = static_cast<std::int16_t>(state.length);
+  return true;
 }
 
 bool FieldDialogs::choose_field_flags(SheetField& field) {
-  int x = menu_column(field);
-  int y = menu_row(field, 8);
-  int selected = 3;
+  PopupMenu menu{"Set field flags", beside(field, FIELD_FLAGS_MENU_PLACE), 0, 3};
   bool done = false;
   for (;;) {
-    screen_.show_hint("Set field flags");
     const std::array<MenuItem, 4> items{{
         {'o', offset_text(field.flags)},
         {'f', (field.flags & FLAG_FILL) ? "Fill ........ [ON]" : "Fill ........ [OFF]"},
         {'t', (field.flags & FLAG_TRIM) ? "Trim ........ [ON] " : "Trim ........ [OFF]"},
         {KEY_ENTER, "      [DONE]       "},
     }};
-    int choice = menu_at(screen_, x + sheet_.settings.indent, y + Geometry::SHEET_TOP_ROW, selected, items);
+    int choice = run_popup_menu(screen_, view_.repaint(), menu, items);
     if (choice < 0) break;
-    selected = choice;
+    menu.initial = choice;
     if (choice == 0) field.flags = next_offset(field.flags);
     if (choice == 1) field.flags = static_cast<std::int16_t>(field.flags ^ FLAG_FILL);
     if (choice == 2) field.flags = static_cast<std::int16_t>(field.flags ^ FLAG_TRIM);
@@ -221,7 +185,7 @@ bool FieldDialogs::choose_field_flags(SheetField& field) {
       break;
     }
   }
-  view_.draw_rows(y, y + 6);
+  view_.draw_rows(menu.place.window_row, menu.place.window_row + FLAGS_MENU_ROWS);
   return done;
 }
 

@@ -4,6 +4,7 @@
 #include "db/catalogue.h"
 #include "sheet/sheet.h"
 #include "sheet/sheet_view.h"
+#include "ui/layout.h"
 #include "ui/screen.h"
 
 namespace mivo {
@@ -30,11 +31,10 @@ class FieldDialogs {
   bool choose_field_flags(SheetField& field);
 
  private:
-  int window_row(const SheetField& field) const { return field.line - sheet_.top_line; }
-  int screen_column(int sheet_column) const { return sheet_column + sheet_.settings.indent - sheet_.left_column; }
-  // The sheet-window position of the type and flags menus.
-  int menu_column(const SheetField& field) const;
-  int menu_row(const SheetField& field, int rows_reserved) const;
+  // The sheet's keep_text, its message shown.
+  const char* keep_text(std::string_view text);
+  // Where the type or flags menu opens beside the field.
+  PopupPlace beside(const SheetField& field, const BesideField& rule) const;
 
   Screen& screen_;
   Sheet& sheet_;

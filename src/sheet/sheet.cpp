@@ -4,11 +4,16 @@
 namespace mivo {
 namespace {
 
+constexpr std::string_view NO_ROOM_FOR_FIELD = "Not enough memory for new field";
+constexpr std::string_view NO_ROOM_FOR_TEXT = "Not enough memory to save string";
+constexpr std::string_view NOT_IN_ITS_LINE = "OOPS! Failed to unlink field!";
+
 bool lies_in(int x, const SheetField& p) { return p.column <= x && x < p.column + p.length; }
 
 }  // namespace
 
-Sheet::Sheet(Screen& screen, const Catalogue& catalogue) : screen_(screen), catalogue_(catalogue) {}
+Sheet::Sheet(const Catalogue& catalogue, std::int16_t default_flags)
+    : catalogue_(catalogue), default_flags_(default_flags) {}
 
 void Sheet::start_empty_sheet() {
   pool_.clear();
@@ -19,21 +24,18 @@ void Sheet::start_empty_sheet() {
   modified = false;
 }
 
-SheetField* Sheet::create_field(std::int16_t column, std::int16_t line, bool link) {
+FieldResult Sheet::create_field(std::int16_t column, std::int16_t line, bool link) {
   SheetField* field = pool_.new_field();
-  if (field == nullptr) {
-    screen_.show_message("Not enough memory for new field");
-    return nullptr;
-  }
+  if (field == nullptr) return {nullptr, NO_ROOM_FOR_FIELD};
   field->column = column;
   field->line = line;
   field->kind = FIELD_LITERAL;
   field->text = nullptr;
   field->length = 0;
-  field->flags = screen_.settings().number("rg-default-flags");
+  field->flags = default_flags_;
   field->next = nullptr;
   if (link) link_field(line, field);
-  return field;
+  return {field, {}};
 }
 
 void Sheet::link_field(std::int16_t line, SheetField* field) {
@@ -43,33 +45,36 @@ void Sheet::link_field(std::int16_t line, SheetField* field) {
   modified = true;
 }
 
-SheetField* Sheet::unlink_field(SheetField* field) {
+FieldResult Sheet::unlink_field(SheetField* field) {
   if (field != nullptr && field->line >= 0 && field->line < SHEET_LINES) {
     for (SheetField** p = &lines_[static_cast<std::size_t>(field->line)]; *p != nullptr; p = &(*p)->next) {
       if (*p != field) continue;
       *p = field->next;
       field->next = nullptr;
       modified = true;
-      return field;
+      return {field, {}};
     }
   }
-  screen_.show_message("OOPS! Failed to unlink field!");
-  return nullptr;
+  return {nullptr, NOT_IN_ITS_LINE};
 }
 
-void Sheet::discard_field(SheetField* field, bool unlink_first) {
-  if (field == nullptr) return;
-  if (unlink_first && unlink_field(field) == nullptr) return;
+std::string_view Sheet::discard_field(SheetField* field, bool unlink_first) {
+  if (field == nullptr) return {};
+  if (unlink_first) {
+    FieldResult unlinked = unlink_field(field);
+    if (unlinked.field == nullptr) return unlinked.message;
+  }
   if (field->kind == FIELD_LITERAL && field->text != nullptr) pool_.free_text(field->text);
   if (floating == field) floating = nullptr;
   pool_.free_field(field);
   modified = true;
+  return {};
 }
 
-const char* Sheet::keep_text(std::string_view text) {
+TextResult Sheet::keep_text(std::string_view text) {
   const char* copy = pool_.keep_text(text);
-  if (copy == nullptr) screen_.show_message("Not enough memory to save string");
-  return copy;
+  if (copy == nullptr) return {nullptr, NO_ROOM_FOR_TEXT};
+  return {copy, {}};
 }
 
 void Sheet::release_text(const char* text) {
@@ -78,23 +83,25 @@ void Sheet::release_text(const char* text) {
 
 const char* Sheet::find_catalogue_name(const char* name) const { return catalogue_.find_name(name); }
 
-SheetField* Sheet::copy_field(const SheetField& field) {
-  SheetField* copy = create_field(field.column, field.line, false);
-  if (copy == nullptr) return nullptr;
+FieldResult Sheet::copy_field(const SheetField& field) {
+  FieldResult made = create_field(field.column, field.line, false);
+  if (made.field == nullptr) return made;
+  SheetField* copy = made.field;
   copy->kind = field.kind;
   copy->length = field.length;
   copy->flags = field.flags;
   copy->text = field.text;
   if (field.kind == FIELD_LITERAL && field.text != nullptr) {
-    copy->text = keep_text(field.text);
-    if (copy->text == nullptr) {
+    TextResult kept = keep_text(field.text);
+    if (kept.text == nullptr) {
       // A literal with a length but no text must not exist.
       pool_.free_field(copy);
-      return nullptr;
+      return {nullptr, kept.message};
     }
+    copy->text = kept.text;
   }
   modified = true;
-  return copy;
+  return {copy, {}};
 }
 
 int Sheet::field_room(const SheetField& field) const {

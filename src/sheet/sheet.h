@@ -9,11 +9,23 @@
 #include "db/catalogue.h"
 #include "sheet/field.h"
 #include "sheet/field_pool.h"
-#include "ui/screen.h"
 
 namespace mivo {
 
 constexpr int SHEET_LINES = 60;
+
+// A field the sheet made or found, or none and the message that tells the
+// user why not.
+struct FieldResult {
+  SheetField* field = nullptr;
+  std::string_view message;  // empty when there is a field
+};
+
+// A text kept in the pool, or none and the message that tells the user why not.
+struct TextResult {
+  const char* text = nullptr;
+  std::string_view message;  // empty when the text was kept
+};
 
 struct SheetSettings {
   std::int16_t indent = 4;          // blank columns before every report line; the left margin on screen
@@ -27,9 +39,9 @@ struct SheetSettings {
 
 class Sheet {
  public:
-  // Messages go to the screen's message line; new fields take the
-  // rg-default-flags setting; database names come from the catalogue.
-  Sheet(Screen& screen, const Catalogue& catalogue);
+  // New fields take the default flags (the rg-default-flags setting);
+  // database names come from the catalogue.
+  Sheet(const Catalogue& catalogue, std::int16_t default_flags);
   Sheet(const Sheet&) = delete;
   Sheet& operator=(const Sheet&) = delete;
 
@@ -37,26 +49,28 @@ class Sheet {
   void start_empty_sheet();
 
   // A new literal at (column, line) with no text, length 0 and the default
-  // flags, linked at the front of its line when link is true. nullptr, after
+  // flags, linked at the front of its line when link is true. None, with
   // "Not enough memory for new field", when the pool is full.
-  SheetField* create_field(std::int16_t column, std::int16_t line, bool link);
+  FieldResult create_field(std::int16_t column, std::int16_t line, bool link);
   // Puts the field at the front of the list of the line.
   void link_field(std::int16_t line, SheetField* field);
-  // Takes this very record out of the list of its own line; nullptr, after
+  // Takes this very record out of the list of its own line; none, with
   // "OOPS! Failed to unlink field!", when it is not there.
-  SheetField* unlink_field(SheetField* field);
-  // Releases the field (and a literal's text), unlinking it first when asked.
-  void discard_field(SheetField* field, bool unlink_first);
-  // A copy of the text in the pool; nullptr, after "Not enough memory to
-  // save string", when the pool is full.
-  const char* keep_text(std::string_view text);
+  FieldResult unlink_field(SheetField* field);
+  // Releases the field (and a literal's text), unlinking it first when
+  // asked; empty once the field is gone. A field to be unlinked that is not
+  // in its line's list stays, and the result is unlink_field's message.
+  std::string_view discard_field(SheetField* field, bool unlink_first);
+  // A copy of the text in the pool; none, with "Not enough memory to save
+  // string", when the pool is full.
+  TextResult keep_text(std::string_view text);
   // Gives a text kept with keep_text back to the pool.
   void release_text(const char* text);
   // The catalogue's own name equal to this one, or nullptr.
   const char* find_catalogue_name(const char* name) const;
-  // An unlinked copy; a literal's copy owns a copy of the text. nullptr when
-  // the copy cannot be made whole.
-  SheetField* copy_field(const SheetField& field);
+  // An unlinked copy; a literal's copy owns a copy of the text. None, with
+  // the pool's message, when the copy cannot be made whole.
+  FieldResult copy_field(const SheetField& field);
 
   // The end of the room available to the field: the first column of the
   // nearest field starting right of it on its line, or the sheet width.
@@ -81,8 +95,8 @@ class Sheet {
   std::string name = "*default*";  // the name the sheet is stored under
 
  private:
-  Screen& screen_;
   const Catalogue& catalogue_;
+  std::int16_t default_flags_;
   FieldPool pool_;
   std::array<SheetField*, SHEET_LINES> lines_{};
 };

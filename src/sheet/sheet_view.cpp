@@ -11,16 +11,17 @@ namespace mivo {
 
 void SheetView::draw_field(const SheetField& field) {
   const Geometry& g = screen_.geometry();
-  int sx = screen_column(field.column);
+  const WindowScroll scroll = window_scroll(sheet_);
+  int sx = scroll.screen_column(field.column);
   if (field.column < sheet_.left_column || sx >= g.columns) return;
-  int row = field.line - sheet_.top_line + Geometry::SHEET_TOP_ROW;
+  int row = scroll.screen_row(field.line);
   int length = std::max<int>(field.length, 0);
   std::string image = field.text != nullptr ? std::string(field.text, strnlen(field.text, length)) : std::string();
   Terminal& term = screen_.term();
   if (field.kind == FIELD_LITERAL) {
-    term.set_attribute(screen_.settings().colour("color-browsetext"));
+    term.set_attribute(screen_.settings().colour(ColourSetting::browse_text));
   } else {
-    term.set_attribute(screen_.settings().colour("color-browsebar"));
+    term.set_attribute(screen_.settings().colour(ColourSetting::browse_bar));
     image.resize(static_cast<std::size_t>(length), ' ');  // the name, then blanks up to the length
   }
   image.resize(std::min<std::size_t>(image.size(), static_cast<std::size_t>(g.columns - sx)));
@@ -31,15 +32,15 @@ void SheetView::draw_row(int window_row, const SheetField* list) {
   const Geometry& g = screen_.geometry();
   const SheetSettings& s = sheet_.settings;
   Terminal& term = screen_.term();
-  int row = window_row + Geometry::SHEET_TOP_ROW;
+  int row = Geometry::screen_row(window_row);
   // A pop-up may have reached past the sheet: the rest of the row goes back
   // to what the frame shows there.
   term.move(0, row);
-  term.set_attribute(screen_.settings().colour("color-background"));
+  term.set_attribute(screen_.settings().colour(ColourSetting::background));
   term.clear_to_end_of_row();
   draw_edge_bars(row);
 
-  term.set_attribute(screen_.settings().colour("color-browsetext"));
+  term.set_attribute(screen_.settings().colour(ColourSetting::browse_text));
   int count = s.width + s.indent < g.columns ? s.width : g.columns - s.indent;
   // Paint only the part of the sheet area that lies on the screen.
   int start = std::max<int>(s.indent, 0);
@@ -49,33 +50,34 @@ void SheetView::draw_row(int window_row, const SheetField* list) {
 }
 
 void SheetView::draw_rows(int first, int end) {
-  for (int r = first; r < end; ++r) draw_row(r, sheet_.line_list(sheet_.top_line + r));
+  const WindowScroll scroll = window_scroll(sheet_);
+  for (int r = first; r < end; ++r) draw_row(r, sheet_.line_list(scroll.line_at(r)));
 }
 
 void SheetView::draw_sheet() {
   const Geometry& g = screen_.geometry();
   Terminal& term = screen_.term();
-  int column = sheet_.settings.indent + 4;
-  term.move(std::max(column, 0), Geometry::SHEET_TOP_ROW - 1);
-  term.set_attribute(screen_.settings().colour("color-background"));
+  int column = sheet_.settings.indent + Geometry::NAME_FROM_INDENT;
+  term.move(std::max(column, 0), Geometry::HEAD_ROW);
+  term.set_attribute(screen_.settings().colour(ColourSetting::background));
   term.clear_to_end_of_row();
-  term.set_attribute(screen_.settings().colour("color-browsehead"));
-  put_clipped(term, column, Geometry::SHEET_TOP_ROW - 1, " " + sheet_.name + " ");
+  term.set_attribute(screen_.settings().colour(ColourSetting::browse_head));
+  put_clipped(term, column, Geometry::HEAD_ROW, " " + sheet_.name + " ");
   draw_rows(0, g.window_rows());
 }
 
 void SheetView::draw_frame() {
   screen_.clear_screen();
-  for (int row = Geometry::SHEET_TOP_ROW; row <= screen_.geometry().lines - 6; ++row) draw_edge_bars(row);
+  for (int r = 0; r < screen_.geometry().window_rows(); ++r) draw_edge_bars(Geometry::screen_row(r));
 }
 
 void SheetView::draw_edge_bars(int row) {
   const Settings& settings = screen_.settings();
   // Bars only where the sheet area would not stand out by its colour.
-  if (settings.colour("color-background") != settings.colour("color-browsetext")) return;
+  if (settings.colour(ColourSetting::background) != settings.colour(ColourSetting::browse_text)) return;
   const SheetSettings& s = sheet_.settings;
   Terminal& term = screen_.term();
-  term.set_attribute(settings.colour("color-background"));
+  term.set_attribute(settings.colour(ColourSetting::background));
   if (s.indent != 0) put_clipped(term, s.indent - 1, row, "|");
   if (s.width + s.indent < screen_.geometry().columns - 1) put_clipped(term, s.width + s.indent, row, "|");
 }
@@ -89,7 +91,7 @@ void SheetView::draw_status_line() {
        sheet_.top_line, sheet_.left_column, std::string_view(sheet_.modified ? " *" : "")});
   int column = sheet_.settings.indent;
   term.move(std::max(column, 0), g.status_row());
-  term.set_attribute(screen_.settings().colour("color-background"));
+  term.set_attribute(screen_.settings().colour(ColourSetting::background));
   if (column < Terminal::COLUMNS) term.clear_to_end_of_row();
   put_clipped(term, column, g.status_row(), text);
   screen_.forget_message();

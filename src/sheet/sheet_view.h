@@ -2,16 +2,26 @@
 #pragma once
 
 #include "sheet/sheet.h"
+#include "ui/layout.h"
+#include "ui/popup_menu.h"
 #include "ui/screen.h"
 
 namespace mivo {
 
-// A sheet cell (column, line) shows at screen column column + indent -
-// left_column and screen row line - top_line + SHEET_TOP_ROW. The view keeps
-// no state: it draws what the sheet holds at the time of the call.
+// Where the sheet's cells show now (ui/layout.h).
+inline WindowScroll window_scroll(const Sheet& sheet) {
+  return {sheet.settings.indent, sheet.left_column, sheet.top_line};
+}
+
+// The view keeps no state: it draws what the sheet holds at the time of the call.
 class SheetView {
  public:
   SheetView(Screen& screen, const Sheet& sheet) : screen_(screen), sheet_(sheet) {}
+
+  // What pop-ups over the window repaint their rows with: draw_rows.
+  RepaintRows repaint() {
+    return [this](int first, int end) { draw_rows(first, end); };
+  }
 
   // One field at its sheet position; a field whose first column is scrolled
   // out of view is not drawn at all.
@@ -30,9 +40,6 @@ class SheetView {
 
  private:
   void draw_edge_bars(int screen_row);
-  int screen_column(int sheet_column) const {
-    return sheet_column + sheet_.settings.indent - sheet_.left_column;
-  }
 
   Screen& screen_;
   const Sheet& sheet_;

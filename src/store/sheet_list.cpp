@@ -4,6 +4,11 @@
 #include <algorithm>
 
 namespace mivo {
+namespace {
+
+constexpr std::string_view NAME_SPACE_FULL = "cannot register sheet (ouf of name space)";
+
+}  // namespace
 
 void SheetList::clear() {
   count_ = 0;
@@ -11,20 +16,17 @@ void SheetList::clear() {
   items_.fill(MenuItem{});
 }
 
-bool SheetList::add_sheet_name(std::string_view name) {
-  if (count_ >= SHEETS_MAX) return false;
+StoreOutcome SheetList::add_sheet_name(std::string_view name) {
+  if (count_ >= SHEETS_MAX) return {false, {}};
   std::size_t n = name.size() + 1;
-  if (fill_ + n >= NAME_SPACE_BYTES) {
-    screen_.show_message("cannot register sheet (ouf of name space)");
-    return false;
-  }
+  if (fill_ + n >= NAME_SPACE_BYTES) return {false, NAME_SPACE_FULL};
   char* place = space_.data() + fill_;
   std::copy(name.begin(), name.end(), place);
   place[name.size()] = '\0';
   items_[static_cast<std::size_t>(count_)] = MenuItem{SHEET_ENTRY_KEY, std::string_view(place, name.size())};
   fill_ += n;
   ++count_;
-  return true;
+  return {};
 }
 
 int SheetList::find_sheet_name(std::string_view name) const {

@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "store/store_outcome.h"
 #include "ui/menu_item.h"
-#include "ui/screen.h"
 
 namespace mivo {
 
@@ -19,7 +19,7 @@ constexpr std::size_t SHEET_NAME_LONGEST = 31;
 
 class SheetList {
  public:
-  explicit SheetList(Screen& screen) : screen_(screen) {}
+  SheetList() = default;
   // The menu entries refer into the name space, so the list stays where it is.
   SheetList(const SheetList&) = delete;
   SheetList& operator=(const SheetList&) = delete;
@@ -27,10 +27,10 @@ class SheetList {
   // Empties the list and gives the whole name space back.
   void clear();
   // Appends the name; a name costs its length plus one byte of name space.
-  // False, after "cannot register sheet (ouf of name space)", when the name
-  // space is full; false without a message when the list already holds
+  // Not ok, with "cannot register sheet (ouf of name space)", when the name
+  // space is full; not ok without a message when the list already holds
   // SHEETS_MAX names.
-  bool add_sheet_name(std::string_view name);
+  StoreOutcome add_sheet_name(std::string_view name);
   // The position of the first name equal to this one byte for byte, or -1.
   int find_sheet_name(std::string_view name) const;
   // Takes the name out of the list; later names move up. Its bytes stay used
@@ -44,7 +44,6 @@ class SheetList {
   std::size_t name_space_used() const { return fill_; }
 
  private:
-  Screen& screen_;
   std::array<char, NAME_SPACE_BYTES> space_{};
   std::size_t fill_ = 0;
   std::array<MenuItem, SHEETS_MAX> items_{};

@@ -8,10 +8,16 @@
 namespace mivo {
 namespace {
 
+constexpr std::string_view NO_SHEETS_FILE = "OOPS! Cannot open sheet file";
+constexpr std::string_view NO_SUCH_SHEET = "OOPS! Sheet not available";
+constexpr std::string_view CORRUPT = "Corrupt sheet (cleared)";
+
 // Reads the settings line and the field lines of a block into the sheet,
 // up to the next marker line or the end. False when a line does not read,
-// a field names a line the sheet does not have, or the pool runs out.
-bool read_block(LineReader& reader, Sheet& sheet) {
+// a field names a line the sheet does not have, or the pool runs out of
+// field records. A literal whose text finds no room stays without it, and
+// `message` then says so.
+bool read_block(LineReader& reader, Sheet& sheet, std::string_view& message) {
   std::string line;
   if (!reader.next(line)) return false;
   std::optional<SheetSettings> settings = parse_settings_line(line);
@@ -20,15 +26,19 @@ bool read_block(LineReader& reader, Sheet& sheet) {
   while (reader.next(line) && !is_marker_line(line)) {
     std::optional<StoredField> stored = parse_field_line(line);
     if (!stored || stored->line < 0 || stored->line >= SHEET_LINES) return false;
-    SheetField* field = sheet.create_field(stored->column, stored->line, false);
+    SheetField* field = sheet.create_field(stored->column, stored->line, false).field;
     if (field == nullptr) return false;
     field->kind = stored->kind;
     field->length = stored->length;
     field->flags = stored->flags;
     if (stored->kind == FIELD_LITERAL) {
-      field->text = sheet.keep_text(stored->text);
+      TextResult kept = sheet.keep_text(stored->text);
+      field->text = kept.text;
       // A literal whose text could not be kept has no length either.
-      if (field->text == nullptr) field->length = 0;
+      if (field->text == nullptr) {
+        field->length = 0;
+        message = kept.message;
+      }
     } else {
       field->text = sheet.find_catalogue_name(std::string(stored->text).c_str());
     }
@@ -39,34 +49,33 @@ bool read_block(LineReader& reader, Sheet& sheet) {
 
 }  // namespace
 
-void SheetStore::load_named(const std::string& name) {
+StoreOutcome SheetStore::load_named(const std::string& name) {
   sheet_.start_empty_sheet();
   std::unique_ptr<File> in = open_stored();
-  if (in == nullptr) {
-    screen_.show_message("OOPS! Cannot open sheet file");
-    return;
-  }
+  if (in == nullptr) return {false, NO_SHEETS_FILE};
   LineReader reader(*in);
   std::string line;
   bool found = false;
   while (!found && reader.next(line)) found = is_marker_line(line) && marker_name(line) == name;
   if (!found) {
     in->close();
-    screen_.show_message(reader.failed() ? "OOPS! Cannot open sheet file" : "OOPS! Sheet not available");
-    return;
+    return {false, reader.failed() ? NO_SHEETS_FILE : NO_SUCH_SHEET};
   }
   sheet_.name = name;
-  bool complete = read_block(reader, sheet_);
+  StoreOutcome outcome;
+  outcome.ok = read_block(reader, sheet_, outcome.message);
   in->close();
-  if (!complete) {
-    screen_.show_message("Corrupt sheet (cleared)");
+  if (!outcome.ok) {
+    outcome.message = CORRUPT;
     sheet_.start_empty_sheet();
   }
   sheet_.modified = false;
+  return outcome;
 }
 
-void SheetStore::load_sheet_at_start() {
-  if (list_.find_sheet_name(DEFAULT_SHEET_NAME) >= 0) load_named(std::string(DEFAULT_SHEET_NAME));
+StoreOutcome SheetStore::load_sheet_at_start() {
+  if (list_.find_sheet_name(DEFAULT_SHEET_NAME) < 0) return {};
+  return load_named(std::string(DEFAULT_SHEET_NAME));
 }
 
 }  // namespace mivo

@@ -4,9 +4,9 @@
 namespace mivo {
 namespace {
 
-ColorBlock block(const Settings& settings, std::string_view text_key, std::string_view bar_key) {
-  std::uint8_t text = settings.colour(text_key);
-  return ColorBlock{text, text, text, text, settings.colour(bar_key)};
+ColorBlock block(const Settings& settings, ColourSetting text_setting, ColourSetting bar_setting) {
+  std::uint8_t text = settings.colour(text_setting);
+  return ColorBlock{text, text, text, text, settings.colour(bar_setting)};
 }
 
 }  // namespace
@@ -17,11 +17,17 @@ BorderChars BorderChars::from_text(std::string_view text) {
   return b;
 }
 
-ColorBlock menu_colors(const Settings& settings) { return block(settings, "color-menutext", "color-menubar"); }
-ColorBlock browse_colors(const Settings& settings) {
-  return block(settings, "color-browsetext", "color-browsebar");
+ColorBlock menu_colors(const Settings& settings) {
+  return block(settings, ColourSetting::menu_text, ColourSetting::menu_bar);
 }
-ColorBlock edit_colors(const Settings& settings) { return block(settings, "color-edittext", "color-editbar"); }
-BorderChars border_chars(const Settings& settings) { return BorderChars::from_text(settings.text("border-chars")); }
+ColorBlock browse_colors(const Settings& settings) {
+  return block(settings, ColourSetting::browse_text, ColourSetting::browse_bar);
+}
+ColorBlock edit_colors(const Settings& settings) {
+  return block(settings, ColourSetting::edit_text, ColourSetting::edit_bar);
+}
+BorderChars border_chars(const Settings& settings) {
+  return BorderChars::from_text(settings.text(TextSetting::border_chars));
+}
 
 }  // namespace mivo

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "ui/frame.h"
+#include "ui/box.h"
 #include "ui/menu.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
@@ -14,7 +14,7 @@
 namespace mivo {
 namespace {
 
-// One running form: where it is and what it was given, defaults resolved.
+// One running form: where it is and what it was given.
 struct Form {
   Terminal& term;
   Box box;
@@ -76,7 +76,7 @@ void draw_item(const Form& f, const FormItem& item, std::uint8_t attribute) {
 
 // The box, then every item in table order.
 void draw_form(const Form& f) {
-  draw_frame(f.term, f.box, f.frame_colors.base, f.frame_colors.frame, f.border);
+  draw_box(f.term, f.box, f.frame_colors.base, f.frame_colors.frame, f.border);
   for (const FormItem& item : f.items) {
     draw_item(f, item, item.kind == ITEM_LABEL ? f.frame_colors.text : f.frame_colors.item);
   }
@@ -92,8 +92,8 @@ int read_key_on(const Form& f, const FormItem& item, std::string_view shown_text
 
 int visit_input(const Form& f, const FormItem& item) {
   const std::array<int, 4> end_keys{KEY_TAB, f.keys.next, f.keys.previous, f.keys.leave};
-  const int key = run_prompt(f.term, item_column(f, item), item_row(f, item), item.width, item.capacity,
-                             &f.edit_colors, *item.input, end_keys);
+  const int key = run_prompt(f.term, {item_column(f, item), item_row(f, item)}, {item.width, item.capacity},
+                             *item.input, end_keys, f.edit_colors);
   draw_item(f, item, f.frame_colors.item);
   return key;
 }
@@ -124,8 +124,8 @@ int visit_choice(const Form& f, const FormItem& item) {
     draw_item(f, item, f.frame_colors.item);
     return key;
   }
-  const int chosen = run_menu(f.term, item_column(f, item), choice_menu_row(f, item), *item.number,
-                              &f.edit_colors, &f.border, item.choices);
+  const int chosen = run_menu(f.term, {item_column(f, item), choice_menu_row(f, item)}, item.choices,
+                              {f.edit_colors, f.border}, *item.number);
   if (chosen >= 0) *item.number = static_cast<std::int16_t>(chosen);
   // The menu has painted over part of the form.
   draw_form(f);
@@ -180,22 +180,13 @@ FormStep form_step(FormState& state, std::span<const FormItem> items, const Form
   return FormStep::stay;
 }
 
-int run_form(Terminal& term, int column, int row, int width, int height, const ColorBlock* frame_colors,
-             const ColorBlock* edit_colors, const BorderChars* border, const FormKeys* keys,
-             std::span<const FormItem> items) {
-  if (width >= FORM_WIDTH_LIMIT || width < 0) return -1;
+int run_form(Terminal& term, const Box& box, std::span<const FormItem> items, const FormLook& look,
+             const FormKeys& keys) {
+  if (box.width >= FORM_WIDTH_LIMIT || box.width < 0) return -1;
   // With nothing to select the user could never act or leave.
   const int first = first_selectable(items);
   if (first < 0) return -1;
-  const BorderChars no_border;
-  const FormKeys default_keys;
-  const Form form{term,
-                  {column, row, width, height},
-                  frame_colors != nullptr ? *frame_colors : DEFAULT_COLORS,
-                  edit_colors != nullptr ? *edit_colors : DEFAULT_COLORS,
-                  border != nullptr ? *border : no_border,
-                  keys != nullptr ? *keys : default_keys,
-                  items};
+  const Form form{term, box, look.frame_colors, look.edit_colors, look.border, keys, items};
 
   draw_form(form);
   FormState state{first};

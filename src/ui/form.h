@@ -5,6 +5,7 @@
 
 #include "platform/keys.h"
 #include "platform/terminal.h"
+#include "ui/box.h"
 #include "ui/colors.h"
 #include "ui/form_item.h"
 
@@ -19,6 +20,14 @@ struct FormKeys {
   int next = KEY_DOWN;
   int previous = KEY_UP;
   int leave = KEY_ESC;
+};
+
+// How a form looks: the frame block colours the box, labels and values; the
+// editing block goes to the line prompt of inputs and the menu of choices.
+struct FormLook {
+  ColorBlock frame_colors = DEFAULT_COLORS;
+  ColorBlock edit_colors = DEFAULT_COLORS;
+  BorderChars border;  // six blanks unless given
 };
 
 // Everything the form's own keys change: the index of the current item.
@@ -36,15 +45,11 @@ int first_selectable(std::span<const FormItem> items);
 // selected; leave and Escape end the form.
 FormStep form_step(FormState& state, std::span<const FormItem> items, const FormKeys& keys, int key);
 
-// Shows the form in a box of width x height at (column, row) and lets the
-// user change its values until leaving it. The frame block colours the box,
-// labels and values; the editing block goes to the line prompt of inputs and
-// the menu of choices; no block selects DEFAULT_COLORS, no border six blanks,
-// no keys the default FormKeys. Returns 0 when the user left, and -1 without
-// drawing for a width of FORM_WIDTH_LIMIT or more, a negative width, or a
-// table with no selectable item. The current attribute is 0x07 on return.
-int run_form(Terminal& term, int column, int row, int width, int height, const ColorBlock* frame_colors,
-             const ColorBlock* edit_colors, const BorderChars* border, const FormKeys* keys,
-             std::span<const FormItem> items);
+// Shows the form in the box and lets the user change its values until
+// leaving it. Returns 0 when the user left, and -1 without drawing for a
+// width of FORM_WIDTH_LIMIT or more, a negative width, or a table with no
+// selectable item. The current attribute is 0x07 on return.
+int run_form(Terminal& term, const Box& box, std::span<const FormItem> items, const FormLook& look = {},
+             const FormKeys& keys = {});
 
 }  // namespace mivo

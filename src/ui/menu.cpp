@@ -5,11 +5,14 @@
 #include <string>
 
 #include "platform/keys.h"
-#include "ui/frame.h"
+#include "ui/box.h"
 #include "ui/screen.h"
 
 namespace mivo {
 namespace {
+
+// Left of the texts: the frame and a blank; the same on their right.
+constexpr int MARGIN = 2;
 
 // Where a menu sits: its corner and the width of its text column.
 struct MenuPlace {
@@ -30,7 +33,7 @@ void draw_menu_item(Terminal& term, const MenuPlace& at, std::span<const MenuIte
   std::string line(items[static_cast<std::size_t>(i)].text);
   line.resize(static_cast<std::size_t>(at.text_width), ' ');
   term.set_attribute(attribute);
-  put_clipped(term, at.column + 2, at.row + 1 + i, line);
+  put_clipped(term, at.column + MARGIN, at.row + 1 + i, line);
 }
 
 void draw_all_items(Terminal& term, const MenuPlace& at, std::span<const MenuItem> items,
@@ -42,12 +45,14 @@ void draw_all_items(Terminal& term, const MenuPlace& at, std::span<const MenuIte
 void draw_menu(Terminal& term, const MenuPlace& at, std::span<const MenuItem> items, const MenuState& state,
                const ColorBlock& colors, const BorderChars& border) {
   const int count = static_cast<int>(items.size());
-  draw_frame(term, {at.column, at.row, at.text_width + 4, count + 2}, colors.frame, colors.frame, border);
+  draw_box(term, {at.column, at.row, at.text_width + 2 * MARGIN, count + 2}, colors.frame, colors.frame, border);
   draw_all_items(term, at, items, colors.text);
   draw_menu_item(term, at, items, state.current, colors.bar);
 }
 
 }  // namespace
+
+int menu_box_width(std::span<const MenuItem> items) { return widest_text(items) + 2 * MARGIN; }
 
 MenuStep menu_step(MenuState& state, std::span<const MenuItem> items, int key) {
   const int count = static_cast<int>(items.size());
@@ -78,18 +83,16 @@ MenuStep menu_step(MenuState& state, std::span<const MenuItem> items, int key) {
   return MenuStep::stay;
 }
 
-int run_menu(Terminal& term, int column, int row, int initial, const ColorBlock* colors,
-             const BorderChars* border, std::span<const MenuItem> items) {
+int run_menu(Terminal& term, Place place, std::span<const MenuItem> items, const MenuLook& look, int initial) {
   // An empty list has nothing to choose; it is refused before anything is drawn.
   if (items.empty()) return MENU_CANCELLED;
-  const MenuPlace at{column, row, widest_text(items)};
+  const MenuPlace at{place.column, place.row, widest_text(items)};
   if (at.text_width > MENU_TEXT_MAX) return MENU_TOO_WIDE;
-  const ColorBlock& block = colors != nullptr ? *colors : DEFAULT_COLORS;
-  const BorderChars& frame = border != nullptr ? *border : BorderChars{};
+  const ColorBlock& block = look.colors;
 
   // An initial index outside the list puts the bar on the nearest entry.
   MenuState state{std::clamp(initial, 0, static_cast<int>(items.size()) - 1)};
-  draw_menu(term, at, items, state, block, frame);
+  draw_menu(term, at, items, state, block, look.border);
   for (;;) {
     const int key = term.read_key();
     draw_menu_item(term, at, items, state.current, block.text);

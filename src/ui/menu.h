@@ -4,6 +4,7 @@
 #include <span>
 
 #include "platform/terminal.h"
+#include "ui/box.h"
 #include "ui/colors.h"
 #include "ui/menu_item.h"
 
@@ -29,17 +30,26 @@ enum class MenuStep {
   cancelled,  // the user left without a choice
 };
 
+// How a menu window looks.
+struct MenuLook {
+  ColorBlock colors = DEFAULT_COLORS;
+  BorderChars border;  // six blanks unless given
+};
+
+// The width of the box run_menu draws for the entries: the widest text and
+// two cells either side.
+int menu_box_width(std::span<const MenuItem> items);
+
 // Acts on one key: the bar keys first, then Enter and Escape with their
 // cursor-key twins, then the entries' own keys, the first match winning.
 MenuStep menu_step(MenuState& state, std::span<const MenuItem> items, int key);
 
-// Shows the entries in a framed box whose top-left corner is at (column, row)
-// and lets the user choose one. No colours select DEFAULT_COLORS, no border
-// six blanks. Returns the chosen index, MENU_CANCELLED on Escape or cursor
-// left (and for an empty list, without drawing), or MENU_TOO_WIDE when an
-// entry is longer than MENU_TEXT_MAX, without drawing. On return the current
-// attribute is the block's `base`.
-int run_menu(Terminal& term, int column, int row, int initial, const ColorBlock* colors,
-             const BorderChars* border, std::span<const MenuItem> items);
+// Shows the entries in a framed box whose top-left corner is at `at` and
+// lets the user choose one, the bar starting on entry `initial` (the nearest
+// entry when that is outside the list). Returns the chosen index,
+// MENU_CANCELLED on Escape or cursor left (and for an empty list, without
+// drawing), or MENU_TOO_WIDE when an entry is longer than MENU_TEXT_MAX,
+// without drawing. On return the current attribute is the look's `base`.
+int run_menu(Terminal& term, Place at, std::span<const MenuItem> items, const MenuLook& look = {}, int initial = 0);
 
 }  // namespace mivo

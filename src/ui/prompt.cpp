@@ -104,15 +104,14 @@ PromptStep edit(PromptState& s, const PromptSize& size, int key) {
 
 // The field as the user sees it: exactly `width` cells from the scroll offset,
 // with bytes outside 32..126 shown as "?".
-void draw_field(Terminal& term, int column, int row, int width, const ColorBlock& colors,
-                const PromptState& s) {
+void draw_field(Terminal& term, Place at, int width, const ColorBlock& colors, const PromptState& s) {
   std::string cells(static_cast<std::size_t>(width), ' ');
   for (int i = 0; i < width && s.scroll + i < length_of(s); ++i) {
     const auto c = static_cast<std::uint8_t>(s.text[static_cast<std::size_t>(s.scroll + i)]);
     cells[static_cast<std::size_t>(i)] = ascii_shown(c);
   }
   term.set_attribute(s.prefilled ? colors.bar : colors.text);
-  put_clipped(term, column, row, cells);
+  put_clipped(term, at.column, at.row, cells);
 }
 
 }  // namespace
@@ -141,20 +140,18 @@ void prompt_literal(PromptState& state, const PromptSize& size, int key) {
   if (byte != '\0') insert_char(state, size, byte);
 }
 
-int run_prompt(Terminal& term, int column, int row, int width, int capacity, const ColorBlock* colors,
-               std::string& buffer, EndKeys end_keys) {
-  if (width < 1 || width > PROMPT_WIDTH_MAX || capacity < 2) return -1;
-  const ColorBlock& block = colors != nullptr ? *colors : DEFAULT_COLORS;
-  const PromptSize size{width, capacity};
-  PromptState state = prompt_start(buffer, width);
+int run_prompt(Terminal& term, Place at, PromptSize size, std::string& buffer, EndKeys end_keys,
+               const ColorBlock& colors) {
+  if (size.width < 1 || size.width > PROMPT_WIDTH_MAX || size.capacity < 2) return -1;
+  PromptState state = prompt_start(buffer, size.width);
   int last_key = 0;
   for (;;) {
     if (state.redraw || state.done) {
-      draw_field(term, column, row, width, block, state);
+      draw_field(term, at, size.width, colors, state);
       state.redraw = false;
     }
     if (state.done) break;
-    term.move(column + state.cursor - state.scroll, row);
+    term.move(at.column + state.cursor - state.scroll, at.row);
     last_key = term.read_key();
     if (prompt_step(state, size, end_keys, last_key) == PromptStep::wants_literal) {
       prompt_literal(state, size, term.read_key());

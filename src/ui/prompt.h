@@ -7,6 +7,7 @@
 
 #include "platform/keys.h"
 #include "platform/terminal.h"
+#include "ui/box.h"
 #include "ui/colors.h"
 
 namespace mivo {
@@ -52,13 +53,13 @@ PromptStep prompt_step(PromptState& state, const PromptSize& size, EndKeys end_k
 // Inserts the low byte of `key` after Ctrl+V; a zero byte inserts nothing.
 void prompt_literal(PromptState& state, const PromptSize& size, int key);
 
-// Edits `buffer` in the field at (column, row) until Enter, Escape or an end
-// key, and returns that key; the buffer holds the edited text in every case.
-// The text shows in the block's `bar` until the first key, then in `text`; no
-// colours select DEFAULT_COLORS. Returns -1 at once, drawing nothing and
-// leaving the buffer alone, for a width outside 1..PROMPT_WIDTH_MAX or a
-// capacity below 2. The current attribute is 0x07 on return.
-int run_prompt(Terminal& term, int column, int row, int width, int capacity, const ColorBlock* colors,
-               std::string& buffer, EndKeys end_keys);
+// Edits `buffer` in the field that starts at `at` until Enter, Escape or an
+// end key, and returns that key; the buffer holds the edited text in every
+// case. The text shows in the block's `bar` until the first key, then in
+// `text`. Returns -1 at once, drawing nothing and leaving the buffer alone,
+// for a width outside 1..PROMPT_WIDTH_MAX or a capacity below 2. The current
+// attribute is 0x07 on return.
+int run_prompt(Terminal& term, Place at, PromptSize size, std::string& buffer, EndKeys end_keys,
+               const ColorBlock& colors = DEFAULT_COLORS);
 
 }  // namespace mivo

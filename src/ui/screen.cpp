@@ -18,7 +18,7 @@ void put_clipped(Terminal& term, int column, int row, std::string_view text) {
 }
 
 void Screen::clear_screen() {
-  term_.set_attribute(settings_.colour("color-background"));
+  term_.set_attribute(settings_.colour(ColourSetting::background));
   term_.clear();
   // A message stays visible until the status line is drawn over it, even
   // when the screen is repainted from scratch in between.
@@ -26,15 +26,15 @@ void Screen::clear_screen() {
 }
 
 void Screen::show_hint(std::string_view text) {
-  if (settings_.number("show-hints") == 0) return;
+  if (settings_.number(NumberSetting::show_hints) == 0) return;
   term_.move(0, geometry_.hint_row());
-  term_.set_attribute(settings_.colour("color-background"));
+  term_.set_attribute(settings_.colour(ColourSetting::background));
   term_.clear_to_end_of_row();
   draw_hint_text(text);
 }
 
 void Screen::draw_hint_text(std::string_view text) {
-  term_.set_attribute(settings_.colour("color-infotext"));
+  term_.set_attribute(settings_.colour(ColourSetting::info_text));
   int length = static_cast<int>(text.size());
   int column = geometry_.columns / 2 - length / 2 - 1;
   std::string line;
@@ -52,7 +52,7 @@ void Screen::show_message(std::string_view text) {
 }
 
 void Screen::draw_message(std::string_view text) {
-  term_.set_attribute(settings_.colour("color-alert"));
+  term_.set_attribute(settings_.colour(ColourSetting::alert));
   int length = static_cast<int>(text.size());
   int column = geometry_.columns / 2 - length / 2 - 4;
   std::string line = ">>> ";
@@ -63,7 +63,7 @@ void Screen::draw_message(std::string_view text) {
 
 void Screen::clear_message() {
   term_.move(0, geometry_.status_row());
-  term_.set_attribute(settings_.colour("color-background"));
+  term_.set_attribute(settings_.colour(ColourSetting::background));
   term_.clear_to_end_of_row();
   message_shown_.reset();
 }

@@ -8,7 +8,9 @@
 #include "config/settings.h"
 #include "platform/terminal.h"
 #include "ui/colors.h"
-#include "ui/geometry.h"
+#include "ui/form.h"
+#include "ui/layout.h"
+#include "ui/menu.h"
 
 namespace mivo {
 
@@ -29,6 +31,10 @@ class Screen {
   ColorBlock browse_colors() const { return mivo::browse_colors(settings_); }
   ColorBlock edit_colors() const { return mivo::edit_colors(settings_); }
   BorderChars border() const { return border_chars(settings_); }
+  // The program's menus and forms: menu_colors and the border-chars frame,
+  // and edit_colors for what a form edits.
+  MenuLook menu_look() const { return {menu_colors(), border()}; }
+  FormLook form_look() const { return {menu_colors(), edit_colors(), border()}; }
 
   // Clears the whole screen in color-background.
   void clear_screen();
@@ -38,6 +44,10 @@ class Screen {
   void draw_hint_text(std::string_view text);
   // A message on the message line in color-alert, between ">>> " and " <<<".
   void show_message(std::string_view text);
+  // The message an operation gave with its outcome, when it gave one.
+  void show_outcome(std::string_view message) {
+    if (!message.empty()) show_message(message);
+  }
   // Clears the message line.
   void clear_message();
   // The message on screen, or nothing.

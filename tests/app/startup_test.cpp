@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_terminal.h"
+#include "support/memory_terminal.h"
 #include "support/fake_platform.h"
 #include "support/fixtures.h"
 
@@ -61,6 +61,12 @@ TEST_F(StartupTest, EachFailureEndsWithItsMessage) {
       {"tag file missing", [](StartupTest& t) { std::filesystem::remove(t.base + ".tg"); }, "missing tag file"},
       {"tag file of 511 bytes", [](StartupTest& t) { write_file(t.base + ".tg", std::string(511, '\0')); },
        "invalid tag file"},
+      {"header and tag file of two imports",
+       [](StartupTest& t) {
+         test::put_bytes(t.base + ".db", 1000, "MIVO-GEN0000000000000002");
+         test::put_bytes(t.base + ".tg", 512, "MIVO-GEN0000000000000001");
+       },
+       "corrupt database"},
   };
   for (const auto& c : cases) {
     SetUp();

@@ -59,13 +59,13 @@ TEST(ReadConfig, StoresValuesByType) {
                  "zoom-mode = 0\n",
                  s),
             0);
-  EXPECT_EQ(s.number("rg-default-flags"), 24);
-  EXPECT_EQ(s.number("rg-add-cr"), 0);
-  EXPECT_EQ(s.colour("color-alert"), 7);
-  EXPECT_EQ(s.colour("color-menutext"), 0x46);
-  EXPECT_EQ(s.text("border-chars"), "++++-|");
-  EXPECT_EQ(s.text("rg-view-command"), "/usr/bin/less   ");  // trailing blanks belong to the value
-  EXPECT_EQ(s.number("zoom-mode"), 0);                       // the last line wins
+  EXPECT_EQ(s.number(NumberSetting::rg_default_flags), 24);
+  EXPECT_EQ(s.number(NumberSetting::rg_add_cr), 0);
+  EXPECT_EQ(s.colour(ColourSetting::alert), 7);
+  EXPECT_EQ(s.colour(ColourSetting::menu_text), 0x46);
+  EXPECT_EQ(s.text(TextSetting::border_chars), "++++-|");
+  EXPECT_EQ(s.text(TextSetting::rg_view_command), "/usr/bin/less   ");  // trailing blanks belong to the value
+  EXPECT_EQ(s.number(NumberSetting::zoom_mode), 0);                       // the last line wins
 }
 
 TEST(ReadConfig, QuotesDropTheFirstAndLastCharacter) {
@@ -82,29 +82,43 @@ TEST(ReadConfig, QuotesDropTheFirstAndLastCharacter) {
   for (const auto& c : cases) {
     Settings s;
     ASSERT_EQ(read(c.line, s), 0) << c.line;
-    EXPECT_EQ(s.text("rg-view-command"), c.value) << c.line;
+    EXPECT_EQ(s.text(TextSetting::rg_view_command), c.value) << c.line;
   }
 }
 
 TEST(ReadConfig, CarriageReturnsAreDroppedEverywhere) {
   Settings s;
   ASSERT_EQ(read("rg-view-command = /usr/\rbin/less\r\n", s), 0);
-  EXPECT_EQ(s.text("rg-view-command"), "/usr/bin/less");
+  EXPECT_EQ(s.text(TextSetting::rg_view_command), "/usr/bin/less");
 }
 
 TEST(ReadConfig, ALastLineWithoutLineEndIsIgnored) {
   Settings s;
   ASSERT_EQ(read("zoom-mode = 1\nshow-hints = 0", s), 0);
-  EXPECT_EQ(s.number("zoom-mode"), 1);
-  EXPECT_EQ(s.number("show-hints"), 1);
+  EXPECT_EQ(s.number(NumberSetting::zoom_mode), 1);
+  EXPECT_EQ(s.number(NumberSetting::show_hints), 1);
 }
 
 TEST(ReadConfig, VeryLongLinesAreReadWhole) {
   Settings s;
   ASSERT_EQ(read("rg-view-command = " + std::string(10000, 'v') + "\nzoom-mode = 1\n", s), 0);
-  EXPECT_EQ(s.text("rg-view-command"), std::string(257, 'v'));
-  EXPECT_EQ(s.number("zoom-mode"), 1);
+  EXPECT_EQ(s.text(TextSetting::rg_view_command), std::string(257, 'v'));
+  EXPECT_EQ(s.number(NumberSetting::zoom_mode), 1);
   EXPECT_EQ(read(std::string(10000, 'k') + " = 1\n", s), -1);
+}
+
+TEST(ReadConfig, ALineLongerThanTheLimitIsTheFilesError) {
+  // "show-hints = 1" and blanks: a valid line of any length.
+  auto line_of = [](std::size_t length) {
+    std::string line = "show-hints = 0";
+    return line + std::string(length - line.size(), ' ') + "\n";
+  };
+  Settings s;
+  ASSERT_EQ(read(line_of(CONFIG_LINE_LIMIT), s), 0);
+  EXPECT_EQ(s.number(NumberSetting::show_hints), 0);
+  Settings t;
+  EXPECT_EQ(read(line_of(CONFIG_LINE_LIMIT + 1), t), -2);
+  EXPECT_EQ(t.number(NumberSetting::show_hints), 1);
 }
 
 TEST(ReadConfig, AMissingFileGivesMinusTwo) {
@@ -112,6 +126,9 @@ TEST(ReadConfig, AMissingFileGivesMinusTwo) {
   PosixFiles files;
   Settings s;
   EXPECT_EQ(read_config(files, dir.file("missing"), s), -2);
+  // Nor is anything but a regular file read: a device of endless bytes, a folder.
+  EXPECT_EQ(read_config(files, "/dev/zero", s), -2);
+  EXPECT_EQ(read_config(files, dir.path().string(), s), -2);
 }
 
 }  // namespace

@@ -4,31 +4,33 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
+#include <string>
 
 namespace mivo {
 namespace {
 
 TEST(Settings, DefaultsAreTheTablesValues) {
   Settings s;
-  EXPECT_EQ(s.colour("color-background"), 0x1F);
-  EXPECT_EQ(s.colour("color-alert"), 0x4E);
-  EXPECT_EQ(s.colour("color-menutext"), 0x3F);
-  EXPECT_EQ(s.colour("color-menubar"), 0x6F);
-  EXPECT_EQ(s.colour("color-infotext"), 0x6F);
-  EXPECT_EQ(s.colour("color-edittext"), 0x70);
-  EXPECT_EQ(s.colour("color-editbar"), 0x6F);
-  EXPECT_EQ(s.colour("color-browseframe"), 0x70);
-  EXPECT_EQ(s.colour("color-browsetext"), 0x78);
-  EXPECT_EQ(s.colour("color-browsehead"), 0x74);
-  EXPECT_EQ(s.colour("color-browsebar"), 0x6F);
-  EXPECT_EQ(s.text("border-chars"), "      ");
-  EXPECT_EQ(s.number("show-hints"), 1);
-  EXPECT_EQ(s.number("zoom-mode"), 0);
-  EXPECT_EQ(s.text("report-generator"), "./mivo_rg");
-  EXPECT_EQ(s.text("rg-print-command"), "/usr/bin/lp");
-  EXPECT_EQ(s.text("rg-view-command"), "/usr/bin/more");
-  EXPECT_EQ(s.number("rg-add-cr"), 1);
-  EXPECT_EQ(s.number("rg-default-flags"), 24);
+  EXPECT_EQ(s.colour(ColourSetting::background), 0x1F);
+  EXPECT_EQ(s.colour(ColourSetting::alert), 0x4E);
+  EXPECT_EQ(s.colour(ColourSetting::menu_text), 0x3F);
+  EXPECT_EQ(s.colour(ColourSetting::menu_bar), 0x6F);
+  EXPECT_EQ(s.colour(ColourSetting::info_text), 0x6F);
+  EXPECT_EQ(s.colour(ColourSetting::edit_text), 0x70);
+  EXPECT_EQ(s.colour(ColourSetting::edit_bar), 0x6F);
+  EXPECT_EQ(s.colour(ColourSetting::browse_frame), 0x70);
+  EXPECT_EQ(s.colour(ColourSetting::browse_text), 0x78);
+  EXPECT_EQ(s.colour(ColourSetting::browse_head), 0x74);
+  EXPECT_EQ(s.colour(ColourSetting::browse_bar), 0x6F);
+  EXPECT_EQ(s.text(TextSetting::border_chars), "      ");
+  EXPECT_EQ(s.number(NumberSetting::show_hints), 1);
+  EXPECT_EQ(s.number(NumberSetting::zoom_mode), 0);
+  EXPECT_EQ(s.text(TextSetting::report_generator), "./mivo_rg");
+  EXPECT_EQ(s.text(TextSetting::rg_print_command), "/usr/bin/lp");
+  EXPECT_EQ(s.text(TextSetting::rg_view_command), "/usr/bin/more");
+  EXPECT_EQ(s.number(NumberSetting::rg_add_cr), 1);
+  EXPECT_EQ(s.number(NumberSetting::rg_default_flags), 24);
 }
 
 TEST(Settings, TableHoldsThirtyEightDistinctKeys) {
@@ -44,26 +46,47 @@ TEST(Settings, AssignConvertsByTypeAndDefaultsComeBack) {
   EXPECT_TRUE(s.assign("rg-view-command", "/usr/bin/less"));
   EXPECT_FALSE(s.assign("no-such-key", "1"));
   EXPECT_FALSE(s.assign("Zoom-mode", "1"));
-  EXPECT_EQ(s.colour("color-alert"), 0x46);
-  EXPECT_EQ(s.number("rg-default-flags"), 1);
-  EXPECT_EQ(s.text("rg-view-command"), "/usr/bin/less");
+  EXPECT_EQ(s.colour(ColourSetting::alert), 0x46);
+  EXPECT_EQ(s.number(NumberSetting::rg_default_flags), 1);
+  EXPECT_EQ(s.text(TextSetting::rg_view_command), "/usr/bin/less");
   s.apply_defaults();
-  EXPECT_EQ(s.colour("color-alert"), 0x4E);
-  EXPECT_EQ(s.text("rg-view-command"), "/usr/bin/more");
+  EXPECT_EQ(s.colour(ColourSetting::alert), 0x4E);
+  EXPECT_EQ(s.text(TextSetting::rg_view_command), "/usr/bin/more");
 }
 
 TEST(Settings, TextValuesKeepWhatTheirBufferHolds) {
   Settings s;
   s.assign("border-chars", std::string(40, '*'));
-  EXPECT_EQ(s.text("border-chars"), std::string(31, '*'));
+  EXPECT_EQ(s.text(TextSetting::border_chars), std::string(31, '*'));
   s.assign("rg-print-command", std::string(300, 'p'));
-  EXPECT_EQ(s.text("rg-print-command").size(), 257u);
+  EXPECT_EQ(s.text(TextSetting::rg_print_command).size(), 257u);
+}
+
+// Whether a setting can be asked for with a value of this type.
+template <typename Name>
+concept NamesANumber = requires(const Settings& s, Name name) { s.number(name); };
+template <typename Name>
+concept NamesAText = requires(const Settings& s, Name name) { s.text(name); };
+
+const SettingSpec& entry(std::string_view key) {
+  for (const SettingSpec& spec : Settings::table()) {
+    if (spec.key == key) return spec;
+  }
+  throw std::invalid_argument("no entry " + std::string(key));
 }
 
 TEST(Settings, AskingForAKeyTheProgramLacksIsAProgrammingError) {
+  // The program names its settings by enumerator, so a misspelt key or one
+  // of the wrong type does not compile.
+  static_assert(!NamesANumber<std::string_view> && !NamesAText<const char*>);
+  static_assert(!NamesANumber<ColourSetting> && !NamesAText<NumberSetting>);
+  static_assert(NamesANumber<NumberSetting> && NamesAText<TextSetting>);
+  // Code that walks the table asks each entry in its own form.
   Settings s;
-  EXPECT_THROW(s.number("colour-background"), std::logic_error);
-  EXPECT_THROW(s.text("show-hints"), std::logic_error);
+  EXPECT_EQ(s.number_of(entry("color-background")), 0x1F);
+  EXPECT_EQ(s.text_of(entry("border-chars")), "      ");
+  EXPECT_THROW(s.text_of(entry("show-hints")), std::logic_error);
+  EXPECT_THROW(s.number_of(entry("border-chars")), std::logic_error);
 }
 
 }  // namespace

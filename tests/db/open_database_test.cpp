@@ -55,5 +55,56 @@ TEST(OpenDatabase, GivesTheFirstFailureInStartUpOrder) {
   }
 }
 
+// Generation marks as one import writes them: the header's last 24 bytes,
+// the first 24 bytes of every index entry, the 24 bytes after the tag table.
+struct Marks {
+  std::string header, index, tags;  // "" leaves that file unmarked
+};
+constexpr const char* GEN1 = "MIVO-GEN0000000000000001";
+constexpr const char* GEN2 = "MIVO-GEN0000000000000002";
+
+TEST(OpenDatabase, RefusesFilesOfTwoImportsAsACorruptDatabase) {
+  const struct {
+    const char* what;
+    Marks marks;
+    bool empty_index;
+    const char* message;
+  } cases[] = {
+      {"no marks, as from elsewhere", {"", "", ""}, false, ""},
+      {"one import", {GEN1, GEN1, GEN1}, false, ""},
+      {"one import, empty index", {GEN1, "", GEN1}, true, ""},
+      {"an index made elsewhere", {GEN1, "", GEN1}, false, ""},
+      {"new header over old tags", {GEN2, GEN1, GEN1}, false, "corrupt database"},
+      {"new header and index over old tags", {GEN2, GEN2, GEN1}, false, "corrupt database"},
+      {"new header, empty new index, old tags", {GEN2, "", GEN1}, true, "corrupt database"},
+      {"old index under a new header and tags", {GEN2, GEN1, GEN2}, false, "corrupt database"},
+      {"new header over unmarked files", {GEN1, "", ""}, false, "corrupt database"},
+      {"new tags over unmarked files", {"", "", GEN1}, false, "corrupt database"},
+      {"new index over unmarked files", {"", GEN1, ""}, false, "corrupt database"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::string base = dir.file("shop");
+    test::write_database(base, {.fields = {"name"}, .records = {{"Ada"}, {"Bo"}}});
+    if (c.empty_index) write_file(base + ".x", "");
+    if (!c.marks.header.empty()) test::put_bytes(base + ".db", 1000, c.marks.header);
+    if (!c.marks.index.empty()) {
+      for (std::size_t entry = 0; entry < 2; ++entry) test::put_bytes(base + ".x", entry * 32, c.marks.index);
+    }
+    if (!c.marks.tags.empty()) test::put_bytes(base + ".tg", 512, c.marks.tags);
+    PosixFiles files;
+    Catalogue catalogue;
+    RecordAccess records;
+    std::optional<std::string_view> failure = open_database(files, base, catalogue, records);
+    EXPECT_EQ(failure.value_or(""), c.message) << c.what;
+    if (!failure && !c.empty_index) {
+      // The first entry was read for its mark; the walk still starts at it.
+      IndexEntry entry = records.next_index_entry();
+      EXPECT_EQ(entry.position, 1) << c.what;
+      EXPECT_EQ(entry.record_number, 1) << c.what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mivo

@@ -11,7 +11,7 @@
 #include "app/app.h"
 #include "mkdb/csv.h"
 #include "mkdb/mkdb_command.h"
-#include "platform/memory_terminal.h"
+#include "support/memory_terminal.h"
 #include "support/fake_platform.h"
 #include "support/fixtures.h"
 #include "support/program.h"
@@ -29,7 +29,8 @@ struct Demo {
   Demo() {
     std::ostringstream out;
     std::ostringstream err;
-    int status = mkdb::run_mkdb({DEMO_DIR + "/customers.csv", base}, out, err);
+    PosixFiles files;
+    int status = mkdb::run_mkdb(files, {DEMO_DIR + "/customers.csv", base}, out, err);
     EXPECT_EQ(status, mkdb::EXIT_DONE) << err.str();
     std::filesystem::copy_file(DEMO_DIR + "/demo.rs", base + ".rs");
     std::filesystem::copy_file(DEMO_DIR + "/mivo.cfg", dir.file("mivo.cfg"));

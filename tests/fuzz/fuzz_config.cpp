@@ -7,7 +7,7 @@
 #include "config/settings.h"
 #include "fuzz_checks.h"
 #include "memory_files.h"
-#include "platform/memory_terminal.h"
+#include "support/memory_terminal.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
 
@@ -27,30 +27,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Settings defaults;
     for (const SettingSpec& spec : Settings::table()) {
       if (spec.type == SettingType::text) {
-        fuzz::require(settings.text(spec.key) == defaults.text(spec.key), "a text setting changed without a line");
+        fuzz::require(settings.text_of(spec) == defaults.text_of(spec), "a text setting changed without a line");
       } else {
-        fuzz::require(settings.number(spec.key) == defaults.number(spec.key), "a setting changed without a line");
+        fuzz::require(settings.number_of(spec) == defaults.number_of(spec), "a setting changed without a line");
       }
     }
   }
   for (const SettingSpec& spec : Settings::table()) {
     if (spec.type == SettingType::text) {
-      fuzz::require(settings.text(spec.key).size() <= spec.capacity, "a text setting outgrew its buffer");
+      fuzz::require(settings.text_of(spec).size() <= spec.capacity, "a text setting outgrew its buffer");
     }
   }
 
   // Whatever was read, the widgets it colours and frames stay on the screen.
   MemoryTerminal term;
   Screen screen(term, settings);
-  screen.set_geometry(Geometry::for_zoom(settings.number("zoom-mode") != 0));
+  screen.set_geometry(Geometry::for_zoom(settings.number(NumberSetting::zoom_mode) != 0));
   screen.clear_screen();
   screen.show_hint("Main menu: manage sheets");
   screen.show_message("Report kept in .rpt file");
   const MenuItem items[] = {{'l', "Load sheet      [L]"}, {'q', "Quit to Mivo    [Q]"}};
-  ColorBlock colors = screen.menu_colors();
-  BorderChars border = screen.border();
   term.push_keys("<Down><Enter>");
-  fuzz::require(run_menu(term, 30, 6, 0, &colors, &border, items) == 1, "the menu answers its keys");
+  fuzz::require(run_menu(term, {30, 6}, items, screen.menu_look()) == 1, "the menu answers its keys");
   fuzz::require(term.offscreen_writes() == 0, "something was drawn off the screen");
   return 0;
 }

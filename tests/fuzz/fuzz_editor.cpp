@@ -18,7 +18,7 @@
 #include "fuzz_checks.h"
 #include "memory_files.h"
 #include "platform/keys.h"
-#include "platform/memory_terminal.h"
+#include "support/memory_terminal.h"
 #include "store/sheet_store.h"
 #include "support/fake_platform.h"
 #include "support/faulty_files.h"

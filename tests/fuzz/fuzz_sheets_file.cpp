@@ -7,16 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "config/settings.h"
 #include "db/catalogue.h"
 #include "fuzz_checks.h"
 #include "memory_files.h"
-#include "platform/memory_terminal.h"
 #include "sheet/sheet.h"
 #include "store/sheet_format.h"
 #include "store/sheet_list.h"
 #include "store/sheet_store.h"
 #include "support/fixtures.h"
-#include "ui/screen.h"
 
 using namespace mivo;
 
@@ -33,16 +32,12 @@ struct World {
     catalogue.build();
     sheet.start_empty_sheet();
   }
-  std::string message() const { return screen.message_shown().value_or(""); }
-
   fuzz::MemoryFiles files;
-  MemoryTerminal term;
   Settings settings;
-  Screen screen{term, settings};
   Catalogue catalogue;
-  Sheet sheet{screen, catalogue};
-  SheetList list{screen};
-  SheetStore store{files, screen, sheet, list, SHEETS};
+  Sheet sheet{catalogue, settings.number(NumberSetting::rg_default_flags)};
+  SheetList list;
+  SheetStore store{files, sheet, list, SHEETS};
 };
 
 // How a sheet loads: whether it loaded with no message at all, and what it holds.
@@ -53,10 +48,9 @@ struct Loaded {
 };
 
 Loaded load(World& w, const std::string& name) {
-  w.screen.forget_message();
-  w.store.load_named(name);
+  const StoreOutcome loaded = w.store.load_named(name);
   fuzz::require(!w.sheet.modified, "a load left the sheet modified");
-  return Loaded{!w.screen.message_shown().has_value(), fuzz::image_of(w.sheet)};
+  return Loaded{loaded.message.empty(), fuzz::image_of(w.sheet)};
 }
 
 // The names of every marker line of a file, in file order.
@@ -94,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     load(w, name);
     const std::string previous = w.files.get(SHEETS).value_or("");
     w.sheet.modified = true;
-    fuzz::require(w.store.rewrite_sheets_file(nullptr), "a store failed on files that never fail");
+    fuzz::require(w.store.store_current().ok, "a store failed on files that never fail");
     fuzz::require(!w.sheet.modified, "a store left the sheet modified");
     fuzz::require(w.files.get(WORK) == previous, "the work file is not the file before the store");
     const std::string now = w.files.get(SHEETS).value_or("");
@@ -118,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     w.sheet.name = "(none of the listed names)";
     const std::string dropped = names.front();
     const std::string previous = w.files.get(SHEETS).value_or("");
-    fuzz::require(w.store.rewrite_sheets_file(&dropped), "a drop failed on files that never fail");
+    fuzz::require(w.store.drop_sheet(dropped).ok, "a drop failed on files that never fail");
     fuzz::require(w.files.get(WORK) == previous, "the work file is not the file before the drop");
     std::vector<std::string> markers = marker_names(w.files.get(SHEETS).value_or(""));
     fuzz::require(std::count(markers.begin(), markers.end(), dropped) == 0, "a dropped sheet is still there");

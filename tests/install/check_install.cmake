@@ -1,6 +1,9 @@
 # Installs the build in BUILD_DIR into a scratch prefix and checks what lands
-# there: both programs, which must run, and both manual pages, which must
-# format without warnings where groff is at hand.
+# there: both programs, which must run; both manual pages, which must format
+# without warnings where groff is at hand; and the example, from which the
+# installed mivo_mkdb makes a database that the installed mivo_rg, started in
+# tmux with the installed configuration, prints a report of.
+# Also given: BINDIR, MANDIR and DOCDIR (relative to the prefix), VERSION.
 set(prefix "${BUILD_DIR}/install-check")
 file(REMOVE_RECURSE "${prefix}")
 
@@ -10,19 +13,27 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed:\n${output}")
 endif()
 
-foreach(installed bin/mivo_rg bin/mivo_mkdb share/man/man1/mivo_rg.1 share/man/man1/mivo_mkdb.1)
+set(examples "${prefix}/${DOCDIR}/examples")
+foreach(installed "${BINDIR}/mivo_rg" "${BINDIR}/mivo_mkdb" "${MANDIR}/man1/mivo_rg.1" "${MANDIR}/man1/mivo_mkdb.1"
+                  "${DOCDIR}/examples/mivo.cfg" "${DOCDIR}/examples/customers.csv" "${DOCDIR}/examples/demo.rs")
   if(NOT EXISTS "${prefix}/${installed}")
     message(FATAL_ERROR "cmake --install put no ${installed} under the prefix")
   endif()
 endforeach()
+set(mkdb "${prefix}/${BINDIR}/mivo_mkdb")
+set(rg "${prefix}/${BINDIR}/mivo_rg")
 
-execute_process(COMMAND "${prefix}/bin/mivo_mkdb" --help RESULT_VARIABLE status OUTPUT_VARIABLE output)
-if(NOT status EQUAL 0 OR NOT output STREQUAL "Usage: mivo_mkdb [--tag all|none|N,M-K] file.csv database\n")
+execute_process(COMMAND "${mkdb}" --help RESULT_VARIABLE status OUTPUT_VARIABLE output)
+if(NOT status EQUAL 0 OR NOT output STREQUAL "Usage: mivo_mkdb [--tag all|none|N,M-K] [--pad] file.csv database\n")
   message(FATAL_ERROR "the installed mivo_mkdb --help gave ${status}: ${output}")
 endif()
+execute_process(COMMAND "${mkdb}" --version RESULT_VARIABLE status OUTPUT_VARIABLE output)
+if(NOT status EQUAL 0 OR NOT output STREQUAL "mivo_mkdb ${VERSION}\n")
+  message(FATAL_ERROR "the installed mivo_mkdb --version gave ${status}: ${output}")
+endif()
 
-# Without a terminal mivo_rg can only say so, which shows that it runs.
-execute_process(COMMAND "${prefix}/bin/mivo_rg" demo mivo.cfg INPUT_FILE /dev/null
+# Without a terminal mivo_rg can only say so.
+execute_process(COMMAND "${rg}" demo mivo.cfg INPUT_FILE /dev/null
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT status EQUAL 1 OR NOT errors MATCHES "^MIVO_RG: cannot initialise terminal\r?\n$")
   message(FATAL_ERROR "the installed mivo_rg gave ${status}: ${errors}")
@@ -31,12 +42,87 @@ endif()
 find_program(GROFF groff)
 if(GROFF)
   foreach(page mivo_rg.1 mivo_mkdb.1)
-    execute_process(COMMAND "${GROFF}" -man -Tutf8 -ww -z "${prefix}/share/man/man1/${page}"
+    execute_process(COMMAND "${GROFF}" -man -Tutf8 -ww -z "${prefix}/${MANDIR}/man1/${page}"
                     RESULT_VARIABLE status ERROR_VARIABLE warnings)
     if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
       message(FATAL_ERROR "${page} does not format cleanly:\n${warnings}")
     endif()
   endforeach()
+endif()
+
+# The three commands of the manual pages, in a folder of the user's: the
+# sheets copied, the database made, mivo_rg started.
+set(work "${prefix}/work")
+file(MAKE_DIRECTORY "${work}")
+file(COPY "${examples}/demo.rs" DESTINATION "${work}")
+execute_process(COMMAND "${mkdb}" "${examples}/customers.csv" demo WORKING_DIRECTORY "${work}"
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0 OR NOT output MATCHES "^mivo_mkdb: demo.db, .x, .tg: 6 fields, 40 records, 40 tagged\n$")
+  message(FATAL_ERROR "the installed mivo_mkdb on the installed CSV file gave ${status}: ${output}")
+endif()
+
+find_program(TMUX tmux)
+if(NOT TMUX)
+  message(FATAL_ERROR "the install check starts mivo_rg in tmux, which is not installed")
+endif()
+string(RANDOM LENGTH 8 socket)
+set(socket "mivo-install-check-${socket}")
+# No status line, so that the pane has all 25 rows.
+file(WRITE "${prefix}/tmux.conf" "set-option -g status off\n")
+function(tmux)
+  execute_process(COMMAND "${TMUX}" -L "${socket}" -f "${prefix}/tmux.conf" ${ARGN}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT status EQUAL 0)
+    execute_process(COMMAND "${TMUX}" -L "${socket}" kill-server OUTPUT_QUIET ERROR_QUIET)
+    message(FATAL_ERROR "tmux ${ARGN} failed: ${output}")
+  endif()
+  set(tmux_output "${output}" PARENT_SCOPE)
+endfunction()
+# Waits up to ten seconds for the text to show in the pane.
+function(wait_for text)
+  foreach(attempt RANGE 500)
+    tmux(capture-pane -p -t 0)
+    string(FIND "${tmux_output}" "${text}" at)
+    if(NOT at EQUAL -1)
+      return()
+    endif()
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 0.02)
+  endforeach()
+  execute_process(COMMAND "${TMUX}" -L "${socket}" kill-server OUTPUT_QUIET ERROR_QUIET)
+  message(FATAL_ERROR "the installed mivo_rg never showed \"${text}\":\n${tmux_output}")
+endfunction()
+
+# The pane runs a script of its own, with only PATH, HOME and TERM set.
+file(WRITE "${prefix}/start" "cd '${work}' && '${rg}' demo '${examples}/mivo.cfg' 2>err\n"
+                             "echo $? >rc.tmp && mv rc.tmp rc\n"
+                             "sleep 30\n")
+tmux(new-session -d -x 80 -y 25 "env -i PATH=/usr/bin:/bin HOME='${work}' TERM=tmux-256color sh '${prefix}/start'")
+wait_for("[Arrow keys]=navigate, [ENTER]=edit, [ESC]=menu")
+tmux(send-keys -t 0 Escape)
+wait_for("Print report    [P]")
+tmux(send-keys -t 0 p)
+wait_for("Report complete. And now?")
+tmux(send-keys -t 0 f)
+wait_for("Report kept in .rpt file")
+tmux(send-keys -t 0 Escape)
+wait_for("Quit to Mivo    [Q]")
+tmux(send-keys -t 0 q)
+foreach(attempt RANGE 500)
+  if(EXISTS "${work}/rc")
+    break()
+  endif()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 0.02)
+endforeach()
+execute_process(COMMAND "${TMUX}" -L "${socket}" kill-server OUTPUT_QUIET ERROR_QUIET)
+file(READ "${work}/rc" status)
+file(READ "${work}/err" errors)
+if(NOT status STREQUAL "0\n" OR NOT errors STREQUAL "")
+  message(FATAL_ERROR "the installed mivo_rg ended with ${status}: ${errors}")
+endif()
+file(READ "${work}/demo.rpt" report)
+string(FIND "${report}" "Clara Abernethy" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the report of the installed example has no \"Clara Abernethy\":\n${report}")
 endif()
 
 file(REMOVE_RECURSE "${prefix}")

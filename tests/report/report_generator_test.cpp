@@ -1,4 +1,4 @@
-// Tests for report generation: the bytes of the report file, the progress text and the failures.
+// Tests for report generation, with no screen and no terminal: the bytes of the report file, the progress told and the failures.
 #include "report/report_generator.h"
 
 #include <gtest/gtest.h>
@@ -9,18 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_terminal.h"
+#include "config/settings.h"
 #include "support/fixtures.h"
 
 namespace mivo {
 namespace {
 
-using Outcome = ReportGenerator::Outcome;
+using Outcome = ReportResult;
 using test::read_file;
 using test::write_file;
 
 constexpr int BOTH = FLAG_FILL | FLAG_TRIM;
-constexpr int HINT_ROW = 23;
 const std::vector<std::string> FIELD_NAMES = {"first", "last", "town"};
 const std::vector<std::vector<std::string>> PEOPLE = {
     {"Ann", "Lee", "Oslo"}, {"Bob", "Ray", "Rome"}, {"Cy", "Ng", "Kiev"}};
@@ -49,12 +48,6 @@ std::string times(int n, const std::string& s) {
   return out;
 }
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-
-// The hint row as the terminal shows it with this text centred on it.
-std::string hint_row_with(const std::string& text) {
-  int column = 80 / 2 - static_cast<int>(text.size()) / 2;
-  return blanks(column) + text + blanks(80 - column - static_cast<int>(text.size())) + "|\n";
-}
 
 // Report files on a full disk: their writes, or their close, fail.
 class FullDiskFile : public File {
@@ -92,7 +85,8 @@ class FullDiskFiles : public Files {
 };
 
 // A database in a fresh folder, a sheet over its catalogue, and a generator
-// writing "<folder>/people.rpt".
+// writing "<folder>/people.rpt". A run keeps its outcome and the progress it
+// told: REPORT_STARTED, then the index position of each record written.
 struct Bench {
   explicit Bench(Files* report_files = nullptr) : files(report_files != nullptr ? *report_files : posix) {
     sheet.start_empty_sheet();
@@ -113,13 +107,14 @@ struct Bench {
 
   void place(const std::vector<Placed>& fields) {
     for (const Placed& p : fields) {
-      SheetField* f = sheet.create_field(static_cast<std::int16_t>(p.column), static_cast<std::int16_t>(p.line), true);
+      SheetField* f =
+          sheet.create_field(static_cast<std::int16_t>(p.column), static_cast<std::int16_t>(p.line), true).field;
       if (f == nullptr) throw std::runtime_error("sheet full");
       f->kind = p.kind;
       f->length = static_cast<std::int16_t>(p.length);
       f->flags = static_cast<std::int16_t>(p.flags);
       if (p.kind == FIELD_LITERAL) {
-        f->text = sheet.keep_text(p.text);
+        f->text = sheet.keep_text(p.text).text;
       } else {
         // A name missing from the catalogue stays the test's own text.
         const char* own = p.text == nullptr ? nullptr : catalogue.find_name(p.text);
@@ -129,22 +124,26 @@ struct Bench {
   }
 
   void set(const char* key, const char* value) { settings.assign(key, value); }
-  Outcome generate() { return generator.generate_report(base); }
+  Outcome generate() {
+    const LineEnd line_end = settings.number(NumberSetting::rg_add_cr) != 0 ? LineEnd::cr_lf : LineEnd::lf;
+    progress.clear();
+    last = generator.generate_report(base, line_end, [this](int position) { progress.push_back(position); });
+    return last.result;
+  }
   std::string report() const { return read_file(base + ".rpt"); }
-  std::string message() const { return screen.message_shown().value_or("(none)"); }
-  std::string hint_row() const { return term.row_text(HINT_ROW); }
+  std::string message() const { return last.message.empty() ? "(none)" : std::string(last.message); }
 
   test::TempDir dir;
   std::string base = dir.file("people");
   PosixFiles posix;
   Files& files;
-  MemoryTerminal term;
   Settings settings;
-  Screen screen{term, settings};
   Catalogue catalogue;
   RecordAccess records;
-  Sheet sheet{screen, catalogue};
-  ReportGenerator generator{files, screen, sheet, catalogue, records};
+  Sheet sheet{catalogue, settings.number(NumberSetting::rg_default_flags)};
+  ReportGenerator generator{files, sheet, catalogue, records};
+  ReportOutcome last;
+  std::vector<int> progress;
 };
 
 struct LayoutCase {
@@ -297,12 +296,12 @@ TEST(ReportGenerator, LiteralsPrintTheirTextAndALiteralWithoutTextPrintsNothing)
     b.sheet.settings.indent = 0;
     b.set("rg-add-cr", "0");
     b.place({lit(5, 0, "|")});
-    SheetField* f = b.sheet.create_field(0, 0, true);
+    SheetField* f = b.sheet.create_field(0, 0, true).field;
     ASSERT_NE(f, nullptr);
     f->kind = FIELD_LITERAL;
     f->length = 5;
     f->flags = static_cast<std::int16_t>(c.flags);
-    f->text = c.text != nullptr ? b.sheet.keep_text(c.text) : nullptr;
+    f->text = c.text != nullptr ? b.sheet.keep_text(c.text).text : nullptr;
     // Printed twice, so a report that keeps what it found out keeps it right.
     ASSERT_EQ(b.generate(), Outcome::complete);
     ASSERT_EQ(b.generate(), Outcome::complete);
@@ -325,7 +324,7 @@ TEST(ReportGenerator, NoTaggedRecordGivesAnEmptyFileThatReplacesAnOldOne) {
     b.place({lit(0, 0, "Hello")});
     write_file(b.base + ".rpt", "an older report");
     EXPECT_EQ(b.generate(), Outcome::complete) << c.name;
-    EXPECT_EQ(b.generator.report_name(), b.base + ".rpt") << c.name;
+    EXPECT_EQ(b.last.report_name, b.base + ".rpt") << c.name;
     EXPECT_EQ(b.report(), "") << c.name;
     EXPECT_EQ(b.message(), "(none)") << c.name;
   }
@@ -356,33 +355,22 @@ TEST(ReportGenerator, ASecondReportStartsAfresh) {
   EXPECT_EQ(b.report(), expected);
 }
 
-TEST(ReportGenerator, ProgressShowsTheIndexPositionEvenWithHintsOff) {
+TEST(ReportGenerator, ProgressGivesTheIndexPositionOfEachTaggedRecord) {
   Bench b;
-  b.set("show-hints", "0");
   b.open({.records = PEOPLE, .index = {3, 3, 3, 3, 3, 3, 2}, .tagged = {7}});
   b.sheet.settings.indent = 0;
   b.set("rg-add-cr", "0");
   b.place({db(0, 0, "first", 3)});
   ASSERT_EQ(b.generate(), Outcome::complete);
   EXPECT_EQ(b.report(), "Bob\n\f");
-  EXPECT_EQ(b.hint_row(), hint_row_with("Generating record #7")) << b.term.dump();
+  EXPECT_EQ(b.progress, (std::vector<int>{REPORT_STARTED, 7}));
 }
 
-TEST(ReportGenerator, TheGeneratingHintFollowsShowHints) {
-  const struct {
-    const char* show_hints;
-    std::string row;
-  } cases[] = {
-      {"1", hint_row_with("Generating")},
-      {"0", blanks(80) + "|\n"},
-  };
-  for (const auto& c : cases) {
-    Bench b;
-    b.set("show-hints", c.show_hints);
-    b.open({.records = {}});
-    ASSERT_EQ(b.generate(), Outcome::complete);
-    EXPECT_EQ(b.hint_row(), c.row) << "show-hints " << c.show_hints;
-  }
+TEST(ReportGenerator, AnEmptyIndexStillTellsTheStart) {
+  Bench b;
+  b.open({.records = {}});
+  ASSERT_EQ(b.generate(), Outcome::complete);
+  EXPECT_EQ(b.progress, (std::vector<int>{REPORT_STARTED}));
 }
 
 TEST(ReportGenerator, AnUnknownFieldNameStopsWithTheLineWrittenSoFar) {
@@ -397,7 +385,7 @@ TEST(ReportGenerator, AnUnknownFieldNameStopsWithTheLineWrittenSoFar) {
     // The page holds the record's two lines, so the last page is ended.
     EXPECT_EQ(b.report(), "    A \f");
     EXPECT_EQ(b.message(), "unknown field name in sheet");
-    EXPECT_EQ(b.hint_row(), hint_row_with("Generating record #1"));
+    EXPECT_EQ(b.progress, (std::vector<int>{REPORT_STARTED, 1}));
   }
 }
 
@@ -410,7 +398,7 @@ TEST(ReportGenerator, ARecordBeyondTheFileIsADatabaseReadError) {
   EXPECT_EQ(b.generate(), Outcome::failed);
   EXPECT_EQ(b.report(), "Ann\n\f");
   EXPECT_EQ(b.message(), "Database read error");
-  EXPECT_EQ(b.hint_row(), hint_row_with("Generating record #2"));
+  EXPECT_EQ(b.progress, (std::vector<int>{REPORT_STARTED, 1, 2}));
 }
 
 TEST(ReportGenerator, ABrokenIndexEntryIsAnIndexReadError) {
@@ -441,9 +429,9 @@ TEST(ReportGenerator, AReportFileThatCannotBeCreated) {
   b.base = b.dir.file("missing/people");
   EXPECT_EQ(b.generate(), Outcome::not_created);
   EXPECT_EQ(b.message(), "Cannot open report file");
-  EXPECT_EQ(b.generator.report_name(), b.base + ".rpt");
+  EXPECT_EQ(b.last.report_name, b.base + ".rpt");
   EXPECT_FALSE(test::file_exists(b.base + ".rpt"));
-  EXPECT_EQ(b.hint_row(), blanks(80) + "|\n");  // no "Generating" either
+  EXPECT_TRUE(b.progress.empty());  // no start either
 }
 
 TEST(ReportGenerator, AFailedWriteStopsTheReport) {
@@ -454,16 +442,14 @@ TEST(ReportGenerator, AFailedWriteStopsTheReport) {
     bool fail_close;
     int indent;
     const std::string* index;
-    const char* progress;
+    int last_record;
     const char* message;
   } cases[] = {
       // Two lines of 32,767 indent blanks overflow the buffer within the first record.
-      {"writes fail within the first record", true, false, 32767, nullptr, "Generating record #1",
-       "Cannot write report file"},
-      {"writes fail at the final flush", true, false, 4, nullptr, "Generating record #3", "Cannot write report file"},
-      {"the close fails", false, true, 4, nullptr, "Generating record #3", "Cannot write report file"},
-      {"an earlier failure keeps its message", true, false, 4, &broken_index, "Generating record #2",
-       "Index read error"},
+      {"writes fail within the first record", true, false, 32767, nullptr, 1, "Cannot write report file"},
+      {"writes fail at the final flush", true, false, 4, nullptr, 3, "Cannot write report file"},
+      {"the close fails", false, true, 4, nullptr, 3, "Cannot write report file"},
+      {"an earlier failure keeps its message", true, false, 4, &broken_index, 2, "Index read error"},
   };
   for (const auto& c : cases) {
     FullDiskFiles full(c.fail_writes, c.fail_close);
@@ -473,7 +459,8 @@ TEST(ReportGenerator, AFailedWriteStopsTheReport) {
     b.place({lit(0, 0, "Hello"), lit(0, 1, "World")});
     EXPECT_EQ(b.generate(), Outcome::failed) << c.name;
     EXPECT_EQ(b.message(), c.message) << c.name;
-    EXPECT_EQ(b.hint_row(), hint_row_with(c.progress)) << c.name;
+    ASSERT_FALSE(b.progress.empty()) << c.name;
+    EXPECT_EQ(b.progress.back(), c.last_record) << c.name;
   }
 }
 

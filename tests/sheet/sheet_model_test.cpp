@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
+#include <string>
 
-#include "platform/memory_terminal.h"
+#include "config/settings.h"
 #include "support/fixtures.h"
 
 namespace mivo {
 namespace {
 
+// A sheet with no screen. The helpers keep the messages of what they did the
+// way the message line would, the last one staying.
 class SheetModelTest : public ::testing::Test {
  public:
   SheetModelTest() {
@@ -21,19 +25,38 @@ class SheetModelTest : public ::testing::Test {
   }
 
   SheetField* literal(int column, int line, int length, const char* text = nullptr) {
-    SheetField* f = sheet.create_field(static_cast<std::int16_t>(column), static_cast<std::int16_t>(line), true);
+    return literal_on(sheet, column, line, length, text);
+  }
+  SheetField* literal_on(Sheet& on, int column, int line, int length, const char* text = nullptr) {
+    SheetField* f = create(on, column, line, true);
     f->length = static_cast<std::int16_t>(length);
-    if (text != nullptr) f->text = sheet.keep_text(text);
+    if (text != nullptr) f->text = keep(on, text);
     return f;
   }
 
-  std::string message() const { return screen.message_shown().value_or("(none)"); }
+  SheetField* create(Sheet& on, int column, int line, bool link) {
+    return note(on.create_field(static_cast<std::int16_t>(column), static_cast<std::int16_t>(line), link));
+  }
+  SheetField* create(int column, int line) { return create(sheet, column, line, true); }
+  const char* keep(const char* text) { return keep(sheet, text); }
+  const char* keep(Sheet& on, const char* text) {
+    TextResult kept = on.keep_text(text);
+    note_message(kept.message);
+    return kept.text;
+  }
+  SheetField* note(const FieldResult& result) {
+    note_message(result.message);
+    return result.field;
+  }
+  void note_message(std::string_view message) {
+    if (!message.empty()) shown = std::string(message);
+  }
+  std::string message() const { return shown.value_or("(none)"); }
 
-  MemoryTerminal term;
   Settings settings;
-  Screen screen{term, settings};
   Catalogue catalogue;
-  Sheet sheet{screen, catalogue};
+  Sheet sheet{catalogue, settings.number(NumberSetting::rg_default_flags)};
+  std::optional<std::string> shown;
 };
 
 TEST_F(SheetModelTest, AnEmptySheetHasDefaultsAndNoFields) {
@@ -53,16 +76,18 @@ TEST_F(SheetModelTest, AnEmptySheetHasDefaultsAndNoFields) {
 
 TEST_F(SheetModelTest, NewFieldsGoToTheFrontOfTheirLineWithTheDefaultFlags) {
   settings.assign("rg-default-flags", "0x9");
-  SheetField* a = literal(1, 4, 1);
-  SheetField* b = literal(5, 4, 1);
-  EXPECT_EQ(sheet.line_list(4), b);
+  Sheet flagged{catalogue, settings.number(NumberSetting::rg_default_flags)};
+  flagged.start_empty_sheet();
+  SheetField* a = literal_on(flagged, 1, 4, 1);
+  SheetField* b = literal_on(flagged, 5, 4, 1);
+  EXPECT_EQ(flagged.line_list(4), b);
   EXPECT_EQ(b->next, a);
   EXPECT_EQ(a->next, nullptr);
   EXPECT_EQ(a->kind, FIELD_LITERAL);
   EXPECT_EQ(a->flags, 9);
-  EXPECT_TRUE(sheet.modified);
-  SheetField* loose = sheet.create_field(2, 6, false);
-  EXPECT_TRUE(sheet.line_is_empty(6));
+  EXPECT_TRUE(flagged.modified);
+  SheetField* loose = create(flagged, 2, 6, false);
+  EXPECT_TRUE(flagged.line_is_empty(6));
   EXPECT_EQ(loose->line, 6);
 }
 
@@ -70,14 +95,14 @@ TEST_F(SheetModelTest, UnlinkFindsThisVeryRecordInItsOwnLine) {
   SheetField* a = literal(1, 2, 1);
   SheetField* b = literal(5, 2, 1);
   SheetField* c = literal(9, 2, 1);
-  EXPECT_EQ(sheet.unlink_field(b), b);
+  EXPECT_EQ(note(sheet.unlink_field(b)), b);
   EXPECT_EQ(sheet.line_list(2), c);
   EXPECT_EQ(c->next, a);
 
   // A field whose line says another list is not found there.
   sheet.modified = false;
   a->line = 3;
-  EXPECT_EQ(sheet.unlink_field(a), nullptr);
+  EXPECT_EQ(note(sheet.unlink_field(a)), nullptr);
   EXPECT_EQ(message(), "OOPS! Failed to unlink field!");
   EXPECT_EQ(c->next, a);
   EXPECT_FALSE(sheet.modified);
@@ -85,17 +110,16 @@ TEST_F(SheetModelTest, UnlinkFindsThisVeryRecordInItsOwnLine) {
 
 TEST_F(SheetModelTest, ThePoolHolds511FieldsAndRefusesThe512th) {
   for (int i = 0; i < 511; ++i) {
-    ASSERT_NE(sheet.create_field(static_cast<std::int16_t>(i % 72), static_cast<std::int16_t>(i / 72), true), nullptr)
-        << "field " << i;
+    ASSERT_NE(create(i % 72, i / 72), nullptr) << "field " << i;
   }
-  EXPECT_FALSE(screen.message_shown().has_value());
-  EXPECT_EQ(sheet.create_field(0, 59, true), nullptr);
+  EXPECT_FALSE(shown.has_value());
+  EXPECT_EQ(create(0, 59), nullptr);
   EXPECT_EQ(message(), "Not enough memory for new field");
   EXPECT_TRUE(sheet.line_is_empty(59));
   // Existing fields stay, and a discarded field's space comes back.
   SheetField* first = sheet.line_list(0);
-  sheet.discard_field(first, true);
-  EXPECT_NE(sheet.create_field(0, 59, true), nullptr);
+  EXPECT_EQ(sheet.discard_field(first, true), "");
+  EXPECT_NE(create(0, 59), nullptr);
 }
 
 TEST_F(SheetModelTest, TextsCostTheirLengthPlusOneRoundedUpToEvenPlusTwo) {
@@ -103,19 +127,19 @@ TEST_F(SheetModelTest, TextsCostTheirLengthPlusOneRoundedUpToEvenPlusTwo) {
   EXPECT_EQ(FieldPool::text_cost(1), 4u);
   EXPECT_EQ(FieldPool::text_cost(2), 6u);
   EXPECT_EQ(FieldPool::text_cost(3), 6u);
-  const char* t = sheet.keep_text("abc");
+  const char* t = keep("abc");
   EXPECT_EQ(sheet.pool_used(), 6u);
   sheet.release_text(t);
   EXPECT_EQ(sheet.pool_used(), 0u);
   // Fill the pool with texts: 8190 bytes hold 1365 texts of 3 characters.
-  for (int i = 0; i < 1365; ++i) ASSERT_NE(sheet.keep_text("abc"), nullptr) << i;
-  EXPECT_EQ(sheet.keep_text("abc"), nullptr);
+  for (int i = 0; i < 1365; ++i) ASSERT_NE(keep("abc"), nullptr) << i;
+  EXPECT_EQ(keep("abc"), nullptr);
   EXPECT_EQ(message(), "Not enough memory to save string");
 }
 
 TEST_F(SheetModelTest, CopiesOfLiteralsOwnTheirText) {
   SheetField* source = literal(10, 1, 5, "hello");
-  SheetField* copy = sheet.copy_field(*source);
+  SheetField* copy = note(sheet.copy_field(*source));
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy->text, source->text);
   EXPECT_STREQ(copy->text, "hello");
@@ -134,7 +158,7 @@ TEST_F(SheetModelTest, DatabaseFieldsReferToTheCataloguesOwnName) {
   f->text = sheet.find_catalogue_name("city");
   EXPECT_EQ(f->text, catalogue.field_name(1));
   EXPECT_EQ(sheet.find_catalogue_name("City"), nullptr);
-  SheetField* copy = sheet.copy_field(*f);
+  SheetField* copy = note(sheet.copy_field(*f));
   EXPECT_EQ(copy->text, catalogue.field_name(1));
   std::size_t used = sheet.pool_used();
   sheet.discard_field(f, true);
@@ -144,11 +168,11 @@ TEST_F(SheetModelTest, DatabaseFieldsReferToTheCataloguesOwnName) {
 
 TEST_F(SheetModelTest, ACopyWhoseTextDoesNotFitIsNotMade) {
   SheetField* source = literal(0, 0, 5, "hello");
-  while (sheet.keep_text("x") != nullptr) {
+  while (keep("x") != nullptr) {
   }
   // Room for a record (16 bytes) may remain, but not for the text as well.
   std::size_t used = sheet.pool_used();
-  EXPECT_EQ(sheet.copy_field(*source), nullptr);
+  EXPECT_EQ(note(sheet.copy_field(*source)), nullptr);
   EXPECT_EQ(sheet.pool_used(), used);
 }
 

@@ -47,7 +47,7 @@ void prepare(StoreWorld& w, const Scenario& s) {
   }
 }
 
-bool rewrite(StoreWorld& w, const Scenario& s) { return w.store.rewrite_sheets_file(s.drop ? &DROPPED : nullptr); }
+bool rewrite(StoreWorld& w, const Scenario& s) { return (s.drop ? w.drop(DROPPED) : w.store_current()).ok; }
 
 // Failures that must not pass for success: anything that goes wrong with the
 // new file, with reading the previous one, or with moving either into place.
@@ -108,7 +108,7 @@ TEST(RewriteFaultsTest, EveryFailedFileOperationLeavesThePreviousFileOrAWholeNew
                 << where;
           }
           EXPECT_EQ(w.sheet.modified, s.drop) << where;
-          EXPECT_FALSE(w.screen.message_shown().has_value()) << where;
+          EXPECT_FALSE(w.shown.has_value()) << where;
           continue;
         }
         EXPECT_TRUE(w.message() == "failed to create sheet file" ||
@@ -134,7 +134,7 @@ TEST(RewriteFaultsTest, AFolderThatTakesNoNewFilesLeavesTheSheetsFileAlone) {
   w.add(0, 0, FIELD_LITERAL, 3, 24, "new");
   std::filesystem::permissions(w.dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
 
-  EXPECT_FALSE(w.store.rewrite_sheets_file(nullptr));
+  EXPECT_FALSE(w.store_current().ok);
   EXPECT_EQ(w.message(), "failed to create sheet file");
   EXPECT_TRUE(w.sheet.modified);
   EXPECT_EQ(w.sheets_bytes(), BEFORE);

@@ -52,7 +52,7 @@ TEST(SheetLoadTest, LoadsSettingsAndFieldsEachLineInReverseFileOrder) {
                               {-4, 59, 0, 2, 1, "[]"}}) +
                  sheet_block("Last", {3, 3, 3, 3, 0}));
   dirty(w);
-  w.store.load_named("Wanted");
+  w.load("Wanted");
 
   EXPECT_EQ(w.sheet.name, "Wanted");
   EXPECT_EQ(w.sheet.settings, (SheetSettings{2, 64, 1, 55, 1}));
@@ -62,23 +62,23 @@ TEST(SheetLoadTest, LoadsSettingsAndFieldsEachLineInReverseFileOrder) {
   EXPECT_EQ(w.sheet.line_list(3)->next->text, w.catalogue.field_name(0));
   EXPECT_EQ(w.sheet.cursor_column, 0);
   EXPECT_FALSE(w.sheet.modified);
-  EXPECT_FALSE(w.screen.message_shown().has_value());
+  EXPECT_FALSE(w.shown.has_value());
 }
 
 TEST(SheetLoadTest, ACrLfFileLoads) {
   StoreWorld w;
   write_file(w.sheets_file, "\x01" "Crlf\r\n2 70 0 50 1\r\n5 1 0 3 24 [a]b]\r\n7 1 1 4 8 [city]\r\n");
-  w.store.load_named("Crlf");
+  w.load("Crlf");
   EXPECT_EQ(w.sheet.settings, (SheetSettings{2, 70, 0, 50, 1}));
   EXPECT_EQ(fields_of(w.sheet), (std::vector<std::string>{"7 1 1 4 8 [city]", "5 1 0 3 24 [a]b]"}));
-  EXPECT_FALSE(w.screen.message_shown().has_value());
+  EXPECT_FALSE(w.shown.has_value());
 }
 
 TEST(SheetLoadTest, OfTwoBlocksWithOneNameTheFirstLoads) {
   StoreWorld w;
   write_file(w.sheets_file, sheet_block("Twin", {1, 50, 0, 60, 0}, {{0, 0, 0, 5, 24, "first"}}) +
                                 sheet_block("Twin", {2, 50, 0, 60, 0}, {{0, 0, 0, 6, 24, "second"}}));
-  w.store.load_named("Twin");
+  w.load("Twin");
   EXPECT_EQ(w.sheet.settings.indent, 1);
   EXPECT_EQ(fields_of(w.sheet), (std::vector<std::string>{"0 0 0 5 24 [first]"}));
 }
@@ -98,7 +98,7 @@ TEST(SheetLoadTest, LinesThatDoNotReadClearTheSheetUnderTheChosenName) {
     StoreWorld w;
     write_file(w.sheets_file, "\x01" "Bad\n" + body + sheet_block("Good", {4, 72, 0, 60, 0}));
     dirty(w);
-    w.store.load_named("Bad");
+    w.load("Bad");
     EXPECT_EQ(w.message(), "Corrupt sheet (cleared)") << body;
     EXPECT_EQ(w.sheet.name, "Bad") << body;
     expect_empty(w);
@@ -109,14 +109,14 @@ TEST(SheetLoadTest, ANameNotInTheFileOrAMissingFileLeavesAnEmptySheetUnderTheOld
   StoreWorld w;
   w.sheet.name = "Mine";
   dirty(w);
-  w.store.load_named("Absent");  // no sheets file
+  w.load("Absent");  // no sheets file
   EXPECT_EQ(w.message(), "OOPS! Cannot open sheet file");
   EXPECT_EQ(w.sheet.name, "Mine");
   expect_empty(w);
 
   write_file(w.sheets_file, sheet_block("absent", {4, 72, 0, 60, 0}) + "\x01" "Absent");
   dirty(w);
-  w.store.load_named("Absent");
+  w.load("Absent");
   EXPECT_EQ(w.message(), "OOPS! Sheet not available");
   EXPECT_EQ(w.sheet.name, "Mine");
   expect_empty(w);
@@ -142,7 +142,7 @@ TEST(SheetLoadTest, AReadErrorIsNeverTakenForTheEndOfTheFile) {
     w.sheet.name = "Mine";
     dirty(w);
     w.files.fail(test::FileOp::read, c.failing_read);
-    w.store.load_named("Wanted");
+    w.load("Wanted");
     EXPECT_EQ(w.message(), c.message) << c.failing_read;
     EXPECT_EQ(w.sheet.name, c.name_after) << c.failing_read;
     expect_empty(w);
@@ -154,13 +154,13 @@ TEST(SheetLoadTest, AtStartOnlyADefaultSheetInTheListIsLoaded) {
   write_file(w.sheets_file, sheet_block("Other", {1, 1, 1, 1, 1}) + sheet_block("*default*", {2, 50, 0, 60, 0}));
   dirty(w);
   w.list.add_sheet_name("Other");
-  w.store.load_sheet_at_start();
+  w.load_at_start();
   EXPECT_EQ(fields_of(w.sheet), (std::vector<std::string>{"1 1 0 3 24 [old]"}));
   EXPECT_EQ(w.sheet.settings.width, 30);
   EXPECT_TRUE(w.sheet.modified);
 
-  w.store.scan_sheet_names();
-  w.store.load_sheet_at_start();
+  w.scan();
+  w.load_at_start();
   EXPECT_EQ(w.sheet.settings, (SheetSettings{2, 50, 0, 60, 0}));
   EXPECT_EQ(w.sheet.name, "*default*");
   EXPECT_TRUE(fields_of(w.sheet).empty());
@@ -173,7 +173,7 @@ TEST(SheetLoadTest, RunningOutOfFieldRecordsCountsAsCorrupt) {
     lines.push_back({static_cast<int>(i % 72), static_cast<int>(i / 72), 1, 1, 24, "name"});
   }
   write_file(w.sheets_file, sheet_block("Big", {4, 72, 0, 60, 0}, lines));
-  w.store.load_named("Big");
+  w.load("Big");
   EXPECT_EQ(w.message(), "Corrupt sheet (cleared)");
   EXPECT_EQ(w.sheet.name, "Big");
   expect_empty(w);
@@ -193,7 +193,7 @@ TEST(SheetLoadTest, ALiteralWhoseTextFindsNoRoomStaysWithoutTextAndLength) {
     lines.push_back({static_cast<int>(i % 6) * 12, static_cast<int>(i / 6), 0, 12, 24, "twelve chars"});
   }
   write_file(w.sheets_file, sheet_block("Full", {4, 72, 0, 60, 0}, lines) + sheet_block("Next", {4, 72, 0, 60, 0}));
-  w.store.load_named("Full");
+  w.load("Full");
 
   EXPECT_EQ(w.message(), "Not enough memory to save string");
   std::vector<std::string> fields = fields_of(w.sheet);
@@ -222,14 +222,14 @@ TEST(SheetLoadTest, LongAndBracketedLiteralsComeBackUnchanged) {
     w.sheet.settings.width = 100;
     w.add(0, 0, FIELD_LITERAL, static_cast<int>(text.size()), 24, text.c_str());
     w.add(0, 59, FIELD_DATABASE, 9, 8, "city");
-    ASSERT_TRUE(w.store.rewrite_sheets_file(nullptr)) << text;
+    ASSERT_TRUE(w.store_current().ok) << text;
     const std::vector<std::string> stored = fields_of(w.sheet);
 
     w.sheet.start_empty_sheet();
-    w.store.load_named("Round");
+    w.load("Round");
     EXPECT_EQ(fields_of(w.sheet), stored) << text;
     EXPECT_EQ(w.sheet.settings.width, 100);
-    EXPECT_FALSE(w.screen.message_shown().has_value()) << w.message();
+    EXPECT_FALSE(w.shown.has_value()) << w.message();
   }
 }
 
@@ -237,9 +237,9 @@ TEST(SheetLoadTest, AnUnknownDatabaseFieldIsStoredBackWithoutAName) {
   StoreWorld w;
   const std::string other = sheet_block("Other", {4, 72, 0, 60, 0});
   write_file(w.sheets_file, sheet_block("S", {4, 72, 0, 60, 0}, {{3, 4, 1, 10, 24, "removed"}}) + other);
-  w.store.load_named("S");
+  w.load("S");
   EXPECT_EQ(fields_of(w.sheet), (std::vector<std::string>{"3 4 1 10 24 (none)"}));
-  ASSERT_TRUE(w.store.rewrite_sheets_file(nullptr));
+  ASSERT_TRUE(w.store_current().ok);
   EXPECT_EQ(w.sheets_bytes(), sheet_block("S", {4, 72, 0, 60, 0}, {{3, 4, 1, 10, 24, ""}}) + other);
 }
 

@@ -35,7 +35,7 @@ TEST(SheetsFileTest, StoringWritesTheCurrentSheetFirstAndCopiesTheOthers) {
   w.add(-5, 12, FIELD_LITERAL, 2, 0, "ab");
   ASSERT_TRUE(w.sheet.modified);
 
-  ASSERT_TRUE(w.store.rewrite_sheets_file(nullptr)) << w.message();
+  ASSERT_TRUE(w.store_current().ok) << w.message();
   EXPECT_EQ(w.sheets_bytes(),
             "\x01" "Cur\n"
             "0 60 -1 50 1\n"
@@ -48,13 +48,13 @@ TEST(SheetsFileTest, StoringWritesTheCurrentSheetFirstAndCopiesTheOthers) {
             "\x01" "Beta\n0 40 0 60 1\n");
   EXPECT_EQ(w.work_bytes(), before);
   EXPECT_FALSE(w.sheet.modified);
-  EXPECT_FALSE(w.screen.message_shown().has_value());
+  EXPECT_FALSE(w.shown.has_value());
   EXPECT_EQ(w.list.count(), 0);  // storing adds a block, not a name
 }
 
 TEST(SheetsFileTest, StoringWithoutASheetsFileCreatesItAndAnEmptyWorkFile) {
   StoreWorld w;
-  ASSERT_TRUE(w.store.rewrite_sheets_file(nullptr)) << w.message();
+  ASSERT_TRUE(w.store_current().ok) << w.message();
   EXPECT_EQ(w.sheets_bytes(), "\x01*default*\n4 72 0 60 0\n");
   EXPECT_EQ(w.work_bytes(), "");
 }
@@ -63,14 +63,14 @@ TEST(SheetsFileTest, StoringAThenBPutsBFirstAndKeepsTheFileAfterAAsWorkFile) {
   StoreWorld w;
   w.sheet.name = "A";
   w.add(1, 1, FIELD_LITERAL, 1, 24, "a");
-  ASSERT_TRUE(w.store.rewrite_sheets_file(nullptr));
+  ASSERT_TRUE(w.store_current().ok);
   const std::string after_a = w.sheets_bytes();
   ASSERT_EQ(after_a, sheet_block("A", {4, 72, 0, 60, 0}, {{1, 1, 0, 1, 24, "a"}}));
 
   w.sheet.start_empty_sheet();
   w.sheet.name = "B";
   w.add(2, 2, FIELD_LITERAL, 1, 24, "b");
-  ASSERT_TRUE(w.store.rewrite_sheets_file(nullptr));
+  ASSERT_TRUE(w.store_current().ok);
   EXPECT_EQ(w.sheets_bytes(), sheet_block("B", {4, 72, 0, 60, 0}, {{2, 2, 0, 1, 24, "b"}}) + after_a);
   EXPECT_EQ(w.work_bytes(), after_a);
 }
@@ -84,7 +84,7 @@ TEST(SheetsFileTest, DroppingANameKeepsTheStoredCurrentSheetAndItsModifiedFlag) 
   w.add(5, 5, FIELD_LITERAL, 3, 24, "new");
 
   const std::string drop = "Other";
-  ASSERT_TRUE(w.store.rewrite_sheets_file(&drop)) << w.message();
+  ASSERT_TRUE(w.drop(drop).ok) << w.message();
   EXPECT_EQ(w.sheets_bytes(), cur);
   EXPECT_EQ(w.work_bytes(), before);
   EXPECT_TRUE(w.sheet.modified);
@@ -95,11 +95,11 @@ TEST(SheetsFileTest, CrLfBlocksAreCopiedUntouchedExceptTheirMarkers) {
   write_file(w.sheets_file,
              "\x01" "Alpha\r\n4 72 0 60 0\r\n1 0 0 3 24 [abc]\r\n"
              "\x01" "Cur\r\n1 1 1 1 1\r\n");
-  w.store.scan_sheet_names();
+  w.scan();
   EXPECT_EQ(listed(w.list), (std::vector<std::string>{"Alpha", "Cur"}));
 
   w.sheet.name = "Cur";
-  ASSERT_TRUE(w.store.rewrite_sheets_file(nullptr));
+  ASSERT_TRUE(w.store_current().ok);
   EXPECT_EQ(w.sheets_bytes(),
             "\x01" "Cur\n4 72 0 60 0\n"
             "\x01" "Alpha\n4 72 0 60 0\r\n1 0 0 3 24 [abc]\r\n");
@@ -108,11 +108,11 @@ TEST(SheetsFileTest, CrLfBlocksAreCopiedUntouchedExceptTheirMarkers) {
 TEST(SheetsFileTest, ALastLineWithoutLineEndIsNeitherReadNorCarriedOver) {
   StoreWorld w;
   write_file(w.sheets_file, "\x01" "A\n4 72 0 60 0\n2 3 0 1 24 [x]\n\x01Tail");
-  w.store.scan_sheet_names();
+  w.scan();
   EXPECT_EQ(listed(w.list), (std::vector<std::string>{"A"}));
 
   w.sheet.name = "Cur";
-  ASSERT_TRUE(w.store.rewrite_sheets_file(nullptr));
+  ASSERT_TRUE(w.store_current().ok);
   EXPECT_EQ(w.sheets_bytes(), "\x01" "Cur\n4 72 0 60 0\n" "\x01" "A\n4 72 0 60 0\n2 3 0 1 24 [x]\n");
 }
 
@@ -120,11 +120,11 @@ TEST(SheetsFileTest, TwoBlocksOfOneNameAreBothListedAndBothDroppedByAStore) {
   StoreWorld w;
   const std::string other = sheet_block("Other", {4, 72, 0, 60, 0});
   write_file(w.sheets_file, sheet_block("Twin", {1, 1, 1, 1, 1}) + other + sheet_block("Twin", {2, 2, 2, 2, 0}));
-  w.store.scan_sheet_names();
+  w.scan();
   EXPECT_EQ(listed(w.list), (std::vector<std::string>{"Twin", "Other", "Twin"}));
 
   w.sheet.name = "Twin";
-  ASSERT_TRUE(w.store.rewrite_sheets_file(nullptr));
+  ASSERT_TRUE(w.store_current().ok);
   EXPECT_EQ(w.sheets_bytes(), sheet_block("Twin", {4, 72, 0, 60, 0}) + other);
 }
 
@@ -134,11 +134,11 @@ TEST(SheetsFileTest, LinesBeforeTheFirstBlockStayInFrontOfEveryBlock) {
   const std::string a = sheet_block("A", {4, 72, 0, 60, 0});
   write_file(w.sheets_file, prelude + a);
   w.sheet.name = "Cur";
-  ASSERT_TRUE(w.store.rewrite_sheets_file(nullptr));
+  ASSERT_TRUE(w.store_current().ok);
   EXPECT_EQ(w.sheets_bytes(), prelude + sheet_block("Cur", {4, 72, 0, 60, 0}) + a);
 
   const std::string drop = "A";
-  ASSERT_TRUE(w.store.rewrite_sheets_file(&drop));
+  ASSERT_TRUE(w.drop(drop).ok);
   EXPECT_EQ(w.sheets_bytes(), prelude + sheet_block("Cur", {4, 72, 0, 60, 0}));
 }
 
@@ -157,29 +157,29 @@ TEST(SheetsFileTest, BlocksTheListCannotHoldAreNotListedAndStayInTheFile) {
   }
   write_file(w.sheets_file, before);
 
-  w.store.scan_sheet_names();
+  w.scan();
   std::vector<std::string> expected = {name31};
   for (int i = 0; i < 15; ++i) expected.push_back("s" + std::to_string(100 + i));
   EXPECT_EQ(listed(w.list), expected);
-  EXPECT_FALSE(w.screen.message_shown().has_value());
+  EXPECT_FALSE(w.shown.has_value());
 
   w.sheet.name = "s100";
-  ASSERT_TRUE(w.store.rewrite_sheets_file(nullptr));
+  ASSERT_TRUE(w.store_current().ok);
   EXPECT_EQ(w.sheets_bytes(), sheet_block("s100", {4, 72, 0, 60, 0}) + kept);
 }
 
 TEST(SheetsFileTest, ScanningStartsAfreshAndReportsAFullNameSpace) {
   StoreWorld w;
   w.list.add_sheet_name("left over");
-  w.store.scan_sheet_names();  // no sheets file
+  w.scan();  // no sheets file
   EXPECT_EQ(w.list.count(), 0);
   EXPECT_EQ(w.list.name_space_used(), 0u);
-  EXPECT_FALSE(w.screen.message_shown().has_value());
+  EXPECT_FALSE(w.shown.has_value());
 
   std::string file;
   for (int i = 0; i < 16; ++i) file += sheet_block(std::string(31, static_cast<char>('a' + i)), {4, 72, 0, 60, 0});
   write_file(w.sheets_file, file);
-  w.store.scan_sheet_names();
+  w.scan();
   EXPECT_EQ(w.list.count(), 15);  // 15 times 32 bytes is 480; 32 more reach 496
   EXPECT_EQ(w.message(), "cannot register sheet (ouf of name space)");
 }

@@ -5,15 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "config/settings.h"
 #include "db/catalogue.h"
-#include "platform/memory_terminal.h"
 #include "sheet/sheet.h"
 #include "store/sheet_format.h"
 #include "store/sheet_list.h"
 #include "store/sheet_store.h"
 #include "support/faulty_files.h"
 #include "support/fixtures.h"
-#include "ui/screen.h"
 
 namespace mivo {
 namespace {
@@ -23,7 +22,7 @@ using test::sheet_block;
 
 // The sheet storage of one start of the program on the sheets file at a path.
 struct Shelf {
-  explicit Shelf(const std::string& sheets_file) : store(files, screen, sheet, list, sheets_file) {
+  explicit Shelf(const std::string& sheets_file) : store(files, sheet, list, sheets_file) {
     std::string block = test::header_block({"name", "city"});
     std::memcpy(catalogue.header().data(), block.data(), block.size());
     catalogue.build();
@@ -37,17 +36,13 @@ struct Shelf {
   }
   // The block of a sheet as it loads, or "" when it does not load cleanly.
   std::string loaded(const std::string& name) {
-    screen.forget_message();
-    store.load_named(name);
-    return screen.message_shown() ? "" : sheet_block_text(name, sheet);
+    return store.load_named(name).message.empty() ? sheet_block_text(name, sheet) : "";
   }
 
-  MemoryTerminal term;
   Settings settings;
-  Screen screen{term, settings};
   Catalogue catalogue;
-  Sheet sheet{screen, catalogue};
-  SheetList list{screen};
+  Sheet sheet{catalogue, settings.number(NumberSetting::rg_default_flags)};
+  SheetList list;
   PosixFiles posix;
   test::FaultyFiles files{posix};
   SheetStore store;
@@ -82,8 +77,7 @@ TEST(SheetsRecoveryTest, AStoreWithOnlyAWorkFileKeepsItAndWritesTheSheetsFileFro
     shelf.store.scan_sheet_names();
     shelf.store.load_named("Cur");
     shelf.sheet.settings.width = 33;
-    const std::string alpha = "Alpha";
-    ASSERT_TRUE(shelf.store.rewrite_sheets_file(drop ? &alpha : nullptr)) << drop;
+    ASSERT_TRUE((drop ? shelf.store.drop_sheet("Alpha") : shelf.store.store_current()).ok) << drop;
     const std::string stored = sheet_block("Cur", {1, 33, 0, 50, 1}, {{0, 0, 0, 9, 24, "as stored"}});
     EXPECT_EQ(test::read_file(dir.file("db.rs")), drop ? CUR + BETA : stored + ALPHA + BETA) << drop;
     EXPECT_EQ(test::read_file(dir.file("db.rs-")), ALPHA + CUR + BETA) << drop;
@@ -98,8 +92,9 @@ TEST(SheetsRecoveryTest, ASheetsFileThatIsThereButCannotBeReadIsNeverReplaced) {
   Shelf shelf(dir.file("db.rs"));
   shelf.sheet.name = "Cur";
   shelf.files.fail(FileOp::open_read, 1);
-  EXPECT_FALSE(shelf.store.rewrite_sheets_file(nullptr));
-  EXPECT_EQ(shelf.screen.message_shown().value_or(""), "OOPS! Failed to reopen workfile (could not save)");
+  const StoreOutcome stored = shelf.store.store_current();
+  EXPECT_FALSE(stored.ok);
+  EXPECT_EQ(stored.message, "OOPS! Failed to reopen workfile (could not save)");
   EXPECT_EQ(test::read_file(dir.file("db.rs")), BEFORE);
   EXPECT_EQ(test::read_file(dir.file("db.rs-")), ALPHA);
 }
@@ -113,7 +108,7 @@ TEST(SheetsRecoveryTest, ANameEndingInCrIsNotListedAndItsBlockStays) {
   // Stored again its marker would lose the CR and name another sheet.
   EXPECT_EQ(shelf.names(), (std::vector<std::string>{"Alpha"}));
   shelf.store.load_named("Alpha");
-  ASSERT_TRUE(shelf.store.rewrite_sheets_file(nullptr));
+  ASSERT_TRUE(shelf.store.store_current().ok);
   // Its block is copied as it is, marker line and all.
   EXPECT_EQ(test::read_file(dir.file("db.rs")), ALPHA + "\x01odd\r\r\n" + odd_fields);
 }
@@ -138,16 +133,14 @@ void lay_out(const test::TempDir& dir, const Scenario& s) {
 }
 
 // The rewrite of a scenario on a fresh start: "Cur" loaded and changed.
-void rewrite(Shelf& shelf, const Scenario& s) {
+StoreOutcome rewrite(Shelf& shelf, const Scenario& s) {
   shelf.store.scan_sheet_names();
   shelf.store.load_named("Cur");
   shelf.sheet.name = "Cur";
-  SheetField* f = shelf.sheet.create_field(2, 7, true);
-  f->text = shelf.sheet.keep_text("changed");
+  SheetField* f = shelf.sheet.create_field(2, 7, true).field;
+  f->text = shelf.sheet.keep_text("changed").text;
   f->length = 7;
-  const std::string beta = "Beta";
-  shelf.screen.forget_message();
-  shelf.store.rewrite_sheets_file(s.drop ? &beta : nullptr);
+  return s.drop ? shelf.store.drop_sheet("Beta") : shelf.store.store_current();
 }
 
 TEST(SheetsRecoveryTest, TheProcessEndingAtAnyStepOfAStoreLosesNoSheet) {
@@ -155,8 +148,7 @@ TEST(SheetsRecoveryTest, TheProcessEndingAtAnyStepOfAStoreLosesNoSheet) {
     test::TempDir clean_dir;
     lay_out(clean_dir, s);
     Shelf clean(clean_dir.file("db.rs"));
-    rewrite(clean, s);
-    ASSERT_FALSE(clean.screen.message_shown()) << s.what;
+    ASSERT_EQ(rewrite(clean, s).message, "") << s.what;
     const int steps = clean.files.total_calls();
     ASSERT_GT(steps, 5) << s.what;
     const std::string changed_cur = clean.loaded("Cur");
@@ -192,7 +184,8 @@ TEST(SheetsRecoveryTest, TheProcessEndingAtAnyStepOfAStoreLosesNoSheet) {
       }
       // A store on that start keeps them all, and so does the start after it.
       next.store.load_named("Alpha");
-      ASSERT_TRUE(next.store.rewrite_sheets_file(nullptr)) << where << ": " << next.screen.message_shown().value_or("");
+      const StoreOutcome stored = next.store.store_current();
+      ASSERT_TRUE(stored.ok) << where << ": " << stored.message;
       Shelf after(dir.file("db.rs"));
       after.store.scan_sheet_names();
       if (had_sheets) {

@@ -2,22 +2,26 @@
 #pragma once
 
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "config/settings.h"
 #include "db/catalogue.h"
 #include "platform/files.h"
-#include "platform/memory_terminal.h"
 #include "sheet/sheet.h"
 #include "store/sheet_list.h"
 #include "store/sheet_store.h"
 #include "support/faulty_files.h"
 #include "support/fixtures.h"
-#include "ui/screen.h"
 
 namespace mivo::test {
 
 // The catalogue holds the fields "name" and "city"; the sheets file is db.rs
-// in a fresh folder. Files go through a FaultyFiles that fails nothing until told.
+// in a fresh folder. Files go through a FaultyFiles that fails nothing until
+// told. There is no screen and no terminal: the store's operations are run
+// through the functions below, which keep their messages the way the
+// message line would, the last message given staying until another comes.
 class StoreWorld {
  public:
   StoreWorld() {
@@ -27,31 +31,43 @@ class StoreWorld {
     sheet.start_empty_sheet();
   }
 
-  std::string message() const { return screen.message_shown().value_or("(none)"); }
+  StoreOutcome scan() { return note(store.scan_sheet_names()); }
+  StoreOutcome store_current() { return note(store.store_current()); }
+  StoreOutcome drop(std::string_view name) { return note(store.drop_sheet(name)); }
+  StoreOutcome load(const std::string& name) { return note(store.load_named(name)); }
+  StoreOutcome load_at_start() { return note(store.load_sheet_at_start()); }
+
+  StoreOutcome note(StoreOutcome outcome) {
+    if (!outcome.message.empty()) shown = std::string(outcome.message);
+    return outcome;
+  }
+  std::string message() const { return shown.value_or("(none)"); }
   std::string sheets_bytes() const { return read_file(sheets_file); }
   std::string work_bytes() const { return read_file(sheets_file + "-"); }
 
   // A field linked at the front of its line.
   SheetField* add(int column, int line, std::int16_t kind, int length, int flags, const char* text) {
-    SheetField* f = sheet.create_field(static_cast<std::int16_t>(column), static_cast<std::int16_t>(line), true);
+    SheetField* f =
+        sheet.create_field(static_cast<std::int16_t>(column), static_cast<std::int16_t>(line), true).field;
     f->kind = kind;
     f->length = static_cast<std::int16_t>(length);
     f->flags = static_cast<std::int16_t>(flags);
-    if (text != nullptr) f->text = kind == FIELD_LITERAL ? sheet.keep_text(text) : sheet.find_catalogue_name(text);
+    if (text != nullptr) {
+      f->text = kind == FIELD_LITERAL ? sheet.keep_text(text).text : sheet.find_catalogue_name(text);
+    }
     return f;
   }
 
   TempDir dir;
   std::string sheets_file = dir.file("db.rs");
-  MemoryTerminal term;
   Settings settings;
-  Screen screen{term, settings};
   Catalogue catalogue;
-  Sheet sheet{screen, catalogue};
-  SheetList list{screen};
+  Sheet sheet{catalogue, settings.number(NumberSetting::rg_default_flags)};
+  SheetList list;
   PosixFiles posix;
   FaultyFiles files{posix};
-  SheetStore store{files, screen, sheet, list, sheets_file};
+  SheetStore store{files, sheet, list, sheets_file};
+  std::optional<std::string> shown;  // the message the last operation with one gave
 };
 
 }  // namespace mivo::test

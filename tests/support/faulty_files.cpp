@@ -19,7 +19,10 @@ class FaultyFile : public File {
   }
   bool seek(std::uint32_t position) override { return real_->seek(position); }
   bool sync() override { return !owner_.fails_now(FileOp::sync, path_) && real_->sync(); }
+  // Closing a file already closed does nothing, and is not counted.
   bool close() override {
+    if (closed_) return true;
+    closed_ = true;
     bool fails = owner_.fails_now(FileOp::close, path_);
     return real_->close() && !fails;
   }
@@ -28,6 +31,7 @@ class FaultyFile : public File {
   std::unique_ptr<File> real_;
   FaultyFiles& owner_;
   std::string path_;
+  bool closed_ = false;
 };
 
 }  // namespace
@@ -50,15 +54,22 @@ const char* file_op_name(FileOp op) {
 }
 
 bool FaultyFiles::fails_now(FileOp op, const std::string& path) {
+  injected_last_ = false;
   if (path.compare(0, prefix_.size(), prefix_) != 0) return false;
-  if (end_after_ >= 0 && total_calls_ >= end_after_) throw ProcessEnded{};
+  if (ended_) return injected_last_ = true;
+  if (end_after_ >= 0 && total_calls_ >= end_after_) {
+    ended_ = true;
+    throw ProcessEnded{};
+  }
   ++total_calls_;
   int n = ++calls_[static_cast<std::size_t>(op)];
   if (op != failing_op_ || n != failing_call_) return false;
   failed_ = true;
   failed_path_ = path;
-  return true;
+  return injected_last_ = true;
 }
+
+std::string FaultyFiles::failure() const { return injected_last_ ? "injected failure" : real_.failure(); }
 
 std::unique_ptr<File> FaultyFiles::wrap(std::unique_ptr<File> file, const std::string& path) {
   if (file == nullptr) return nullptr;

@@ -33,7 +33,9 @@ class FaultyFiles : public Files {
   // Counts and fails only operations on files whose path begins with the prefix.
   void only_for(std::string path_prefix) { prefix_ = std::move(path_prefix); }
   // Lets `calls` operations of any kind happen, then throws ProcessEnded in
-  // place of the next one. A negative count never ends anything.
+  // place of the next one; every call after that, such as one made while the
+  // stack unwinds, does nothing and fails. A negative count never ends
+  // anything.
   void end_process_after(int calls) { end_after_ = calls; }
   // How many operations of any kind were made so far.
   int total_calls() const { return total_calls_; }
@@ -52,8 +54,12 @@ class FaultyFiles : public Files {
   std::unique_ptr<File> create_new(const std::string& path) override;
   bool copy_mode(const std::string& model, const std::string& path) override;
   bool sync_folder(const std::string& path) override;
-  // Asks the real files; never fails and is not counted.
+  // Counted and failed as an open_read.
+  // Ask the real files; never fail and are not counted.
   bool exists(const std::string& path) override { return real_.exists(path); }
+  FileKind kind(const std::string& path) override { return real_.kind(path); }
+  // "injected failure" after a call failed here, else what the real files say.
+  std::string failure() const override;
 
   // Counts a call of the operation on the file; true when this call is to
   // fail. Throws ProcessEnded when the process is to end before it.
@@ -68,7 +74,9 @@ class FaultyFiles : public Files {
   int failing_call_ = 0;
   std::string prefix_;
   int end_after_ = -1;
+  bool ended_ = false;
   int total_calls_ = 0;
+  bool injected_last_ = false;
   bool failed_ = false;
   std::string failed_path_;
 };

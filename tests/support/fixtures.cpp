@@ -47,6 +47,13 @@ std::string read_file(const std::string& path) {
 
 bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
 
+void put_bytes(const std::string& path, std::size_t offset, const std::string& bytes) {
+  std::string content = read_file(path);
+  if (content.size() < offset + bytes.size()) content.resize(offset + bytes.size(), '\0');
+  content.replace(offset, bytes.size(), bytes);
+  write_file(path, content);
+}
+
 std::string header_block(const std::vector<std::string>& field_names) {
   std::string block = "MIVO";
   block += "  ";

@@ -27,6 +27,9 @@ class TempDir {
 void write_file(const std::string& path, const std::string& bytes);
 std::string read_file(const std::string& path);
 bool file_exists(const std::string& path);
+// Writes the bytes into the file from the offset on, over what stands there;
+// a file that ends before the offset is first filled up with NUL bytes.
+void put_bytes(const std::string& path, std::size_t offset, const std::string& bytes);
 
 // The 1024-byte header block naming the fields: the count as two digits at
 // byte 6, a title line from byte 15, then one line per field of a letter and

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "platform/memory_terminal.h"
+#include "support/memory_terminal.h"
 #include "support/fake_platform.h"
 #include "support/fixtures.h"
 

@@ -1,21 +1,17 @@
-// The program's object graph without files: a fresh editing session on a
-// MemoryTerminal, for tests of the editor, the dialogs and the commands.
+// The program's object graph without a database on disk: a fresh editing
+// session on a MemoryTerminal, for tests of the editor, the dialogs and the
+// commands. It is the application's own Workspace; its sheets file would be
+// in a scratch folder.
 #pragma once
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "db/catalogue.h"
-#include "platform/memory_terminal.h"
-#include "report/main_menu.h"
-#include "sheet/editor.h"
-#include "sheet/field_dialogs.h"
-#include "sheet/sheet.h"
-#include "sheet/sheet_view.h"
-#include "store/questions.h"
+#include "app/workspace.h"
+#include "support/fake_platform.h"
 #include "support/fixtures.h"
-#include "ui/screen.h"
+#include "support/memory_terminal.h"
 
 namespace mivo::test {
 
@@ -25,6 +21,13 @@ struct Session {
     std::memcpy(catalogue.header().data(), block.data(), block.size());
     catalogue.build();
     sheet.start_empty_sheet();
+    // The main menu's commands only say that they ran.
+    main_menu.commands = MainMenuCommands{
+        [this] { commands_run.push_back("load"); },  [this] { commands_run.push_back("save"); },
+        [this] { commands_run.push_back("print"); }, [this] { commands_run.push_back("setup"); },
+        [this] { commands_run.push_back("erase"); }, [this] { commands_run.push_back("new"); },
+        [this] { commands_run.push_back("remove"); },
+    };
   }
 
   // Uses the zoom-mode layout of 64 by 18.
@@ -33,10 +36,11 @@ struct Session {
   // A field on the sheet, linked; literals own their text, database fields
   // refer to the catalogue's name.
   SheetField* add(std::int16_t kind, int column, int line, int length, const char* text) {
-    SheetField* f = sheet.create_field(static_cast<std::int16_t>(column), static_cast<std::int16_t>(line), true);
+    SheetField* f =
+        sheet.create_field(static_cast<std::int16_t>(column), static_cast<std::int16_t>(line), true).field;
     f->kind = kind;
     f->length = static_cast<std::int16_t>(length);
-    f->text = kind == FIELD_LITERAL ? sheet.keep_text(text) : sheet.find_catalogue_name(text);
+    f->text = kind == FIELD_LITERAL ? sheet.keep_text(text).text : sheet.find_catalogue_name(text);
     return f;
   }
 
@@ -58,26 +62,21 @@ struct Session {
     return out;
   }
 
+  TempDir dir;
   MemoryTerminal term;
+  FakePlatform platform;
   Settings settings;
-  Screen screen{term, settings};
   Catalogue catalogue;
-  Sheet sheet{screen, catalogue};
-  SheetView view{screen, sheet};
-  FieldDialogs dialogs{screen, sheet, view, catalogue};
-  Questions questions{screen, sheet, view};
+  RecordAccess records;
+  Workspace workspace{term, platform, settings, catalogue, records, file_names(dir.file("db"), dir.file("db.cfg")),
+                      false};
+  Screen& screen = workspace.screen;
+  Sheet& sheet = workspace.sheet;
+  SheetView& view = workspace.view;
+  FieldDialogs& dialogs = workspace.dialogs;
+  MainMenu& main_menu = workspace.main_menu;
+  Editor& editor = workspace.editor;
   std::vector<std::string> commands_run;
-  MainMenu main_menu{screen, view,
-                     MainMenuCommands{
-                         [this] { commands_run.push_back("load"); },
-                         [this] { commands_run.push_back("save"); },
-                         [this] { commands_run.push_back("print"); },
-                         [this] { commands_run.push_back("setup"); },
-                         [this] { commands_run.push_back("erase"); },
-                         [this] { commands_run.push_back("new"); },
-                         [this] { commands_run.push_back("remove"); },
-                     }};
-  Editor editor{screen, sheet, view, dialogs, main_menu, questions};
 };
 
 }  // namespace mivo::test

@@ -35,6 +35,13 @@ std::string shell_quote(const std::string& word) {
   return out + "'";
 }
 
+std::vector<std::string> recording_pid(const std::string& pid_file, const std::vector<std::string>& command) {
+  std::vector<std::string> wrapped{"sh", "-c", "echo $$ >\"$0.tmp\" && mv \"$0.tmp\" \"$0\" && exec \"$@\"",
+                                    pid_file};
+  wrapped.insert(wrapped.end(), command.begin(), command.end());
+  return wrapped;
+}
+
 TmuxSession::TmuxSession() {
   static std::atomic<int> counter{0};
   socket_ = "mivo-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
@@ -80,6 +87,12 @@ void TmuxSession::send_text(const std::string& text) { tmux("send-keys -t 0 -l "
 std::string TmuxSession::capture(bool escapes) {
   last_ = tmux(std::string("capture-pane -p -N -t 0") + (escapes ? " -e" : ""));
   return last_;
+}
+
+std::string TmuxSession::display(const std::string& format) {
+  std::string out = tmux("display-message -p -t 0 " + shell_quote(format));
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
 }
 
 bool TmuxSession::wait_for(const std::function<bool(const std::string&)>& holds,

@@ -17,6 +17,10 @@ struct CommandResult {
 CommandResult run_shell(const std::string& command_line);
 std::string shell_quote(const std::string& word);
 
+// The command run so that the process id it runs under is written to
+// pid_file first (the command replaces a shell that wrote it).
+std::vector<std::string> recording_pid(const std::string& pid_file, const std::vector<std::string>& command);
+
 class TmuxSession {
  public:
   TmuxSession();
@@ -43,6 +47,9 @@ class TmuxSession {
                      std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
   // Row r of the last capture without escapes, padded to 80 columns.
   static std::string row(const std::string& capture, int r);
+  // A tmux format expanded for the pane, without the line end: for example
+  // "#{alternate_on}" or "#{keypad_cursor_flag}" (1 or 0), "#{pane_tty}".
+  std::string display(const std::string& format);
   const std::string& last_capture() const { return last_; }
 
  private:

@@ -24,8 +24,12 @@ TEST(CsvTest, RowsAndFields) {
       {"a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}, {1, 2}},      // CR LF row ends
       {"a,b\r\n1,2\n3,4\r\n", {{"a", "b"}, {"1", "2"}, {"3", "4"}}, {1, 2, 3}},
       {",\n,x,\n", {{"", ""}, {"", "x", ""}}, {1, 2}},            // empty fields
-      {"\n", {{""}}, {1}},                                        // an empty line is one empty field
-      {"a\n\nb\n", {{"a"}, {""}, {"b"}}, {1, 2, 3}},
+      {"a\n\nb\n", {{"a"}, {""}, {"b"}}, {1, 2, 3}},               // an empty line is one empty field
+      {"a\n\n\r\nb\n", {{"a"}, {""}, {""}, {"b"}}, {1, 2, 3, 4}},
+      {"a\n\n", {{"a"}}, {1}},                                    // but not at the end
+      {"a\r\n\r\n\n\r\n", {{"a"}}, {1}},
+      {"\n\n", {}, {}},
+      {"a\n\"\"\n", {{"a"}, {""}}, {1, 2}},                        // an empty quoted field is a row
       {"\"a,b\",c\n", {{"a,b", "c"}}, {1}},                      // comma inside quotes
       {"\"say \"\"hi\"\"\"\n", {{"say \"hi\""}}, {1}},           // doubled quotes
       {"\"\"\n", {{""}}, {1}},                                    // an empty quoted field

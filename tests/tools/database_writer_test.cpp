@@ -1,4 +1,5 @@
-// Tests for writing a database: all three files appear together or none does.
+// Tests for writing a database: each import's files carry a new generation
+// mark, and a failure leaves the earlier database as it was.
 #include "mkdb/database_writer.h"
 
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/faulty_files.h"
 #include "support/fixtures.h"
 
 namespace mivo::mkdb {
@@ -29,18 +31,54 @@ std::vector<std::string> names_in(const TempDir& dir) {
   return names;
 }
 
+const CsvRow NAMES = {"n"};
 const std::vector<CsvRow> RECORDS = {{"a"}, {"b"}};
-const std::string HEADER(1024, 'h');
-const std::string TAGS(512, '\1');
+const std::vector<bool> TAGGED = {false, true, true};
+
+std::string write(Files& files, const std::string& base) { return write_database(files, base, "db", NAMES, RECORDS, TAGGED); }
+std::string write(const std::string& base) {
+  PosixFiles files;
+  return write(files, base);
+}
+
+// The generation marks in the three files: the header's, every index entry's, the tag file's.
+std::vector<std::string> marks_of(const std::string& base) {
+  std::vector<std::string> marks{read_file(base + ".db").substr(1000, 24)};
+  std::string index = read_file(base + ".x");
+  for (std::size_t at = 0; at < index.size(); at += 32) marks.push_back(index.substr(at, 24));
+  marks.push_back(read_file(base + ".tg").substr(512));
+  return marks;
+}
+
+std::vector<std::string> all(const std::string& mark) { return {mark, mark, mark, mark}; }
 
 TEST(DatabaseWriterTest, ReplacesAnEarlierDatabase) {
   TempDir dir;
   for (const char* suffix : {".db", ".x", ".tg"}) write_file(dir.file(std::string("db") + suffix), "old");
-  ASSERT_EQ(write_database(dir.file("db"), HEADER, RECORDS, TAGS), "");
+  ASSERT_EQ(write(dir.file("db")), "");
   EXPECT_EQ(names_in(dir), (std::vector<std::string>{"db.db", "db.tg", "db.x"}));
   EXPECT_EQ(read_file(dir.file("db.db")).size(), 3u * 1024);
   EXPECT_EQ(read_file(dir.file("db.x")).size(), 2u * 32);
-  EXPECT_EQ(read_file(dir.file("db.tg")), TAGS);
+  EXPECT_EQ(read_file(dir.file("db.tg")).substr(0, 4), std::string("\0\1\1\0", 4));
+  EXPECT_EQ(marks_of(dir.file("db")), all("MIVO-GEN0000000000000001"));
+}
+
+TEST(DatabaseWriterTest, EachImportMarksItsFilesOneGenerationAboveWhatItReplaces) {
+  TempDir dir;
+  std::string base = dir.file("db");
+  ASSERT_EQ(write(base), "");
+  ASSERT_EQ(write(base), "");
+  EXPECT_EQ(marks_of(base), all("MIVO-GEN0000000000000002"));
+  // Over the files of an import that ended half-way, above the highest of them.
+  test::put_bytes(base + ".db", 1000, "MIVO-GEN0000000000000007");
+  test::put_bytes(base + ".tg", 512, "MIVO-GEN0000000000000005");
+  ASSERT_EQ(write(base), "");
+  EXPECT_EQ(marks_of(base), all("MIVO-GEN0000000000000008"));
+  // Over a database without marks, and over a marked index alone.
+  test::write_database(base, {.fields = {"n"}, .records = {{"a"}}});
+  test::put_bytes(base + ".x", 0, "MIVO-GEN0000000000000011");
+  ASSERT_EQ(write(base), "");
+  EXPECT_EQ(marks_of(base), all("MIVO-GEN0000000000000012"));
 }
 
 TEST(DatabaseWriterTest, AFailureOnALaterFileLeavesTheEarlierDatabaseAlone) {
@@ -51,8 +89,8 @@ TEST(DatabaseWriterTest, AFailureOnALaterFileLeavesTheEarlierDatabaseAlone) {
     for (const char* suffix : {".db", ".x", ".tg"}) write_file(dir.file(std::string("db") + suffix), "old");
     std::string temporary = dir.file(std::string("db") + blocked + ".tmp-" + std::to_string(getpid()));
     std::filesystem::create_directory(temporary);
-    std::string error = write_database(dir.file("db"), HEADER, RECORDS, TAGS);
-    EXPECT_EQ(error.rfind("cannot create " + temporary + ": ", 0), 0u) << error;
+    std::string error = write(dir.file("db"));
+    EXPECT_EQ(error, "cannot create " + temporary + ": Is a directory") << blocked;
     std::filesystem::remove(temporary);
     EXPECT_EQ(names_in(dir), (std::vector<std::string>{"db.db", "db.tg", "db.x"})) << blocked;
     for (const char* suffix : {".db", ".x", ".tg"}) {
@@ -61,18 +99,38 @@ TEST(DatabaseWriterTest, AFailureOnALaterFileLeavesTheEarlierDatabaseAlone) {
   }
 }
 
+TEST(DatabaseWriterTest, ARenameThatFailsAfterTheFirstSaysTheDatabaseMustBeMadeAgain) {
+  for (int failing : {1, 2, 3}) {
+    TempDir dir;
+    PosixFiles real;
+    test::FaultyFiles files(real);
+    files.fail(test::FileOp::rename, failing);
+    std::string base = dir.file("db");
+    const char* suffix = failing == 1 ? ".db" : failing == 2 ? ".x" : ".tg";
+    std::string target = base + suffix;
+    std::string expected = "cannot rename " + target + ".tmp-" + std::to_string(getpid()) + " to " + target +
+                           ": injected failure";
+    if (failing > 1) expected += "; the database cannot be used until mivo_mkdb makes it again";
+    EXPECT_EQ(write(files, base), expected);
+    // Nothing is left under a temporary name.
+    for (const std::string& name : names_in(dir)) EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+  }
+}
+
 TEST(DatabaseWriterTest, ANameThatIsNotAFileIsRefusedBeforeAnythingIsWritten) {
   TempDir dir;
   std::filesystem::create_directory(dir.file("db.tg"));
-  EXPECT_EQ(write_database(dir.file("db"), HEADER, RECORDS, TAGS), dir.file("db.tg") + " exists and is not a plain file");
-  EXPECT_EQ(names_in(dir), std::vector<std::string>{"db.tg"});
+  std::filesystem::create_symlink(dir.file("elsewhere"), dir.file("link.x"));
+  EXPECT_EQ(write(dir.file("db")), dir.file("db.tg") + " exists and is not a plain file");
+  EXPECT_EQ(write(dir.file("link")), dir.file("link.x") + " exists and is not a plain file");
+  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"db.tg", "link.x"}));
 }
 
 TEST(DatabaseWriterTest, AMissingFolderFailsCleanly) {
   TempDir dir;
-  std::string error = write_database(dir.file("no/db"), HEADER, RECORDS, TAGS);
-  EXPECT_EQ(error.rfind("cannot create " + dir.file("no/db.db.tmp-"), 0), 0u) << error;
-  EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+  std::string error = write(dir.file("no/db"));
+  EXPECT_EQ(error, "cannot create " + dir.file("no/db.db.tmp-") + std::to_string(getpid()) +
+                       ": No such file or directory");
   EXPECT_FALSE(file_exists(dir.file("no")));
 }
 

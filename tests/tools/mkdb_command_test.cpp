@@ -3,6 +3,8 @@
 #include "mkdb/mkdb_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -19,12 +21,21 @@ using test::read_file;
 using test::TempDir;
 using test::write_file;
 
+// The generation mark of a first import.
+const std::string GEN1 = "MIVO-GEN0000000000000001";
+
 // A block of 1024 bytes: the text, then NUL bytes.
 std::string padded(const std::string& text) {
   std::string block = text;
   block.resize(1024, '\0');
   return block;
 }
+// A header block of a first import: the text, NUL bytes, the mark.
+std::string header(const std::string& text) { return padded(text).substr(0, 1000) + GEN1; }
+// An index entry of a first import.
+std::string entry(const std::string& number) { return GEN1 + std::string(6, '\0') + number; }
+// A tag file of a first import.
+std::string tags(const std::string& first_512) { return first_512 + GEN1; }
 
 struct Outcome {
   int status;
@@ -32,16 +43,22 @@ struct Outcome {
   std::string err;
 };
 
+// Runs the command on these words.
+Outcome run(const std::vector<std::string>& args) {
+  PosixFiles files;
+  std::ostringstream out;
+  std::ostringstream err;
+  int status = run_mkdb(files, args, out, err);
+  return {status, out.str(), err.str()};
+}
+
 // Runs the command with the CSV text in dir/in.csv and the database dir/db.
 Outcome mkdb(const TempDir& dir, const std::string& csv, const std::vector<std::string>& options = {}) {
   write_file(dir.file("in.csv"), csv);
   std::vector<std::string> args = options;
   args.push_back(dir.file("in.csv"));
   args.push_back(dir.file("db"));
-  std::ostringstream out;
-  std::ostringstream err;
-  int status = run_mkdb(args, out, err);
-  return {status, out.str(), err.str()};
+  return run(args);
 }
 
 // The names in the folder besides the CSV file.
@@ -60,20 +77,19 @@ TEST(MkdbCommandTest, WritesTheThreeFilesByteForByte) {
   ASSERT_EQ(r.status, EXIT_DONE) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "mivo_mkdb: " + dir.file("db") + ".db, .x, .tg: 2 fields, 2 records, 2 tagged\n");
-  EXPECT_EQ(read_file(dir.file("db.db")), padded("MIVO  020000000db\nCname\nCcity\n") +
+  EXPECT_EQ(read_file(dir.file("db.db")), header("MIVO  020000000db\nCname\nCcity\n") +
                                               padded("Ann\nOslo, West\n") + padded("Bo \"B\"\n\n"));
-  EXPECT_EQ(read_file(dir.file("db.x")), std::string(30, '\0') + std::string("\x01\x00", 2) +
-                                             std::string(30, '\0') + std::string("\x02\x00", 2));
-  EXPECT_EQ(read_file(dir.file("db.tg")), std::string("\0\1\1", 3) + std::string(509, '\0'));
+  EXPECT_EQ(read_file(dir.file("db.x")), entry(std::string("\x01\x00", 2)) + entry(std::string("\x02\x00", 2)));
+  EXPECT_EQ(read_file(dir.file("db.tg")), tags(std::string("\0\1\1", 3) + std::string(509, '\0')));
 }
 
 TEST(MkdbCommandTest, NoRecordsMakesAnEmptyIndex) {
   TempDir dir;
   Outcome r = mkdb(dir, "only\n");
   ASSERT_EQ(r.status, EXIT_DONE) << r.err;
-  EXPECT_EQ(read_file(dir.file("db.db")), padded("MIVO  010000000db\nConly\n"));
+  EXPECT_EQ(read_file(dir.file("db.db")), header("MIVO  010000000db\nConly\n"));
   EXPECT_EQ(read_file(dir.file("db.x")), "");
-  EXPECT_EQ(read_file(dir.file("db.tg")), std::string(512, '\0'));
+  EXPECT_EQ(read_file(dir.file("db.tg")), tags(std::string(512, '\0')));
 }
 
 TEST(MkdbCommandTest, RecordNumbersAboveTwoHundredAndFiftyFiveUseBothBytes) {
@@ -83,7 +99,7 @@ TEST(MkdbCommandTest, RecordNumbersAboveTwoHundredAndFiftyFiveUseBothBytes) {
   ASSERT_EQ(mkdb(dir, csv).status, EXIT_DONE);
   std::string index = read_file(dir.file("db.x"));
   ASSERT_EQ(index.size(), 300u * 32);
-  EXPECT_EQ(index.substr(299 * 32), std::string(30, '\0') + std::string("\x2C\x01", 2));  // 300 = 0x012C
+  EXPECT_EQ(index.substr(299 * 32), entry(std::string("\x2C\x01", 2)));  // 300 = 0x012C
   EXPECT_EQ(read_file(dir.file("db.db")).substr(300 * 1024), padded("300\n"));
 }
 
@@ -104,7 +120,7 @@ TEST(MkdbCommandTest, TagForms) {
     TempDir dir;
     Outcome r = mkdb(dir, "n\na\nb\nc\nd\ne\n", c.options);
     ASSERT_EQ(r.status, EXIT_DONE) << testing::PrintToString(c.options) << r.err;
-    EXPECT_EQ(read_file(dir.file("db.tg")), test::tag_bytes(c.tagged)) << testing::PrintToString(c.options);
+    EXPECT_EQ(read_file(dir.file("db.tg")), tags(test::tag_bytes(c.tagged))) << testing::PrintToString(c.options);
     EXPECT_NE(r.out.find(", " + std::to_string(c.tagged.size()) + " tagged\n"), std::string::npos) << r.out;
   }
 }
@@ -116,14 +132,14 @@ TEST(MkdbCommandTest, AllTagsTheFirst511AndSaysSo) {
   Outcome r = mkdb(dir, csv);
   ASSERT_EQ(r.status, EXIT_DONE);
   EXPECT_EQ(r.err, "mivo_mkdb: only the first 511 of 520 records are tagged: the tag file holds 511 positions\n");
-  EXPECT_EQ(read_file(dir.file("db.tg")), std::string(1, '\0') + std::string(511, '\1'));
+  EXPECT_EQ(read_file(dir.file("db.tg")), tags(std::string(1, '\0') + std::string(511, '\1')));
 }
 
 TEST(MkdbCommandTest, RefusalsLeaveNoFiles) {
   std::string seventeen = "f1";
   for (int i = 2; i <= 17; ++i) seventeen += ",f" + std::to_string(i);
   std::string too_many_records = "n\n";
-  for (int i = 0; i < 65536; ++i) too_many_records += "\n";
+  for (int i = 0; i < 65536; ++i) too_many_records += "v\n";
   struct Case {
     std::string what;
     std::string csv;
@@ -141,8 +157,8 @@ TEST(MkdbCommandTest, RefusalsLeaveNoFiles) {
       {"name with CR", "a\rb\n", {}, EXIT_REFUSED, ":1: the name of field 1 holds a line break"},
       {"name with NUL", std::string("a\0b\n", 4), {}, EXIT_REFUSED, ":1: the name of field 1 holds a NUL byte"},
       {"same name twice", "a,b,a\n", {}, EXIT_REFUSED, ":1: fields 1 and 3 have the same name \"a\""},
-      {"header too long", std::string(500, 'x') + "," + std::string(503, 'y') + "\n", {}, EXIT_REFUSED,
-       ":1: the title and the field names need 1025 bytes in the header, which holds 1024"},
+      {"header too long", std::string(500, 'x') + "," + std::string(479, 'y') + "\n", {}, EXIT_REFUSED,
+       ":1: the title and the field names need 1001 bytes in the header, which has room for 1000"},
       {"65536 records", too_many_records, {}, EXIT_REFUSED, ": 65536 records; a database holds at most 65535"},
       {"value with LF", "a,b\n1,2\n3,\"x\ny\"\n", {}, EXIT_REFUSED,
        ":3: record 2, field \"b\": the value holds a line break"},
@@ -152,8 +168,14 @@ TEST(MkdbCommandTest, RefusalsLeaveNoFiles) {
        ":2: record 1, field \"a\": the value holds a NUL byte"},
       {"record too long", "a,b\n" + std::string(1000, 'v') + "," + std::string(23, 'w') + "\n", {}, EXIT_REFUSED,
        ":2: record 1 needs 1025 bytes (each value and its line end); a record holds 1024"},
-      {"short row", "a,b\n1,2\n3\n", {}, EXIT_REFUSED, ":3: record 2 has 1 fields where the first row names 2"},
+      {"short row", "a,b\n1,2\n3\n", {}, EXIT_REFUSED,
+       ":3: record 2 has 1 field where the first row names 2; --pad fills short rows with empty values"},
       {"long row", "a,b\n1,2,3\n", {}, EXIT_REFUSED, ":2: record 1 has 3 fields where the first row names 2"},
+      {"long row with --pad", "a,b\n1,2,3\n", {"--pad"}, EXIT_REFUSED,
+       ":2: record 1 has 3 fields where the first row names 2"},
+      {"blank line amid the records", "a,b\n1,2\n\n3,4\n", {}, EXIT_REFUSED,
+       ":3: record 2 has 1 field where the first row names 2; --pad fills short rows with empty values"},
+      {"blank lines only", "\n\r\n\n", {}, EXIT_REFUSED, ": the file is empty; its first row must name the fields"},
       {"unterminated quote", "a\n\"x\n", {}, EXIT_REFUSED, ":2: a quoted field is not closed"},
       {"text after quote", "a\n\"x\"y\n", {}, EXIT_REFUSED, ":2: text after the closing quote of a field"},
   };
@@ -170,14 +192,15 @@ TEST(MkdbCommandTest, RefusalsLeaveNoFiles) {
 TEST(MkdbCommandTest, TheLargestHeaderAndRecordFit) {
   TempDir dir;
   // 15 bytes, the title "db" and its LF, then two names with their letters
-  // and LFs: exactly 1024 bytes.
-  std::string csv = std::string(500, 'x') + "," + std::string(502, 'y') + "\n" + std::string(1000, 'v') + "," +
+  // and LFs: exactly the 1000 bytes before the generation mark.
+  std::string csv = std::string(500, 'x') + "," + std::string(478, 'y') + "\n" + std::string(1000, 'v') + "," +
                     std::string(22, 'w') + "\n";
   Outcome r = mkdb(dir, csv);
   ASSERT_EQ(r.status, EXIT_DONE) << r.err;
   std::string db = read_file(dir.file("db.db"));
   ASSERT_EQ(db.size(), 2048u);
-  EXPECT_EQ(db[1023], '\n');
+  EXPECT_EQ(db[999], '\n');
+  EXPECT_EQ(db.substr(1000, 24), GEN1);
   EXPECT_EQ(db.substr(1024), std::string(1000, 'v') + "\n" + std::string(22, 'w') + "\n");
 }
 
@@ -218,15 +241,17 @@ TEST(MkdbCommandTest, CommandLines) {
       {{"-x", dir.file("in.csv"), dir.file("db")}, EXIT_USAGE, "", "mivo_mkdb: unknown option -x\n" + usage},
       {{"--help"}, EXIT_DONE, usage, ""},
       {{"-h"}, EXIT_DONE, usage, ""},
+      {{"--tag", "none", "--help", dir.file("in.csv")}, EXIT_DONE, usage, ""},
+      {{"--version"}, EXIT_DONE, "mivo_mkdb " MIVO_VERSION "\n", ""},
+      {{"--\x1b[2J"}, EXIT_USAGE, "", "mivo_mkdb: unknown option --\\x1B[2J\n" + usage},
       {{dir.file("missing.csv"), dir.file("db")}, EXIT_REFUSED, "",
        "mivo_mkdb: cannot read " + dir.file("missing.csv") + ": No such file or directory\n"},
   };
   for (const Case& c : cases) {
-    std::ostringstream out;
-    std::ostringstream err;
-    EXPECT_EQ(run_mkdb(c.args, out, err), c.status) << testing::PrintToString(c.args);
-    EXPECT_EQ(out.str(), c.out) << testing::PrintToString(c.args);
-    EXPECT_EQ(err.str(), c.err) << testing::PrintToString(c.args);
+    Outcome r = run(c.args);
+    EXPECT_EQ(r.status, c.status) << testing::PrintToString(c.args);
+    EXPECT_EQ(r.out, c.out) << testing::PrintToString(c.args);
+    EXPECT_EQ(r.err, c.err) << testing::PrintToString(c.args);
   }
   EXPECT_FALSE(file_exists(dir.file("db.db")));
 }
@@ -236,11 +261,9 @@ TEST(MkdbCommandTest, DoubleDashEndsTheOptions) {
   write_file(dir.file("-in.csv"), "n\nv\n");
   std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
-  std::ostringstream out;
-  std::ostringstream err;
-  int status = run_mkdb({"--", "-in.csv", "db"}, out, err);
+  Outcome r = run({"--", "-in.csv", "db"});
   std::filesystem::current_path(before);
-  EXPECT_EQ(status, EXIT_DONE) << err.str();
+  EXPECT_EQ(r.status, EXIT_DONE) << r.err;
   EXPECT_TRUE(file_exists(dir.file("db.db")));
 }
 
@@ -248,11 +271,104 @@ TEST(MkdbCommandTest, TheTitleIsTheDatabaseNameWithoutItsFolder) {
   TempDir dir;
   std::filesystem::create_directory(dir.path() / "sub");
   write_file(dir.file("in.csv"), "n\n");
-  std::ostringstream out;
-  std::ostringstream err;
-  ASSERT_EQ(run_mkdb({dir.file("in.csv"), dir.file("sub/shop")}, out, err), EXIT_DONE) << err.str();
+  Outcome r = run({dir.file("in.csv"), dir.file("sub/shop")});
+  ASSERT_EQ(r.status, EXIT_DONE) << r.err;
   std::string db = read_file(dir.file("sub/shop.db"));
   EXPECT_EQ(db.substr(0, 24), std::string("MIVO  010000000shop\nCn\n\0", 24));
+}
+
+TEST(MkdbCommandTest, TheCsvFileMustBeARegularFile) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("folder.csv"));
+  ASSERT_EQ(::mkfifo(dir.file("fifo.csv").c_str(), 0600), 0);
+  // A FIFO that nobody writes would hold an ordinary open for ever.
+  ::alarm(10);
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {{"folder.csv", "Is a directory"}, {"fifo.csv", "Not a regular file"}};
+  for (const auto& c : cases) {
+    Outcome r = run({dir.file(c.name), dir.file("db")});
+    EXPECT_EQ(r.status, EXIT_REFUSED) << c.name;
+    EXPECT_EQ(r.err, "mivo_mkdb: cannot read " + dir.file(c.name) + ": " + c.reason + "\n");
+    EXPECT_FALSE(file_exists(dir.file("db.db"))) << c.name;
+  }
+  ::alarm(0);
+}
+
+TEST(MkdbCommandTest, AByteOrderMarkAtTheStartIsSkippedAndSaidSo) {
+  TempDir dir;
+  Outcome r = mkdb(dir, "\xEF\xBB\xBFname,city\r\nAnn,Oslo\r\n");
+  ASSERT_EQ(r.status, EXIT_DONE) << r.err;
+  EXPECT_EQ(r.err, "mivo_mkdb: " + dir.file("in.csv") + ": the UTF-8 byte-order mark at its start is skipped\n");
+  EXPECT_EQ(read_file(dir.file("db.db")).substr(0, 1024), header("MIVO  020000000db\nCname\nCcity\n"));
+  // Anywhere else the same bytes are part of a value.
+  r = mkdb(dir, "name,\xEF\xBB\xBF" "city\nAnn,Oslo\n");
+  ASSERT_EQ(r.status, EXIT_DONE) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read_file(dir.file("db.db")).substr(15, 18), "db\nCname\nC\xEF\xBB\xBF" "city\n");
+}
+
+TEST(MkdbCommandTest, BlankLinesAtTheEndAreIgnored) {
+  const struct {
+    std::string csv;
+    std::size_t records;
+  } cases[] = {
+      {"a,b\n1,2\n\n", 1},
+      {"a,b\r\n1,2\r\n\r\n\r\n", 1},
+      {"a,b\n1,2\n\n\r\n\n", 1},
+      {"a,b\n1,2\n3,4\n\n\n", 2},
+      {"a\n\n", 0},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    Outcome r = mkdb(dir, c.csv);
+    ASSERT_EQ(r.status, EXIT_DONE) << testing::PrintToString(c.csv) << r.err;
+    EXPECT_EQ(read_file(dir.file("db.x")).size(), c.records * 32) << testing::PrintToString(c.csv);
+  }
+}
+
+TEST(MkdbCommandTest, PadFillsShortRowsWithEmptyValues) {
+  TempDir dir;
+  // Rows that leave out their empty trailing fields, as Debian's own release list does.
+  Outcome r = mkdb(dir,
+                   "version,codename,series,created,release,eol\n"
+                   "1.1,Buzz,buzz,1993-08-16,1996-06-17,1997-06-05\n"
+                   "12,Bookworm,bookworm,2021-08-14,2023-06-10\n"
+                   ",Sid,sid,1993-08-16\n",
+                   {"--pad"});
+  ASSERT_EQ(r.status, EXIT_DONE) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read_file(dir.file("db.db")).substr(1024),
+            padded("1.1\nBuzz\nbuzz\n1993-08-16\n1996-06-17\n1997-06-05\n") +
+                padded("12\nBookworm\nbookworm\n2021-08-14\n2023-06-10\n\n") + padded("\nSid\nsid\n1993-08-16\n\n\n"));
+}
+
+TEST(MkdbCommandTest, MessagesShowTheBytesOfTheFileSafely) {
+  const struct {
+    const char* what;
+    std::string csv;
+    std::string message;  // after "mivo_mkdb: " and the CSV file's name
+  } cases[] = {
+      {"escape sequence in a name", "a\x1b[2J,a\x1b[2J\n", ":1: fields 1 and 2 have the same name \"a\\x1B[2J\"\n"},
+      {"bell and a broken sequence in a name", "ok,n\x07\xC3(\n1,\"x\ny\"\n",
+       ":2: record 1, field \"n\\x07\\xC3(\": the value holds a line break\n"},
+      {"C1 control and DEL", "x\xC2\x9B" "1m\x7F,x\xC2\x9B" "1m\x7F\n", ":1: fields 1 and 2 have the same name \"x\\xC2\\x9B1m\\x7F\"\n"},
+      {"overlong and surrogate forms", "\xC0\xAF\xED\xA0\x80,\xC0\xAF\xED\xA0\x80\n",
+       ":1: fields 1 and 2 have the same name \"\\xC0\\xAF\\xED\\xA0\\x80\"\n"},
+      {"valid UTF-8 as it is", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80,caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\n",
+       ":1: fields 1 and 2 have the same name \"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\"\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    Outcome r = mkdb(dir, c.csv);
+    EXPECT_EQ(r.status, EXIT_REFUSED) << c.what;
+    EXPECT_EQ(r.err, "mivo_mkdb: " + dir.file("in.csv") + c.message) << c.what;
+  }
+  // File names on the command line are shown the same way.
+  TempDir dir;
+  Outcome r = run({dir.file("\x1b]0;title\x07.csv"), dir.file("db")});
+  EXPECT_EQ(r.err, "mivo_mkdb: cannot read " + dir.file("\\x1B]0;title\\x07.csv") + ": No such file or directory\n");
 }
 
 }  // namespace

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "db/catalogue.h"
-#include "db/records.h"
+#include "db/open_database.h"
 #include "mkdb/mkdb_command.h"
 #include "support/fixtures.h"
 
@@ -25,14 +24,9 @@ struct ReadBack {
 ReadBack read_back(const std::string& base) {
   PosixFiles files;
   Catalogue catalogue;
-  std::unique_ptr<File> db = files.open_read(base + ".db");
-  EXPECT_NE(db, nullptr);
-  EXPECT_EQ(db->read(catalogue.header().data(), catalogue.header().size()), 1024);
-  EXPECT_TRUE(catalogue.build());
-  std::unique_ptr<File> tg = files.open_read(base + ".tg");
   RecordAccess records;
-  EXPECT_EQ(tg->read(records.tags().data(), records.tags().size()), 512);
-  records.attach(std::move(db), files.open_read(base + ".x"));
+  std::optional<std::string_view> failure = open_database(files, base, catalogue, records);
+  EXPECT_EQ(failure.value_or(""), "");
 
   ReadBack out;
   for (int i = 0; i < catalogue.field_count(); ++i) out.fields.emplace_back(catalogue.field_name(i));
@@ -72,7 +66,8 @@ TEST(RoundTripTest, TheProgramReadsBackWhatTheCsvSays) {
     args.push_back(dir.file("db"));
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_EQ(mkdb::run_mkdb(args, out, err), mkdb::EXIT_DONE) << err.str();
+    PosixFiles files;
+    ASSERT_EQ(mkdb::run_mkdb(files, args, out, err), mkdb::EXIT_DONE) << err.str();
     ReadBack back = read_back(dir.file("db"));
     EXPECT_EQ(back.fields, (std::vector<std::string>{"name", "first name", "street", "balance"}));
     EXPECT_EQ(back.entries, 3);
@@ -82,14 +77,15 @@ TEST(RoundTripTest, TheProgramReadsBackWhatTheCsvSays) {
 
 TEST(RoundTripTest, SixteenFieldsAndTheFullestHeader) {
   TempDir dir;
-  // Sixteen names that fill the header to its last byte: 15 bytes, "db" and
-  // its LF, then 16 lines of a letter, the name and an LF.
+  // Sixteen names that fill the header up to the generation mark in its last
+  // 24 bytes: 15 bytes, "db" and its LF, then 16 lines of a letter, the name
+  // and an LF.
   std::string names;
   std::string values;
   std::vector<std::string> expected_names;
   std::vector<std::string> expected_values;
   for (int i = 0; i < 16; ++i) {
-    std::string name = std::string(i == 15 ? 74 : 60, static_cast<char>('a' + i));
+    std::string name = std::string(i == 15 ? 50 : 60, static_cast<char>('a' + i));
     names += (i ? "," : "") + name;
     values += (i ? "," : "") + std::to_string(i);
     expected_names.push_back(name);
@@ -98,11 +94,25 @@ TEST(RoundTripTest, SixteenFieldsAndTheFullestHeader) {
   test::write_file(dir.file("in.csv"), names + "\n" + values + "\n");
   std::ostringstream out;
   std::ostringstream err;
-  ASSERT_EQ(mkdb::run_mkdb({dir.file("in.csv"), dir.file("db")}, out, err), mkdb::EXIT_DONE) << err.str();
-  ASSERT_EQ(test::read_file(dir.file("db.db"))[1023], '\n');
+  PosixFiles files;
+  ASSERT_EQ(mkdb::run_mkdb(files, {dir.file("in.csv"), dir.file("db")}, out, err), mkdb::EXIT_DONE) << err.str();
+  ASSERT_EQ(test::read_file(dir.file("db.db"))[999], '\n');
   ReadBack back = read_back(dir.file("db"));
   EXPECT_EQ(back.fields, expected_names);
   EXPECT_EQ(back.tagged_records, std::vector<std::vector<std::string>>{expected_values});
+}
+
+TEST(RoundTripTest, AFileThatBeginsWithAByteOrderMarkNamesItsFirstFieldPlainly) {
+  TempDir dir;
+  test::write_file(dir.file("in.csv"), "\xEF\xBB\xBFname,city\r\nAnn,Oslo\r\n");
+  std::ostringstream out;
+  std::ostringstream err;
+  PosixFiles files;
+  ASSERT_EQ(mkdb::run_mkdb(files, {dir.file("in.csv"), dir.file("db")}, out, err), mkdb::EXIT_DONE) << err.str();
+  // The first field is named "name", so that a sheet's field "name" finds it.
+  ReadBack back = read_back(dir.file("db"));
+  EXPECT_EQ(back.fields, (std::vector<std::string>{"name", "city"}));
+  EXPECT_EQ(back.tagged_records, (std::vector<std::vector<std::string>>{{"Ann", "Oslo"}}));
 }
 
 }  // namespace

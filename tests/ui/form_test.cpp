@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "platform/memory_terminal.h"
+#include "support/memory_terminal.h"
 
 namespace mivo {
 namespace {
@@ -50,8 +50,8 @@ struct SetupForm {
   SetupForm(const SetupForm&) = delete;
   SetupForm& operator=(const SetupForm&) = delete;
 
-  int run(MemoryTerminal& term, const FormKeys* keys = nullptr) {
-    return run_form(term, 22, 6, 36, 11, &FRAME, &EDIT, &BORDER, keys, items);
+  int run(MemoryTerminal& term, const FormKeys& keys = {}) {
+    return run_form(term, {22, 6, 36, 11}, items, {FRAME, EDIT, BORDER}, keys);
   }
 };
 
@@ -270,7 +270,7 @@ TEST(FormTest, ChoiceMenusStayInsideTheBoxWherePossible) {
     std::int16_t index = 0;
     const FormItem items[] = {FormItem::choice(10, c.y, index, c.choices)};
     term.push_keys("<Enter>");
-    EXPECT_THROW(run_form(term, 4, 2, 30, c.height, &FRAME, &EDIT, &BORDER, nullptr, items), std::runtime_error);
+    EXPECT_THROW(run_form(term, {4, 2, 30, c.height}, items, {FRAME, EDIT, BORDER}), std::runtime_error);
     int top = -1;
     for (int row = 0; row < Terminal::ROWS && top < 0; ++row) {
       if (term.char_at(14, row) == '1') top = row;
@@ -299,7 +299,7 @@ TEST(FormTest, EnterOrRightTogglesASwitch) {
     std::int16_t flag = c.flag;
     const FormItem items[] = {FormItem::label(2, 1, "Ask:"), FormItem::switch_item(8, 1, flag, "Yes please", "No")};
     term.push_keys(c.keys);
-    EXPECT_EQ(run_form(term, 0, 0, 22, 3, &FRAME, &EDIT, &BORDER, nullptr, items), 0) << c.keys;
+    EXPECT_EQ(run_form(term, {0, 0, 22, 3}, items, {FRAME, EDIT, BORDER}), 0) << c.keys;
     EXPECT_EQ(flag, c.after) << c.keys;
     EXPECT_EQ(term.text({1, 1, 0, 21}), std::string("| Ask:  ") + c.shown + "   ||\n") << c.keys;
     EXPECT_EQ(term.attrs({1, 1, 0, 21}, LEGEND), "fbllllbbvvvvvvvvvvbbbf|\n") << c.keys;
@@ -311,7 +311,7 @@ TEST(FormTest, AVisitedSwitchShowsInTheBarWithTheCursorAfterIt) {
   std::int16_t flag = 0;
   const FormItem items[] = {FormItem::switch_item(8, 1, flag, "Yes please", "No")};
   term.push_keys("<Enter>");
-  EXPECT_THROW(run_form(term, 0, 0, 22, 3, &FRAME, &EDIT, &BORDER, nullptr, items), std::runtime_error);
+  EXPECT_THROW(run_form(term, {0, 0, 22, 3}, items, {FRAME, EDIT, BORDER}), std::runtime_error);
   EXPECT_EQ(term.text({1, 1, 8, 18}), "Yes please |\n");
   EXPECT_EQ(term.attrs({1, 1, 8, 18}, LEGEND), "BBBBBBBBBBb|\n");
   EXPECT_EQ(term.cursor_column(), 18);
@@ -334,14 +334,14 @@ TEST(FormTest, OtherKeysCanBeGivenButTabAndEscapeStay) {
     MemoryTerminal term;
     SetupForm form;
     term.push_keys(c.keys);
-    EXPECT_THROW(form.run(term, &keys), std::runtime_error) << c.keys;
+    EXPECT_THROW(form.run(term, keys), std::runtime_error) << c.keys;
     EXPECT_EQ(highlights(term), c.highlighted) << c.keys;
   }
   for (const char* leave : {"<End>", "<Esc>", "<PgUp><Enter>"}) {
     MemoryTerminal term;
     SetupForm form;
     term.push_keys(leave);
-    EXPECT_EQ(form.run(term, &keys), 0) << leave;
+    EXPECT_EQ(form.run(term, keys), 0) << leave;
     EXPECT_EQ(term.keys_left(), 0u) << leave;
   }
 }
@@ -352,7 +352,7 @@ TEST(FormTest, WithoutBlocksBorderOrKeysTheDefaultsApply) {
   const FormItem items[] = {FormItem::label(1, 1, "Name"), FormItem::input_field(6, 1, name, 4, 10),
                             FormItem::done(6, 2, "[OK]")};
   term.push_keys("<Down>");
-  EXPECT_THROW(run_form(term, 0, 0, 12, 4, nullptr, nullptr, nullptr, nullptr, items), std::runtime_error);
+  EXPECT_THROW(run_form(term, {0, 0, 12, 4}, items), std::runtime_error);
   EXPECT_EQ(term.text({0, 3, 0, 12}),
             "             |\n"
             " Name ab     |\n"
@@ -379,7 +379,7 @@ TEST(FormTest, RefusedFormsDrawNothing) {
   const MemoryTerminal untouched;
   for (const Case& c : cases) {
     MemoryTerminal term;
-    EXPECT_EQ(run_form(term, 22, 6, c.width, 11, &FRAME, &EDIT, &BORDER, nullptr, c.items), -1) << c.width;
+    EXPECT_EQ(run_form(term, {22, 6, c.width, 11}, c.items, {FRAME, EDIT, BORDER}), -1) << c.width;
     EXPECT_EQ(term.text({}), untouched.text({})) << c.width;
     EXPECT_EQ(term.attrs({}, LEGEND), untouched.attrs({}, LEGEND)) << c.width;
     EXPECT_EQ(term.attribute(), untouched.attribute()) << c.width;
@@ -395,7 +395,7 @@ TEST(FormTest, FormsPastTheScreenEdgesAreCut) {
                             FormItem::done(8, 1, "[Done]"), FormItem::label(100, 1, "Right"),
                             FormItem::label(2, 4, "Below")};
   term.push_keys("<Enter><Esc>");
-  EXPECT_EQ(run_form(term, -4, 22, 127, 6, &FRAME, &EDIT, &BORDER, nullptr, items), 0);
+  EXPECT_EQ(run_form(term, {-4, 22, 127, 6}, items, {FRAME, EDIT, BORDER}), 0);
   EXPECT_EQ(flag, -1);
   EXPECT_EQ(term.text({22, 24, 0, 9}),
             "----------|\n"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "platform/memory_terminal.h"
+#include "support/memory_terminal.h"
 
 namespace mivo {
 namespace {
@@ -33,7 +33,7 @@ std::string bar_column(const MemoryTerminal& term) {
 TEST(MenuTest, EightItemMenuFillsItsBoxWithTheBarOnTheInitialItem) {
   MemoryTerminal term;
   // No key is given: the menu is seen as it waits for the first one.
-  EXPECT_THROW(run_menu(term, 30, 5, 0, &COLOURS, &BORDER, MAIN_MENU), std::runtime_error);
+  EXPECT_THROW(run_menu(term, {30, 5}, MAIN_MENU, {COLOURS, BORDER}), std::runtime_error);
   EXPECT_EQ(term.text({4, 15, 29, 53}),
             "                         |\n"
             " 1---------------------2 |\n"
@@ -68,7 +68,7 @@ TEST(MenuTest, ShorterTextsArePaddedToTheWidestAndTheBarCoversOnlyTheTextColumns
   MemoryTerminal term;
   const MenuItem items[] = {{'a', "Alpha"}, {'b', "Be"}};
   term.push_keys("<Down>");
-  EXPECT_THROW(run_menu(term, 10, 3, 0, &COLOURS, &BORDER, items), std::runtime_error);
+  EXPECT_THROW(run_menu(term, {10, 3}, items, {COLOURS, BORDER}), std::runtime_error);
   EXPECT_EQ(term.text({3, 6, 10, 19}),
             "1-------2 |\n"
             "| Alpha | |\n"
@@ -108,7 +108,7 @@ TEST(MenuTest, KeysMoveTheBarChooseOrCancel) {
   for (const Case& c : cases) {
     MemoryTerminal term;
     term.push_keys(c.keys);
-    EXPECT_EQ(run_menu(term, 30, 5, c.initial, &COLOURS, &BORDER, MAIN_MENU), c.result)
+    EXPECT_EQ(run_menu(term, {30, 5}, MAIN_MENU, {COLOURS, BORDER}, c.initial), c.result)
         << c.keys << " from " << c.initial;
     EXPECT_EQ(term.keys_left(), 0u) << c.keys << " from " << c.initial;
     EXPECT_EQ(term.offscreen_writes(), 0) << c.keys << " from " << c.initial;
@@ -119,7 +119,7 @@ TEST(MenuTest, TheEarlierOfTwoItemsWithTheSameKeyIsChosen) {
   MemoryTerminal term;
   const MenuItem items[] = {{'x', "Other"}, {'a', "First"}, {'a', "Second"}};
   term.push_keys("a");
-  EXPECT_EQ(run_menu(term, 0, 0, 2, nullptr, nullptr, items), 1);
+  EXPECT_EQ(run_menu(term, {0, 0}, items, {}, 2), 1);
 }
 
 TEST(MenuTest, BarFollowsTheSelectionAndWrapsRound) {
@@ -137,7 +137,7 @@ TEST(MenuTest, BarFollowsTheSelectionAndWrapsRound) {
   for (const Case& c : cases) {
     MemoryTerminal term;
     term.push_keys(c.keys);
-    EXPECT_THROW(run_menu(term, 30, 5, 0, &COLOURS, &BORDER, MAIN_MENU), std::runtime_error) << c.keys;
+    EXPECT_THROW(run_menu(term, {30, 5}, MAIN_MENU, {COLOURS, BORDER}), std::runtime_error) << c.keys;
     EXPECT_EQ(bar_column(term), c.bar) << c.keys << "\n" << term.dump();
     EXPECT_EQ(term.offscreen_writes(), 0) << c.keys;
   }
@@ -147,7 +147,7 @@ TEST(MenuTest, EndingLeavesNoBarAndTheBaseColourCurrent) {
   for (const char* keys : {"<Down><Down><Enter>", "<Down><Esc>", "<Down>q"}) {
     MemoryTerminal term;
     term.push_keys(keys);
-    run_menu(term, 30, 5, 0, &COLOURS, &BORDER, MAIN_MENU);
+    run_menu(term, {30, 5}, MAIN_MENU, {COLOURS, BORDER});
     EXPECT_EQ(bar_column(term), "tttttttt") << keys;
     EXPECT_EQ(term.attribute(), COLOURS.base) << keys;
   }
@@ -157,7 +157,7 @@ TEST(MenuTest, WithoutColoursAndBorderTheFrameIsABandOfTheDefaultBlock) {
   MemoryTerminal term;
   const MenuItem items[] = {{'a', "Alpha"}, {'b', "Beta"}};
   term.push_keys("<Down>");
-  EXPECT_THROW(run_menu(term, 1, 1, 0, nullptr, nullptr, items), std::runtime_error);
+  EXPECT_THROW(run_menu(term, {1, 1}, items), std::runtime_error);
   EXPECT_EQ(term.text({0, 5, 0, 10}),
             "           |\n"
             "           |\n"
@@ -175,7 +175,7 @@ TEST(MenuTest, WithoutColoursAndBorderTheFrameIsABandOfTheDefaultBlock) {
             "...........|\n");
   MemoryTerminal chosen;
   chosen.push_keys("<Enter>");
-  run_menu(chosen, 1, 1, 0, nullptr, nullptr, items);
+  run_menu(chosen, {1, 1}, items);
   EXPECT_EQ(chosen.attribute(), 0x70);
 }
 
@@ -184,7 +184,7 @@ TEST(MenuTest, MissingBorderCharactersAreBlank) {
   const MenuItem items[] = {{'a', "Ab"}};
   const BorderChars corners_only = BorderChars::from_text("12");
   term.push_keys("<Esc>");
-  EXPECT_EQ(run_menu(term, 0, 0, 0, &COLOURS, &corners_only, items), -1);
+  EXPECT_EQ(run_menu(term, {0, 0}, items, {COLOURS, corners_only}), -1);
   EXPECT_EQ(term.text({0, 2, 0, 5}),
             "1    2|\n"
             "  Ab  |\n"
@@ -202,7 +202,7 @@ TEST(MenuTest, RefusedMenusDrawNothingAndReadNoKey) {
   const Case cases[] = {{too_wide, -2}, {{}, -1}};
   for (const Case& c : cases) {
     MemoryTerminal term;
-    EXPECT_EQ(run_menu(term, 0, 0, 0, &COLOURS, &BORDER, c.items), c.result);
+    EXPECT_EQ(run_menu(term, {0, 0}, c.items, {COLOURS, BORDER}), c.result);
     EXPECT_EQ(term.text({}), untouched.text({}));
     EXPECT_EQ(term.attrs({}, LEGEND), untouched.attrs({}, LEGEND));
     EXPECT_EQ(term.attribute(), untouched.attribute());
@@ -215,7 +215,7 @@ TEST(MenuTest, BoxesPastTheScreenEdgesAreCut) {
   MemoryTerminal term;
   term.push_keys("<Enter>");
   // 83 columns from column 0: the right margin and frame fall off the grid.
-  EXPECT_EQ(run_menu(term, 0, 22, 0, &COLOURS, &BORDER, wide), 0);
+  EXPECT_EQ(run_menu(term, {0, 22}, wide, {COLOURS, BORDER}), 0);
   EXPECT_EQ(term.text({22, 24, 0, 2}) + term.text({22, 24, 76, 79}),
             "1--|\n"
             "| w|\n"
@@ -229,7 +229,7 @@ TEST(MenuTest, BoxesPastTheScreenEdgesAreCut) {
   MemoryTerminal corner;
   corner.push_keys("<Down><Enter>");
   // The top frame row and two columns lie above and left of the grid.
-  EXPECT_EQ(run_menu(corner, -3, -1, 0, &COLOURS, &BORDER, items), 1);
+  EXPECT_EQ(run_menu(corner, {-3, -1}, items, {COLOURS, BORDER}), 1);
   EXPECT_EQ(corner.text({0, 2, 0, 6}),
             "lpha | |\n"
             "eta  | |\n"
@@ -238,7 +238,7 @@ TEST(MenuTest, BoxesPastTheScreenEdgesAreCut) {
 
   MemoryTerminal below;
   below.push_keys("<Up><Enter>");
-  EXPECT_EQ(run_menu(below, 70, 23, 0, &COLOURS, &BORDER, MAIN_MENU), 7);
+  EXPECT_EQ(run_menu(below, {70, 23}, MAIN_MENU, {COLOURS, BORDER}), 7);
   EXPECT_EQ(below.text({23, 24, 70, 79}),
             "1---------|\n"
             "| Load she|\n");

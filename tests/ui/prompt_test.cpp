@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "platform/memory_terminal.h"
+#include "support/memory_terminal.h"
 
 namespace mivo {
 namespace {
@@ -25,7 +25,7 @@ TEST(PromptTest, PrefilledTextShowsInTheBarColourWithTheCursorAfterIt) {
   MemoryTerminal term;
   std::string buffer = "abcdefghij";
   // No key is given: the field is seen as it waits for the first one.
-  EXPECT_THROW(run_prompt(term, 10, 5, 30, 80, &COLOURS, buffer, STANDARD_END_KEYS), std::runtime_error);
+  EXPECT_THROW(run_prompt(term, {10, 5}, {30, 80}, buffer, STANDARD_END_KEYS, COLOURS), std::runtime_error);
   EXPECT_EQ(field_text(term, 30), " abcdefghij                     |\n");
   EXPECT_EQ(term.attrs({5, 5, 9, 40}, LEGEND), ".BBBBBBBBBBBBBBBBBBBBBBBBBBBBBB.|\n");
   EXPECT_EQ(term.cursor_column(), 20);  // the 11th cell of the field
@@ -38,7 +38,7 @@ TEST(PromptTest, EnterFirstKeepsTheTextAndRedrawsItInTheTextColour) {
   std::string buffer = "abcdefghij";
   term.set_attribute(0x4E);
   term.push_keys("<Enter>");
-  EXPECT_EQ(run_prompt(term, 10, 5, 30, 80, &COLOURS, buffer, STANDARD_END_KEYS), KEY_ENTER);
+  EXPECT_EQ(run_prompt(term, {10, 5}, {30, 80}, buffer, STANDARD_END_KEYS, COLOURS), KEY_ENTER);
   EXPECT_EQ(buffer, "abcdefghij");
   EXPECT_EQ(field_text(term, 30), " abcdefghij                     |\n");
   EXPECT_EQ(term.attrs({5, 5, 9, 40}, LEGEND), ".tttttttttttttttttttttttttttttt.|\n");
@@ -50,7 +50,7 @@ TEST(PromptTest, AnyFirstKeyEndsThePrefilledColour) {
     MemoryTerminal term;
     std::string buffer = "abc";
     term.push_keys(keys);
-    EXPECT_THROW(run_prompt(term, 10, 5, 6, 80, &COLOURS, buffer, STANDARD_END_KEYS), std::runtime_error);
+    EXPECT_THROW(run_prompt(term, {10, 5}, {6, 80}, buffer, STANDARD_END_KEYS, COLOURS), std::runtime_error);
     EXPECT_EQ(term.attrs({5, 5, 9, 16}, LEGEND), ".tttttt.|\n") << keys;
   }
 }
@@ -108,7 +108,7 @@ TEST(PromptTest, KeysEditTheText) {
     MemoryTerminal term;
     std::string buffer = c.initial;
     term.push_keys(c.keys);
-    EXPECT_EQ(run_prompt(term, 10, 5, 30, c.capacity, &COLOURS, buffer, STANDARD_END_KEYS), c.result)
+    EXPECT_EQ(run_prompt(term, {10, 5}, {30, c.capacity}, buffer, STANDARD_END_KEYS, COLOURS), c.result)
         << c.initial << " " << c.keys;
     EXPECT_EQ(buffer, c.edited) << c.initial << " " << c.keys;
     EXPECT_EQ(term.keys_left(), 0u) << c.initial << " " << c.keys;
@@ -121,7 +121,7 @@ TEST(PromptTest, CapacityThirtyOneHoldsThirtyCharacters) {
   std::string buffer;
   const std::string typed = "abcdefghijklmnopqrstuvwxyz01234";  // 31 characters
   term.push_keys(typed + "<Enter>");
-  EXPECT_EQ(run_prompt(term, 10, 5, 40, 31, &COLOURS, buffer, STANDARD_END_KEYS), KEY_ENTER);
+  EXPECT_EQ(run_prompt(term, {10, 5}, {40, 31}, buffer, STANDARD_END_KEYS, COLOURS), KEY_ENTER);
   EXPECT_EQ(buffer, typed.substr(0, 30));
   EXPECT_EQ(field_text(term, 40), " abcdefghijklmnopqrstuvwxyz0123           |\n");
 }
@@ -130,14 +130,14 @@ TEST(PromptTest, UnprintableBytesShowAsQuestionMarksButAreKept) {
   MemoryTerminal term;
   std::string buffer = "a";
   term.push_keys("<C-v><C-a><Enter>");
-  EXPECT_EQ(run_prompt(term, 10, 5, 6, 80, &COLOURS, buffer, STANDARD_END_KEYS), KEY_ENTER);
+  EXPECT_EQ(run_prompt(term, {10, 5}, {6, 80}, buffer, STANDARD_END_KEYS, COLOURS), KEY_ENTER);
   EXPECT_EQ(buffer, "\x01");
   EXPECT_EQ(field_text(term, 6), " ?      |\n");
 
   MemoryTerminal shown;
   std::string mixed = "a\x01" "b\xE9~";
   shown.push_keys("<Enter>");
-  run_prompt(shown, 10, 5, 6, 80, &COLOURS, mixed, STANDARD_END_KEYS);
+  run_prompt(shown, {10, 5}, {6, 80}, mixed, STANDARD_END_KEYS, COLOURS);
   EXPECT_EQ(mixed, "a\x01" "b\xE9~");
   EXPECT_EQ(field_text(shown, 6), " a?b?~  |\n");
 }
@@ -173,7 +173,7 @@ TEST(PromptTest, TheViewScrollsToKeepTheCursorInTheField) {
     MemoryTerminal term;
     std::string buffer = c.initial;
     term.push_keys(c.keys);
-    EXPECT_THROW(run_prompt(term, 10, 5, c.width, 80, &COLOURS, buffer, STANDARD_END_KEYS), std::runtime_error)
+    EXPECT_THROW(run_prompt(term, {10, 5}, {c.width, 80}, buffer, STANDARD_END_KEYS, COLOURS), std::runtime_error)
         << c.initial << " " << c.keys;
     EXPECT_EQ(field_text(term, c.width), c.field + "\n") << c.initial << " " << c.keys;
     EXPECT_EQ(term.cursor_column(), c.cursor) << c.initial << " " << c.keys;
@@ -231,7 +231,7 @@ TEST(PromptTest, EndKeysAreAppliedAsEditsAndThenEnd) {
     MemoryTerminal term;
     std::string buffer = "abc";
     term.push_keys(c.keys);
-    EXPECT_EQ(run_prompt(term, 10, 5, 8, 80, &COLOURS, buffer, c.end_keys), c.result) << c.keys;
+    EXPECT_EQ(run_prompt(term, {10, 5}, {8, 80}, buffer, c.end_keys, COLOURS), c.result) << c.keys;
     EXPECT_EQ(buffer, c.edited) << c.keys;
     EXPECT_EQ(term.keys_left(), 0u) << c.keys;
   }
@@ -247,7 +247,7 @@ TEST(PromptTest, RefusedFieldsDrawNothingAndKeepTheBuffer) {
   for (const Case& c : cases) {
     MemoryTerminal term;
     std::string buffer = "keep";
-    EXPECT_EQ(run_prompt(term, 0, 5, c.width, c.capacity, &COLOURS, buffer, STANDARD_END_KEYS), -1)
+    EXPECT_EQ(run_prompt(term, {0, 5}, {c.width, c.capacity}, buffer, STANDARD_END_KEYS, COLOURS), -1)
         << c.width << " " << c.capacity;
     EXPECT_EQ(buffer, "keep");
     EXPECT_EQ(term.text({}), untouched.text({}));
@@ -259,14 +259,14 @@ TEST(PromptTest, FieldsReachingPastTheGridAreCut) {
   MemoryTerminal wide;
   std::string buffer = "abc";
   wide.push_keys("<Enter>");
-  EXPECT_EQ(run_prompt(wide, 0, 24, 128, 200, nullptr, buffer, STANDARD_END_KEYS), KEY_ENTER);
+  EXPECT_EQ(run_prompt(wide, {0, 24}, {128, 200}, buffer, STANDARD_END_KEYS), KEY_ENTER);
   EXPECT_EQ(wide.text({24, 24, 0, 4}), "abc  |\n");
   EXPECT_EQ(wide.attrs({24, 24, 0, 79}, {{0x70, 't'}}), std::string(80, 't') + "|\n");
   EXPECT_EQ(wide.offscreen_writes(), 0);
 
   MemoryTerminal right;
   right.push_keys("xyz<Enter>");
-  EXPECT_EQ(run_prompt(right, 76, 3, 10, 80, &COLOURS, buffer, STANDARD_END_KEYS), KEY_ENTER);
+  EXPECT_EQ(run_prompt(right, {76, 3}, {10, 80}, buffer, STANDARD_END_KEYS, COLOURS), KEY_ENTER);
   EXPECT_EQ(buffer, "xyz");
   EXPECT_EQ(right.text({3, 4, 74, 79}),
             "  xyz |\n"
@@ -277,11 +277,11 @@ TEST(PromptTest, FieldsReachingPastTheGridAreCut) {
 TEST(PromptTest, WithoutColoursThePrefilledTextUsesTheDefaultBar) {
   MemoryTerminal term;
   std::string buffer = "ab";
-  EXPECT_THROW(run_prompt(term, 10, 5, 4, 80, nullptr, buffer, STANDARD_END_KEYS), std::runtime_error);
+  EXPECT_THROW(run_prompt(term, {10, 5}, {4, 80}, buffer, STANDARD_END_KEYS), std::runtime_error);
   EXPECT_EQ(term.attrs({5, 5, 9, 14}, {{0x07, '.'}, {0x70, 't'}}), "......|\n");
   MemoryTerminal edited;
   edited.push_keys("<Left>");
-  EXPECT_THROW(run_prompt(edited, 10, 5, 4, 80, nullptr, buffer, STANDARD_END_KEYS), std::runtime_error);
+  EXPECT_THROW(run_prompt(edited, {10, 5}, {4, 80}, buffer, STANDARD_END_KEYS), std::runtime_error);
   EXPECT_EQ(edited.attrs({5, 5, 9, 14}, {{0x07, '.'}, {0x70, 't'}}), ".tttt.|\n");
   EXPECT_EQ(edited.text({5, 5, 9, 14}), " ab   |\n");
 }

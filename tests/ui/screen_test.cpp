@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/memory_terminal.h"
+#include "support/memory_terminal.h"
 
 namespace mivo {
 namespace {

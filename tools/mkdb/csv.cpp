@@ -33,6 +33,20 @@ class CsvScanner {
   bool at_row_end() const {
     return !at_end() && (peek() == '\n' || (peek() == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n'));
   }
+  // The position after the run of row ends that starts here.
+  std::size_t after_row_ends() const {
+    std::size_t p = pos_;
+    for (;;) {
+      if (p < text_.size() && text_[p] == '\n') {
+        ++p;
+      } else if (p + 1 < text_.size() && text_[p] == '\r' && text_[p + 1] == '\n') {
+        p += 2;
+      } else {
+        return p;
+      }
+    }
+  }
+  std::size_t pos() const { return pos_; }
 
  private:
   std::string_view text_;
@@ -75,7 +89,14 @@ void unquoted_field(CsvScanner& scan, std::string& field) {
 CsvTable parse_csv(std::string_view text) {
   CsvTable table;
   CsvScanner scan(text);
+  // Empty lines that only more empty lines follow end the text; a run of
+  // them is looked at once, where it begins.
+  std::size_t blank_run_end = 0;
   while (!scan.at_end()) {
+    if (scan.pos() >= blank_run_end && scan.at_row_end()) {
+      blank_run_end = scan.after_row_ends();
+      if (blank_run_end == text.size()) break;
+    }
     table.row_lines.push_back(scan.line());
     CsvRow& row = table.rows.emplace_back();
     for (;;) {

@@ -19,7 +19,9 @@ struct CsvTable {
 
 // Splits the text into rows and fields. Fields are bytes as they stand, with
 // the quotes of a quoted field removed and each doubled quote inside it made
-// single. A row end right before the end of the text starts no further row.
+// single. A row end right before the end of the text starts no further row,
+// and nor do empty lines at the end of the text (elsewhere an empty line is a
+// row of one empty field).
 // A quote inside an unquoted field is an ordinary byte; text after a closing
 // quote and a quoted field that is never closed are errors, naming the line.
 CsvTable parse_csv(std::string_view text);

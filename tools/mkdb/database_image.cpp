@@ -1,6 +1,8 @@
 // Checking rows against the file formats and laying out their bytes.
 #include "mkdb/database_image.h"
 
+#include "mkdb/message_text.h"
+
 namespace mivo::mkdb {
 namespace {
 
@@ -16,7 +18,11 @@ static_assert(LEAD.size() == COUNT_OFFSET && COUNT_OFFSET + 2 + FILLER.size() ==
 bool has_line_break(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 bool has_nul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
-std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+// A field name as messages show it.
+std::string quoted(std::string_view name) { return "\"" + safe_text(name) + "\""; }
+
+// "1 field", "2 fields".
+std::string fields(std::size_t count) { return std::to_string(count) + (count == 1 ? " field" : " fields"); }
 
 std::string check_names(const CsvRow& names, std::string_view title) {
   if (names.size() > FIELDS_MAX) {
@@ -38,9 +44,9 @@ std::string check_names(const CsvRow& names, std::string_view title) {
     }
     header += name.size() + 2;  // the leading letter and the LF
   }
-  if (header > BLOCK_BYTES) {
-    return "the title and the field names need " + std::to_string(header) + " bytes in the header, which holds " +
-           std::to_string(BLOCK_BYTES);
+  if (header > NAMES_END) {
+    return "the title and the field names need " + std::to_string(header) + " bytes in the header, which has room for " +
+           std::to_string(NAMES_END);
   }
   return "";
 }
@@ -48,8 +54,10 @@ std::string check_names(const CsvRow& names, std::string_view title) {
 std::string check_record(const CsvRow& names, const CsvRow& values, std::size_t record) {
   std::string which = "record " + std::to_string(record);
   if (values.size() != names.size()) {
-    return which + " has " + std::to_string(values.size()) + " fields where the first row names " +
-           std::to_string(names.size());
+    std::string problem =
+        which + " has " + fields(values.size()) + " where the first row names " + std::to_string(names.size());
+    if (values.size() < names.size()) problem += "; --pad fills short rows with empty values";
+    return problem;
   }
   std::size_t bytes = 0;
   for (std::size_t i = 0; i < values.size(); ++i) {
@@ -83,7 +91,7 @@ Refusal check_table(const CsvTable& table, std::string_view title) {
   return {};
 }
 
-std::string header_block(std::string_view title, const CsvRow& names) {
+std::string header_block(std::string_view title, const CsvRow& names, const GenerationMark& mark) {
   std::string block(LEAD);
   block += static_cast<char>('0' + names.size() / 10 % 10);
   block += static_cast<char>('0' + names.size() % 10);
@@ -91,7 +99,8 @@ std::string header_block(std::string_view title, const CsvRow& names) {
   block += title;
   block += '\n';
   for (const std::string& name : names) block += "C" + name + "\n";
-  block.resize(BLOCK_BYTES, '\0');
+  block.resize(HEADER_MARK_OFFSET, '\0');
+  block.append(mark.data(), mark.size());
   return block;
 }
 
@@ -102,18 +111,20 @@ std::string record_block(const CsvRow& values) {
   return block;
 }
 
-std::string index_entry(std::uint16_t record_number) {
+std::string index_entry(std::uint16_t record_number, const GenerationMark& mark) {
   std::string entry(INDEX_ENTRY_BYTES, '\0');
+  entry.replace(INDEX_MARK_OFFSET, mark.size(), mark.data(), mark.size());
   entry[NUMBER_OFFSET] = static_cast<char>(record_number & 0xFF);
   entry[NUMBER_OFFSET + 1] = static_cast<char>(record_number >> 8);
   return entry;
 }
 
-std::string tag_file(const std::vector<bool>& tagged) {
-  std::string bytes(TAG_FILE_BYTES, '\0');
-  for (std::size_t k = 1; k < tagged.size() && k < TAG_FILE_BYTES; ++k) {
+std::string tag_file(const std::vector<bool>& tagged, const GenerationMark& mark) {
+  std::string bytes(TAG_BYTES, '\0');
+  for (std::size_t k = 1; k < tagged.size() && k < TAG_BYTES; ++k) {
     if (tagged[k]) bytes[k] = 1;
   }
+  bytes.append(mark.data(), mark.size());
   return bytes;
 }
 

@@ -1,0 +1,51 @@
+// The main menu's entries and placement.
+#include "app/main_menu.h"
+
+#include <array>
+
+#include "ui/popup_menu.h"
+
+namespace mivo {
+namespace {
+
+constexpr int QUIT = 7;
+// Its place, 10 columns left of the centre and centred as a pop-up of 10
+// rows, and the 12 window rows repainted after it are the program's own.
+constexpr int LEFT_OF_CENTRE = 10;
+constexpr int ROWS = 10;
+constexpr int REPAINTED_ROWS = 12;
+const std::array<MenuItem, 8> ITEMS{{
+    {'l', "Load sheet      [L]"},
+    {'s', "Save sheet      [S]"},
+    {'p', "Print report    [P]"},
+    {'u', "Setup sheet     [U]"},
+    {'e', "Erase fields    [E]"},
+    {'n', "New sheet       [N]"},
+    {'r', "Remove sheet    [R]"},
+    {'q', "Quit to Mivo    [Q]"},
+}};
+
+void run_command(const std::function<void()>& command) {
+  if (command) command();
+}
+
+}  // namespace
+
+bool MainMenu::run() {
+  const PopupMenu menu{"Main menu: manage sheets", centred_popup(screen_.geometry(), LEFT_OF_CENTRE, ROWS),
+                       REPAINTED_ROWS};
+  int choice = run_popup_menu(screen_, repaint_, menu, ITEMS);
+  switch (choice) {
+    case 0: run_command(commands.load_sheet); break;
+    case 1: run_command(commands.save_sheet); break;
+    case 2: run_command(commands.print_report); break;
+    case 3: run_command(commands.setup_sheet); break;
+    case 4: run_command(commands.erase_fields); break;
+    case 5: run_command(commands.new_sheet); break;
+    case 6: run_command(commands.remove_sheet); break;
+    default: break;
+  }
+  return choice == QUIT;
+}
+
+}  // namespace mivo

@@ -1,0 +1,69 @@
+// The objects of one editing session on one database, wired together. The
+// application builds one once start-up has read the configuration and the
+// database, and the tests build theirs the same way, so a new collaborator
+// is added here and nowhere else.
+#pragma once
+
+#include <string>
+
+#include "app/main_menu.h"
+#include "app/report_disposition.h"
+#include "app/sheet_file_commands.h"
+#include "config/settings.h"
+#include "db/catalogue.h"
+#include "db/records.h"
+#include "platform/platform.h"
+#include "platform/terminal.h"
+#include "report/report_generator.h"
+#include "sheet/editor.h"
+#include "sheet/field_dialogs.h"
+#include "sheet/sheet.h"
+#include "sheet/sheet_commands.h"
+#include "sheet/sheet_view.h"
+#include "store/sheet_list.h"
+#include "store/sheet_store.h"
+#include "ui/screen.h"
+
+namespace mivo {
+
+// Names formed from the command line.
+struct FileNames {
+  std::string base;      // the database argument, a path without suffix
+  std::string config;
+  std::string sheets;    // "%S.rs"
+};
+
+FileNames file_names(std::string base, std::string config);
+
+struct Workspace {
+  // The session draws on the terminal in the settings' colours, reads and
+  // writes files and runs programs through the platform, and reports on the
+  // catalogue's records. command_interpreter: the environment names a
+  // command interpreter, whose programs want "\" between the parts of a
+  // file name.
+  Workspace(Terminal& term, Platform& platform, const Settings& settings, const Catalogue& catalogue,
+            RecordAccess& records, const FileNames& names, bool command_interpreter);
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
+
+  // The main menu's Print report: writes the report, its progress on the
+  // hint line, and offers what to do with it once it is complete.
+  void print_report();
+
+  const Settings& settings;
+  const FileNames names;
+  Screen screen;
+  Sheet sheet;
+  SheetView view;
+  FieldDialogs dialogs;
+  SheetCommands sheet_commands;
+  SheetList sheet_list;
+  SheetStore store;
+  SheetFileCommands file_commands;
+  ReportGenerator report_generator;
+  ReportDisposition report_disposition;
+  MainMenu main_menu;
+  Editor editor;
+};
+
+}  // namespace mivo

@@ -1,0 +1,175 @@
+// Tests for printing a report and what the user does with it afterwards.
+#include "app/report_disposition.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "support/program.h"
+
+namespace mivo {
+namespace {
+
+using test::FieldLine;
+using test::hint_on;
+using test::message_on;
+using test::Program;
+using test::read_file;
+using test::sheet_block;
+
+// A sheet that prints each record's name on a line of its own.
+const std::string NAMES_SHEET = sheet_block("*default*", {0, 72, 0, 60, 0}, {{0, 0, 1, 10, 8, "name"}});
+const std::string NAMES_REPORT = "Hansen    \r\nBerg      \r\nLie       \r\n\f";
+
+TEST(ReportDispositionTest, PrintOffersTheFourChoicesAndViewRunsTheViewer) {
+  Program p;
+  p.write_sheets(NAMES_SHEET);
+  EXPECT_EQ(p.run("<Esc>p<Snap>v<Snap><Esc>q"), 0);
+  EXPECT_EQ(read_file(p.base + ".rpt"), NAMES_REPORT);
+  const ScreenGrid& menu = p.term.snapshot(0);
+  EXPECT_EQ(menu.text({9, 14, 31, 52}), "                      |\n"
+                                        "  View           [V]  |\n"
+                                        "  Save to file   [S]  |\n"
+                                        "  Print          [P]  |\n"
+                                        "  Forget it      [F]  |\n"
+                                        "                      |\n");
+  EXPECT_EQ(hint_on(menu), "Report complete. And now?");
+  ASSERT_EQ(p.platform.runs.size(), 1u);
+  EXPECT_EQ(p.platform.runs[0].path, "/usr/bin/more");
+  EXPECT_EQ(p.platform.runs[0].arguments, std::vector<std::string>{p.base + ".rpt"});
+  // The terminal is handed over around the program and the screen cleared afterwards.
+  const std::vector<std::string>& events = p.term.events();
+  auto suspend = std::find(events.begin(), events.end(), "suspend");
+  ASSERT_NE(suspend, events.end());
+  EXPECT_EQ(*(suspend + 1), "resume");
+  EXPECT_EQ(message_on(p.term.snapshot(1)), "");
+}
+
+TEST(ReportDispositionTest, PrintRunsThePrinterAndFailuresAreReported) {
+  Program p("rg-print-command = /opt/print\n");
+  p.write_sheets(NAMES_SHEET);
+  p.platform.run_result = 1;
+  EXPECT_EQ(p.run("<Esc>pp<Snap><Esc>q"), 0);
+  ASSERT_EQ(p.platform.runs.size(), 1u);
+  EXPECT_EQ(p.platform.runs[0].path, "/opt/print");
+  EXPECT_EQ(message_on(p.term.snapshot(0)), "Command failed -- check config");
+}
+
+TEST(ReportDispositionTest, ACommandInterpreterGetsBackslashes) {
+  Program p;
+  p.platform.env["COMSPEC"] = "C:\\COMMAND.COM";
+  p.write_sheets(NAMES_SHEET);
+  EXPECT_EQ(p.run("<Esc>pv<Esc>q"), 0);
+  ASSERT_EQ(p.platform.runs.size(), 1u);
+  std::string expected = p.base + ".rpt";
+  std::replace(expected.begin(), expected.end(), '/', '\\');
+  EXPECT_EQ(p.platform.runs[0].arguments, std::vector<std::string>{expected});
+
+  Program empty;
+  empty.platform.env["COMSPEC"] = "";  // set but empty: no interpreter
+  empty.write_sheets(NAMES_SHEET);
+  EXPECT_EQ(empty.run("<Esc>pv<Esc>q"), 0);
+  EXPECT_EQ(empty.platform.runs.at(0).arguments, std::vector<std::string>{empty.base + ".rpt"});
+}
+
+TEST(ReportDispositionTest, TheViewerIsStartedByItsExactPathWithOneArgument) {
+  Program p;
+  std::string viewer = p.dir.file("viewer");
+  std::string record = p.dir.file("arguments");
+  test::write_file(viewer, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record + "'\n");
+  chmod(viewer.c_str(), 0755);
+  test::write_file(p.config, "rg-view-command = " + viewer + "\nrg-print-command = " + viewer + " -x\n");
+  p.platform.real_programs = true;
+  p.write_sheets(NAMES_SHEET);
+  EXPECT_EQ(p.run("<Esc>pv<Snap><Esc>pp<Snap><Esc>q"), 0);
+  EXPECT_EQ(read_file(record), "1\n" + p.base + ".rpt\n");
+  EXPECT_EQ(message_on(p.term.snapshot(0)), "");
+  // A program path followed by an option is no program: it cannot start.
+  EXPECT_EQ(message_on(p.term.snapshot(1)), "Command failed -- check config");
+}
+
+TEST(ReportDispositionTest, ForgetAndEscapeKeepTheReport) {
+  for (const char* key : {"f", "<Esc>", "<Left>"}) {
+    Program p;
+    p.write_sheets(NAMES_SHEET);
+    EXPECT_EQ(p.run(std::string("<Esc>p") + key + "<Snap><Esc>q"), 0);
+    EXPECT_EQ(message_on(p.term.snapshot(0)), "Report kept in .rpt file") << key;
+    EXPECT_EQ(read_file(p.base + ".rpt"), NAMES_REPORT) << key;
+    EXPECT_TRUE(p.platform.runs.empty());
+  }
+}
+
+TEST(ReportDispositionTest, AnEmptyReportStillOffersTheChoices) {
+  Program p;
+  test::write_file(p.base + ".x", "");
+  p.write_sheets(NAMES_SHEET);
+  EXPECT_EQ(p.run("<Esc>p<Snap>f<Esc>q"), 0);
+  EXPECT_EQ(read_file(p.base + ".rpt"), "");
+  EXPECT_EQ(hint_on(p.term.snapshot(0)), "Report complete. And now?");
+}
+
+TEST(ReportDispositionTest, AFailedReportOffersNoChoice) {
+  Program p;
+  p.write_sheets(sheet_block("*default*", {0, 72, 0, 60, 0}, {{0, 0, 1, 10, 8, "gone"}}));
+  EXPECT_EQ(p.run("<Esc>p<Snap><Esc>q"), 0);
+  EXPECT_EQ(message_on(p.term.snapshot(0)), "unknown field name in sheet");
+  EXPECT_TRUE(test::file_exists(p.base + ".rpt"));
+}
+
+TEST(ReportDispositionTest, SaveToFileNamesTheCopyWithTheReportSuffix) {
+  const struct {
+    std::string typed;   // after the folder
+    std::string target;  // after the folder; "" when nothing moves
+  } cases[] = {
+      {"monthly", "monthly.rpt"},
+      {"monthly.txt", "monthly.rpt"},
+      {"archive.old/monthly", "archive.rpt"},
+      {"db", ""},      // db.rpt is the report itself
+      {"db.rpt", ""},  // the name unchanged
+  };
+  for (const auto& c : cases) {
+    Program p;
+    p.write_sheets(NAMES_SHEET);
+    std::string folder = p.dir.path().string() + "/";
+    EXPECT_EQ(p.run("<Esc>ps<Snap><C-u>" + folder + c.typed + "<Enter><Esc>q"), 0) << c.typed;
+    if (c.target.empty()) {
+      EXPECT_EQ(read_file(p.base + ".rpt"), NAMES_REPORT) << c.typed;
+    } else {
+      EXPECT_EQ(read_file(folder + c.target), NAMES_REPORT) << c.typed;
+      EXPECT_FALSE(test::file_exists(p.base + ".rpt")) << c.typed;
+    }
+  }
+  Program p;
+  p.write_sheets(NAMES_SHEET);
+  EXPECT_EQ(p.run("<Esc>ps<Snap><Esc><Esc>q"), 0);
+  const ScreenGrid& prompt = p.term.snapshot(0);
+  EXPECT_EQ(prompt.text({21, 21, 0, 5}), "File: |\n");
+  std::string shown = p.base + ".rpt";  // pre-filled with the report's name
+  EXPECT_EQ(prompt.text({21, 21, 6, 6 + static_cast<int>(shown.size())}), shown + " |\n");
+  EXPECT_EQ(prompt.cursor_column, 6 + static_cast<int>(shown.size()));
+  EXPECT_TRUE(test::file_exists(p.base + ".rpt"));  // Escape leaves it
+}
+
+TEST(ReportDispositionTest, SaveToFileReplacesAnExistingFileAndReportsFailure) {
+  Program p;
+  p.write_sheets(NAMES_SHEET);
+  test::write_file(p.dir.file("old.rpt"), "previous");
+  EXPECT_EQ(p.run("<Esc>ps<C-u>" + p.dir.file("old") + "<Enter><Esc>q"), 0);
+  EXPECT_EQ(read_file(p.dir.file("old.rpt")), NAMES_REPORT);
+
+  Program q;
+  q.write_sheets(NAMES_SHEET);
+  EXPECT_EQ(q.run("<Esc>ps<C-u>" + q.dir.file("missing/x") + "<Enter><Snap><Esc>q"), 0);
+  EXPECT_EQ(message_on(q.term.snapshot(0)), "Failed to save file");
+  EXPECT_TRUE(test::file_exists(q.base + ".rpt"));
+}
+
+TEST(ReportDispositionTest, NarrowSheetsOpenNoFilePrompt) {
+  Program p;
+  p.write_sheets(sheet_block("*default*", {0, 6, 0, 60, 0}, {{0, 0, 1, 6, 24, "name"}}));
+  EXPECT_EQ(p.run("<Esc>ps<Esc>q"), 0);
+  EXPECT_TRUE(test::file_exists(p.base + ".rpt"));
+  EXPECT_EQ(p.term.offscreen_writes(), 0);
+}
+
+}  // namespace
+}  // namespace mivo

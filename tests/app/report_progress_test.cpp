@@ -1,0 +1,55 @@
+// Tests for a report's progress on the hint line.
+#include "app/report_progress.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/memory_terminal.h"
+
+namespace mivo {
+namespace {
+
+constexpr int HINT_ROW = 23;
+
+std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+// The hint row as the terminal shows it with this text centred on it.
+std::string hint_row_with(const std::string& text) {
+  int column = 80 / 2 - static_cast<int>(text.size()) / 2;
+  return blanks(column) + text + blanks(80 - column - static_cast<int>(text.size())) + "|\n";
+}
+
+struct ProgressBench {
+  explicit ProgressBench(const char* show_hints) { settings.assign("show-hints", show_hints); }
+  MemoryTerminal term;
+  Settings settings;
+  Screen screen{term, settings};
+  ReportProgress progress = hint_line_progress(screen);
+};
+
+TEST(ReportProgressTest, ProgressShowsTheIndexPositionEvenWithHintsOff) {
+  ProgressBench b("0");
+  b.progress(REPORT_STARTED);
+  b.progress(3);
+  b.progress(7);
+  EXPECT_EQ(b.term.row_text(HINT_ROW), hint_row_with("Generating record #7")) << b.term.dump();
+}
+
+TEST(ReportProgressTest, TheGeneratingHintFollowsShowHints) {
+  const struct {
+    const char* show_hints;
+    std::string row;
+  } cases[] = {
+      {"1", hint_row_with("Generating")},
+      {"0", blanks(80) + "|\n"},
+  };
+  for (const auto& c : cases) {
+    ProgressBench b(c.show_hints);
+    b.progress(REPORT_STARTED);
+    EXPECT_EQ(b.term.row_text(HINT_ROW), c.row) << "show-hints " << c.show_hints;
+  }
+}
+
+}  // namespace
+}  // namespace mivo
