@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "config/format.h"
+#include "text/characters.h"
 
 namespace mivo {
 namespace {
@@ -122,12 +123,20 @@ std::optional<int> ReportGenerator::emit_field(BufferedWriter& writer, const Blo
     value = entry.text;
   }
 
-  auto value_length = static_cast<int>(value.size());
-  if ((field.flags & FLAG_TRIM) != 0 && field.length <= value_length) {
-    writer.write(value.substr(0, static_cast<std::size_t>(std::max<int>(field.length, 0))));
+  // The value's own bytes, never converted; its cells count against the
+  // field's length. Trim keeps the whole characters that fit, fill pads to
+  // the length in cells.
+  const bool trim = (field.flags & FLAG_TRIM) != 0;
+  const bool fill = (field.flags & FLAG_FILL) != 0;
+  if (!trim && !fill) {
+    writer.write(value);
+  } else if (trim) {
+    const TextPrefix kept = first_cells(value, field.length);
+    writer.write(value.substr(0, kept.bytes));
+    if (fill) write_blanks(writer, field.length - kept.width);
   } else {
     writer.write(value);
-    if ((field.flags & FLAG_FILL) != 0) write_blanks(writer, field.length - value_length);
+    write_blanks(writer, field.length - text_width(value));
   }
   return field.length;
 }

@@ -3,12 +3,21 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
+
 #include "text/pc_glyphs.h"
 
 namespace mivo {
 namespace {
 
 TextChar pc_byte(std::uint8_t byte) { return {pc_glyph(byte), 1, 1, true}; }
+
+// Where the run of printable ASCII that starts at `at` ends: each of those
+// bytes is a character of one cell, which most texts are made of.
+std::size_t ascii_run_end(std::string_view text, std::size_t at) {
+  while (at < text.size() && static_cast<unsigned char>(text[at] - 0x20) < 0x5F) ++at;
+  return at;
+}
 
 }  // namespace
 
@@ -25,16 +34,27 @@ TextChar char_at(std::string_view text, std::size_t at) {
   // characters, are single bytes.
   if (n <= 1 || code < 0xA0) return pc_byte(byte);
   int width = utf8proc_charwidth(code);
+  // Of the characters of width 0 only the combining marks are drawn; the
+  // others (format characters, line and paragraph separators) take no cell
+  // and show nothing.
+  bool mark = false;
+  if (width == 0) {
+    utf8proc_category_t category = utf8proc_category(code);
+    mark = category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_MC || category == UTF8PROC_CATEGORY_ME;
+  }
   return {static_cast<char32_t>(code), static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(width > 2 ? 2 : width),
-          false};
+          false, mark};
 }
 
 int text_width(std::string_view text) {
   int width = 0;
   for (std::size_t at = 0; at < text.size();) {
-    TextChar c = char_at(text, at);
+    std::size_t run = ascii_run_end(text, at);
+    width += static_cast<int>(run - at);
+    if (run == text.size()) break;
+    TextChar c = char_at(text, run);
     width += c.width;
-    at += c.bytes;
+    at = run + c.bytes;
   }
   return width;
 }
@@ -42,6 +62,15 @@ int text_width(std::string_view text) {
 TextPrefix first_cells(std::string_view text, int cells) {
   TextPrefix prefix;
   while (prefix.bytes < text.size()) {
+    std::size_t run = ascii_run_end(text, prefix.bytes);
+    if (run > prefix.bytes) {
+      std::size_t room = cells > prefix.width ? static_cast<std::size_t>(cells - prefix.width) : 0;
+      std::size_t take = std::min(run - prefix.bytes, room);
+      prefix.bytes += take;
+      prefix.width += static_cast<int>(take);
+      if (prefix.bytes < run) break;  // the cells ran out inside the run
+      continue;
+    }
     TextChar c = char_at(text, prefix.bytes);
     if (prefix.width + c.width > cells) break;
     prefix.width += c.width;

@@ -21,6 +21,7 @@ struct TextChar {
   std::uint8_t bytes = 0; // how many bytes of the text it takes, 1 to 4
   std::uint8_t width = 0; // cells: 2 wide, 0 joining the character before, 1 otherwise
   bool pc_byte = false;   // a single byte shown by its PC glyph, not a UTF-8 character
+  bool mark = false;      // a combining mark of width 0, drawn over the character before
 };
 
 // The character that starts at byte `at` of the text; `at` must be inside it.

@@ -91,13 +91,16 @@ TEST(PromptTest, KeysEditTheText) {
       // Escape returns its code and leaves the edited text.
       {"abcdefghij", 80, "<Esc>", KEY_ESC, "abcdefghij"},
       {"abcdefghij", 80, "<BS><BS>x<Esc>", KEY_ESC, "abcdefghx"},
-      // Characters 128 to 255 are stored; Ctrl+V takes the next key's low byte.
-      {"", 80, "<0xE9><0xFF><Enter>", KEY_ENTER, "\xE9\xFF"},
+      // Characters are stored as UTF-8, raw bytes as they came; Ctrl+V
+      // takes the next key as it comes, the low byte of a key without a character.
+      {"", 80, "<0xE9><0xFF><0x65E5><Enter>", KEY_ENTER, "\xC3\xA9\xC3\xBF\xE6\x97\xA5"},
+      {"", 80, "<raw-0xE9><raw-0xFF><Enter>", KEY_ENTER, "\xE9\xFF"},
+      {"", 80, "<C-v><0x20AC><C-v><raw-0x80><Enter>", KEY_ENTER, "\xE2\x82\xAC\x80"},
       {"abc", 80, "<C-v><C-a><Enter>", KEY_ENTER, "\x01"},
       {"abc", 80, "<Left><C-v><Esc><Enter>", KEY_ENTER, "ab\x1b" "c"},
       {"", 80, "<C-v><Left><Enter>", KEY_ENTER, "K"},
       {"", 80, "<C-v><Enter><Enter>", KEY_ENTER, "\r"},
-      {"abc", 80, "<C-v><0x100><Enter>", KEY_ENTER, ""},
+      {"abc", 80, "<C-v><Unknown><Enter>", KEY_ENTER, ""},
       // At most capacity - 1 characters; a longer initial text is not cut.
       {"", 4, "abcde<Enter>", KEY_ENTER, "abc"},
       {"", 4, "abc<C-v><C-a><Enter>", KEY_ENTER, "abc"},
@@ -126,20 +129,20 @@ TEST(PromptTest, CapacityThirtyOneHoldsThirtyCharacters) {
   EXPECT_EQ(field_text(term, 40), " abcdefghijklmnopqrstuvwxyz0123           |\n");
 }
 
-TEST(PromptTest, UnprintableBytesShowAsQuestionMarksButAreKept) {
+TEST(PromptTest, ControlAndPcBytesShowAsTheirGlyphsAndAreKept) {
   MemoryTerminal term;
   std::string buffer = "a";
   term.push_keys("<C-v><C-a><Enter>");
   EXPECT_EQ(run_prompt(term, {10, 5}, {6, 80}, buffer, STANDARD_END_KEYS, COLOURS), KEY_ENTER);
   EXPECT_EQ(buffer, "\x01");
-  EXPECT_EQ(field_text(term, 6), " ?      |\n");
+  EXPECT_EQ(field_text(term, 6), " \u263A      |\n");
 
   MemoryTerminal shown;
   std::string mixed = "a\x01" "b\xE9~";
   shown.push_keys("<Enter>");
   run_prompt(shown, {10, 5}, {6, 80}, mixed, STANDARD_END_KEYS, COLOURS);
   EXPECT_EQ(mixed, "a\x01" "b\xE9~");
-  EXPECT_EQ(field_text(shown, 6), " a?b?~  |\n");
+  EXPECT_EQ(field_text(shown, 6), " a\u263Ab\u0398~  |\n");
 }
 
 // What the field shows and where the cursor is while the prompt waits for its next key.

@@ -1,14 +1,14 @@
 // Tests for showing bytes safely in messages.
-#include "mkdb/message_text.h"
+#include "text/safe_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace mivo::mkdb {
+namespace mivo {
 namespace {
 
-TEST(MessageText, EscapesControlBytesAndBrokenUtf8AndKeepsTheRest) {
+TEST(SafeText, EscapesControlBytesAndBrokenUtf8AndKeepsTheRest) {
   const struct {
     std::string bytes;
     std::string shown;
@@ -33,4 +33,4 @@ TEST(MessageText, EscapesControlBytesAndBrokenUtf8AndKeepsTheRest) {
 }
 
 }  // namespace
-}  // namespace mivo::mkdb
+}  // namespace mivo
