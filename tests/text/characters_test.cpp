@@ -58,6 +58,26 @@ TEST(TextCharacters, ReadsEachKindOfTextByTheOneRule) {
   for (const Case& c : cases) EXPECT_EQ(characters(c.text), c.expected) << c.what;
 }
 
+TEST(TextCharacters, OnlyCombiningMarksOfWidthZeroAreDrawnOverTheCharacterBefore) {
+  struct Case {
+    const char* what;
+    std::string character;
+    bool mark;
+  } cases[] = {
+      {"combining acute", "\xCC\x81", true},
+      {"enclosing keycap", "\xE2\x83\xA3", true},
+      {"variation selector 16", "\xEF\xB8\x8F", true},
+      {"a spacing mark utf8proc counts as zero", "\xE0\xA4\x83", true},
+      {"zero-width space", "\xE2\x80\x8B", false},
+      {"zero-width joiner", "\xE2\x80\x8D", false},
+      {"right-to-left override", "\xE2\x80\xAE", false},
+      {"line separator", "\xE2\x80\xA8", false},
+      {"a letter", "a", false},
+      {"a PC byte", "\x82", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(char_at(c.character, 0).mark, c.mark) << c.what;
+}
+
 TEST(TextCharacters, WidthsCountCells) {
   struct Case {
     std::string text;
@@ -84,6 +104,10 @@ TEST(TextCharacters, FirstCellsKeepsWholeCharactersThatFit) {
       {"e\xCC\x81xyz", 1, "e\xCC\x81", 1},  // the mark goes with its letter
       {"ab\xE6\x97", 3, "ab\xE6", 3},        // a cut-off sequence is bytes of width 1
       {"abc", -1, "", 0},
+      {"abc\xCC\x81" "d", 3, "abc\xCC\x81", 3},  // a mark after a run of ASCII that fills the cells
+      {"ab", 2, "ab", 2},
+      {"ab\xE6\x97\xA5", 3, "ab", 2},
+      {"\xCC\x81x", 0, "\xCC\x81", 0},  // a mark with nothing before it takes no cell
   };
   for (const Case& c : cases) {
     TextPrefix p = first_cells(c.text, c.cells);
@@ -100,6 +124,16 @@ TEST(TextCharacters, EncodesCharactersAsUtf8) {
   EXPECT_EQ(encode_utf8(U'\U0001F600'), "\xF0\x9F\x98\x80");
   EXPECT_EQ(encode_utf8(char32_t{0xD800}), "");
   EXPECT_EQ(encode_utf8(char32_t{0x110000}), "");
+}
+
+TEST(PcGlyphs, EveryByteHasAPrintableGlyphAndPrintableAsciiIsItself) {
+  for (int b = 0; b < 256; ++b) {
+    const char32_t glyph = pc_glyph(static_cast<std::uint8_t>(b));
+    EXPECT_FALSE(glyph < 0x20 || (glyph >= 0x7F && glyph < 0xA0)) << "byte " << b;
+    if (b >= 32 && b < 127) {
+      EXPECT_EQ(glyph, static_cast<char32_t>(b)) << "byte " << b;
+    }
+  }
 }
 
 TEST(PcGlyphs, ShowsEveryByteAsOneCharacter) {

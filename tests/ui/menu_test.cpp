@@ -191,6 +191,24 @@ TEST(MenuTest, MissingBorderCharactersAreBlank) {
             "      |\n");
 }
 
+TEST(MenuTest, EntriesAreMeasuredInCellsAndBordersCanBeAnyCharacter) {
+  const MenuItem items[] = {{'a', "M\u00FCller"}, {'b', "\u65E5\u672C\u8A9E"}};
+  // Box-drawing characters; a wide character (here with a mark over it) cannot be a frame cell.
+  const BorderChars drawn = BorderChars::from_text("\u250C\u2510\u2514\u2518\u2500\u2502");
+  const BorderChars odd = BorderChars::from_text("\u65E5\u0301+\u2514\u2518\u2500\u2502");
+  MemoryTerminal term;
+  term.push_keys("<Enter><Enter>");
+  EXPECT_EQ(run_menu(term, {10, 2}, items, {COLOURS, drawn}), 0);
+  EXPECT_EQ(term.text({2, 5, 10, 20}),
+            "\u250C\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2510 |\n"
+            "\u2502 M\u00FCller \u2502 |\n"
+            "\u2502 \u65E5\u672C\u8A9E \u2502 |\n"
+            "\u2514\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2518 |\n");
+  EXPECT_EQ(menu_box_width(items), 10);
+  EXPECT_EQ(run_menu(term, {10, 2}, items, {COLOURS, odd}), 0);
+  EXPECT_EQ(term.text({2, 2, 10, 20}), " \u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500+ |\n");
+}
+
 TEST(MenuTest, AnEmptyMenuDrawsNothingAndReadsNoKey) {
   const MemoryTerminal untouched;
   MemoryTerminal term;
