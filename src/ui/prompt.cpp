@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/screen_char.h"
 #include "text/characters.h"
 #include "text/text_cells.h"
 #include "ui/put_text.h"
@@ -130,8 +131,10 @@ void go_end(PromptState& s, int width) {
   s.scroll = scroll;
 }
 
-// A key that types text: a printable character or a raw byte.
-bool types_text(int key) { return is_raw_byte(key) || (is_character(key) && key >= 32 && key != 127); }
+// A key that types text: a character that is no control character, or a raw byte.
+bool types_text(int key) {
+  return is_raw_byte(key) || (is_character(key) && !is_control_character(static_cast<char32_t>(key)));
+}
 
 // Applies the key by the editing table; the caller handles the first-key rule.
 PromptStep edit(PromptState& s, const PromptSize& size, int key) {

@@ -95,6 +95,7 @@ TEST(PromptTest, KeysEditTheText) {
       // takes the next key as it comes, the low byte of a key without a character.
       {"", 80, "<0xE9><0xFF><0x65E5><Enter>", KEY_ENTER, "\xC3\xA9\xC3\xBF\xE6\x97\xA5"},
       {"", 80, "<raw-0xE9><raw-0xFF><Enter>", KEY_ENTER, "\xE9\xFF"},
+      {"", 80, "a<0x85><0x9F>b<Enter>", KEY_ENTER, "ab"},  // C1 controls type nothing
       {"", 80, "<C-v><0x20AC><C-v><raw-0x80><Enter>", KEY_ENTER, "\xE2\x82\xAC\x80"},
       {"abc", 80, "<C-v><C-a><Enter>", KEY_ENTER, "\x01"},
       {"abc", 80, "<Left><C-v><Esc><Enter>", KEY_ENTER, "ab\x1b" "c"},
