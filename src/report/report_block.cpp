@@ -3,7 +3,24 @@
 
 #include <algorithm>
 
+#include "text/characters.h"
+
 namespace mivo {
+
+FieldFit fit_field(std::string_view value, int length, std::int16_t flags, bool printable_ascii) {
+  const bool trim = (flags & FLAG_TRIM) != 0;
+  const bool fill = (flags & FLAG_FILL) != 0;
+  // No character takes more cells than it has bytes, so a value of no more
+  // bytes than the length is never cut.
+  if (!fill && (!trim || value.size() <= static_cast<std::size_t>(std::max(length, 0)))) return {value.size(), 0};
+  // The cells are counted only as far as the length: what lies beyond it
+  // is cut, or makes the value too long to be filled.
+  const std::size_t room = static_cast<std::size_t>(std::max(length, 0));
+  const TextPrefix fits = printable_ascii ? TextPrefix{std::min(value.size(), room), static_cast<int>(std::min(value.size(), room))}
+                                          : first_cells(value, length);
+  const bool whole = fits.bytes == value.size();
+  return {trim ? fits.bytes : value.size(), fill && (trim || whole) ? length - fits.width : 0};
+}
 
 void ReportBlock::gather(const Sheet& sheet, const Catalogue& catalogue) {
   int first = 0;
@@ -27,9 +44,13 @@ void ReportBlock::gather(const Sheet& sheet, const Catalogue& catalogue) {
       // Insert after every field whose column is not greater, so equal columns keep list order.
       std::size_t at = fields_.size();
       while (at > start && fields_[at - 1].field->column > f->column) --at;
-      BlockField entry{f, -1, {}};
-      if (f->kind == FIELD_DATABASE) entry.catalogue_field = catalogue.find_field(f->text);
-      else if (f->text != nullptr) entry.text = f->text;
+      BlockField entry{f, -1, {}, {}};
+      if (f->kind == FIELD_DATABASE) {
+        entry.catalogue_field = catalogue.find_field(f->text);
+      } else {
+        if (f->text != nullptr) entry.text = f->text;
+        entry.literal_fit = fit_field(entry.text, f->length, f->flags);
+      }
       fields_.insert(fields_.begin() + static_cast<std::ptrdiff_t>(at), entry);
     }
   }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -13,11 +14,22 @@
 
 namespace mivo {
 
+// What a field writes of a value: its first `bytes` bytes, then `blanks`
+// blanks (none when 0 or less). Lengths count cells: trim keeps the whole
+// characters that fit in the length, fill pads to the length. A caller that
+// knows the value to be printable ASCII says so, and no cell is counted.
+struct FieldFit {
+  std::size_t bytes = 0;
+  int blanks = 0;
+};
+FieldFit fit_field(std::string_view value, int length, std::int16_t flags, bool printable_ascii = false);
+
 // A field of the block, with what it prints found out once per report.
 struct BlockField {
   const SheetField* field;
   int catalogue_field;    // for a database field, find_field of its name (-1: not in the catalogue)
   std::string_view text;  // for a literal, its text (empty when it has none)
+  FieldFit literal_fit;   // for a literal, what it writes of its text
 };
 
 class ReportBlock {

@@ -76,6 +76,9 @@ std::string_view ReportGenerator::walk_index(Output& out, const ReportProgress& 
     if (!records_.is_tagged(entry.position)) continue;
     if (progress) progress(entry.position);
     if (!records_.read_record(entry.record_number, catalogue_.field_count())) return RECORD_UNREADABLE;
+    for (int i = 0; i < catalogue_.field_count(); ++i) {
+      plain_[static_cast<std::size_t>(i)] = is_printable_ascii(records_.field_value(i));
+    }
     if (!emit_record(out)) return UNKNOWN_FIELD;
     if (out.writer.failed()) return NOT_WRITTEN;
   }
@@ -114,30 +117,17 @@ bool ReportGenerator::emit_record(Output& out) {
 
 std::optional<int> ReportGenerator::emit_field(BufferedWriter& writer, const BlockField& entry) {
   const SheetField& field = *entry.field;
-  std::string_view value;
+  // The value's own bytes, never converted.
+  std::string_view value = entry.text;
+  FieldFit fit = entry.literal_fit;
   if (field.kind == FIELD_DATABASE) {
     int i = entry.catalogue_field;
     if (i < 0) return std::nullopt;
     value = records_.field_value(i);
-  } else {
-    value = entry.text;
+    fit = fit_field(value, field.length, field.flags, plain_[static_cast<std::size_t>(i)]);
   }
-
-  // The value's own bytes, never converted; its cells count against the
-  // field's length. Trim keeps the whole characters that fit, fill pads to
-  // the length in cells.
-  const bool trim = (field.flags & FLAG_TRIM) != 0;
-  const bool fill = (field.flags & FLAG_FILL) != 0;
-  if (!trim && !fill) {
-    writer.write(value);
-  } else if (trim) {
-    const TextPrefix kept = first_cells(value, field.length);
-    writer.write(value.substr(0, kept.bytes));
-    if (fill) write_blanks(writer, field.length - kept.width);
-  } else {
-    writer.write(value);
-    write_blanks(writer, field.length - text_width(value));
-  }
+  writer.write(value.substr(0, fit.bytes));
+  write_blanks(writer, fit.blanks);
   return field.length;
 }
 

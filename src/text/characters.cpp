@@ -4,6 +4,7 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "text/pc_glyphs.h"
 
@@ -13,8 +14,19 @@ namespace {
 TextChar pc_byte(std::uint8_t byte) { return {pc_glyph(byte), 1, 1, true}; }
 
 // Where the run of printable ASCII that starts at `at` ends: each of those
-// bytes is a character of one cell, which most texts are made of.
-std::size_t ascii_run_end(std::string_view text, std::size_t at) {
+// bytes is a character of one cell, which most texts are made of. Eight
+// bytes at a time while none of them has its high bit set, is DEL (whose
+// high bit adding one sets) or is below a blank (whose high bit taking a
+// blank away sets, the lowest such byte's at least).
+[[gnu::always_inline]] inline std::size_t ascii_run_end(std::string_view text, std::size_t at) {
+  constexpr std::uint64_t ONES = 0x0101010101010101;
+  constexpr std::uint64_t HIGH = 0x8080808080808080;
+  while (at + 8 <= text.size()) {
+    std::uint64_t w;
+    std::memcpy(&w, text.data() + at, 8);
+    if (((w | (w + ONES) | (w - ONES * 0x20)) & HIGH) != 0) break;
+    at += 8;
+  }
   while (at < text.size() && static_cast<unsigned char>(text[at] - 0x20) < 0x5F) ++at;
   return at;
 }
@@ -45,6 +57,8 @@ TextChar char_at(std::string_view text, std::size_t at) {
   return {static_cast<char32_t>(code), static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(width > 2 ? 2 : width),
           false, mark};
 }
+
+bool is_printable_ascii(std::string_view text) { return ascii_run_end(text, 0) == text.size(); }
 
 int text_width(std::string_view text) {
   int width = 0;
