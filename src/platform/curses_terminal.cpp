@@ -180,7 +180,8 @@ void CursesTerminal::move(int column, int row) {
 
 void CursesTerminal::put_ascii(int column, char c, const Look& l) {
   if (wmove(stdscr, row_, column) != curses::ERR_) {
-    waddch(stdscr, static_cast<chtype>(static_cast<unsigned char>(c)) | l.attrs | static_cast<chtype>(COLOR_PAIR(l.pair)));
+    const auto ch = static_cast<chtype>(static_cast<unsigned char>(c));
+    waddch(stdscr, ch | l.attrs | static_cast<chtype>(COLOR_PAIR(l.pair)));
   }
 }
 

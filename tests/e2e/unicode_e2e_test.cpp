@@ -145,17 +145,18 @@ TEST(UnicodeE2E, ALiteralTypedWithAccentsIsStoredAndPrintedAsUtf8) {
   tmux.send_keys({"q"});
   EXPECT_EQ(wait_for_file(dir.file("rc")), "0\n");
   // Its length is its cells: 6 + 1 + 4 + 1 + 3.
+  const std::string literal = "Gr\u00FC\u00DFe, \u65E5\u672C \u20AC\u2014!";
   EXPECT_EQ(test::read_file(dir.file("db.rs")),
-            test::sheet_block("*default*", {4, 72, 0, 60, 0}, {{0, 0, 0, 15, 24, "Gr\u00FC\u00DFe, \u65E5\u672C \u20AC\u2014!"}}));
-  EXPECT_EQ(test::read_file(dir.file("db.rpt")), "    Gr\u00FC\u00DFe, \u65E5\u672C \u20AC\u2014!\n"
-                                                 "    Gr\u00FC\u00DFe, \u65E5\u672C \u20AC\u2014!\n\f");
+            test::sheet_block("*default*", {4, 72, 0, 60, 0}, {{0, 0, 0, 15, 24, literal}}));
+  EXPECT_EQ(test::read_file(dir.file("db.rpt")), "    " + literal + "\n    " + literal + "\n\f");
 }
 
 // Bytes of a PC program's data, none of them part of valid UTF-8: 0x94 is
 // "o" with diaeresis, 0xE1 sharp s, 0x9A and 0x81 "U" and "u" with diaeresis.
 void write_pc_database(const TempDir& dir) {
-  test::write_database(dir.file("db"), test::DatabaseSpec{.fields = {"Gr\x94\xe1" "e"}, .records = {{"K\x94ln \x9a\x81"}}});
-  test::write_file(dir.file("db.rs"), test::sheet_block("*default*", {4, 72, 0, 60, 0}, {{0, 0, 1, 9, 24, "Gr\x94\xe1" "e"}}));
+  const std::string name = "Gr\x94\xe1" "e";
+  test::write_database(dir.file("db"), test::DatabaseSpec{.fields = {name}, .records = {{"K\x94ln \x9a\x81"}}});
+  test::write_file(dir.file("db.rs"), test::sheet_block("*default*", {4, 72, 0, 60, 0}, {{0, 0, 1, 9, 24, name}}));
   test::write_file(dir.file("mivo.cfg"), "rg-add-cr = 0\n");
 }
 

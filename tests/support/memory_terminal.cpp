@@ -24,7 +24,8 @@ std::string ascii_script(std::string_view script) {
       continue;
     }
     TextChar c = char_at(script, at);
-    out += c.pc_byte ? key_name(raw_byte_key(static_cast<unsigned char>(script[at]))) : key_name(static_cast<int>(c.shown));
+    const auto byte = static_cast<unsigned char>(script[at]);
+    out += c.pc_byte ? key_name(raw_byte_key(byte)) : key_name(static_cast<int>(c.shown));
     at += c.bytes;
   }
   return out;
