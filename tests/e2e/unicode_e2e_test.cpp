@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,9 +43,59 @@ const std::string SHEET = test::sheet_block("*default*", {2, 72, 0, 60, 0},
                                              {0, 1, 1, 5, 16, "Name"},
                                              {5, 1, 0, 1, 24, "<"}});
 
-// The folder with the CSV file made into the database "db" by the real
-// mivo_mkdb, the sheet above and a configuration with LF line ends.
-struct ImportedFolder {
+// A scratch folder for mivo_rg on the database "db" with "mivo.cfg" (LF
+// line ends), run in tmux.
+struct Folder {
+  Folder() { test::write_file(dir.file("mivo.cfg"), "rg-add-cr = 0\n"); }
+
+  void start(TmuxSession& tmux, const std::map<std::string, std::string>& env,
+             const std::string& term = "tmux-256color") const {
+    tmux.start({MIVO_RG_BINARY, "db", "mivo.cfg"}, dir.path().string(), dir.file("err"), dir.file("rc"), term, env);
+    ASSERT_TRUE(tmux.wait_for_text(EDITOR_HINT)) << tmux.last_capture();
+  }
+
+  // Starts a literal on the empty cell under the cursor and types the text.
+  void type_literal(TmuxSession& tmux, const std::string& text) const {
+    ASSERT_TRUE(keys_then(tmux, {"Enter"}, "Select field type"));
+    ASSERT_TRUE(keys_then(tmux, {"l"}, "Enter literal text"));
+    tmux.send_text(text);
+  }
+
+  void save(TmuxSession& tmux) const {
+    ASSERT_TRUE(keys_then(tmux, {"Escape"}, "Save sheet      [S]"));
+    ASSERT_TRUE(keys_then(tmux, {"s"}, EDITOR_HINT));
+  }
+
+  // Prints the report and keeps it.
+  void print(TmuxSession& tmux) const {
+    ASSERT_TRUE(keys_then(tmux, {"Escape"}, "Print report    [P]"));
+    ASSERT_TRUE(keys_then(tmux, {"p"}, "Report complete. And now?"));
+    ASSERT_TRUE(keys_then(tmux, {"f"}, "Report kept in .rpt file"));
+  }
+
+  // Quits, losing the changes when asked; the program must end with 0 and
+  // nothing on standard error.
+  void quit(TmuxSession& tmux) const {
+    ASSERT_TRUE(keys_then(tmux, {"Escape"}, "Quit to Mivo    [Q]"));
+    tmux.send_keys({"q"});
+    bool asked = false;
+    tmux.wait_for([&](const std::string& screen) {
+      asked = screen.find("[Y] lose changes") != std::string::npos;
+      return asked || std::filesystem::exists(dir.file("rc"));
+    });
+    if (asked) tmux.send_keys({"y"});
+    EXPECT_EQ(wait_for_file(dir.file("rc")), "0\n");
+    EXPECT_EQ(test::read_file(dir.file("err")), "");
+  }
+
+  std::string file(const std::string& name) const { return test::read_file(dir.file(name)); }
+
+  TempDir dir;
+};
+
+// The folder with the CSV file made into the database by the real
+// mivo_mkdb, and the sheet above.
+struct ImportedFolder : Folder {
   ImportedFolder() {
     test::write_file(dir.file("people.csv"), CSV);
     test::CommandResult made = test::run_shell(test::shell_quote(MIVO_MKDB_BINARY) + " " +
@@ -53,37 +104,33 @@ struct ImportedFolder {
     EXPECT_EQ(made.status, 0) << made.output;
     EXPECT_EQ(made.output, "mivo_mkdb: " + dir.file("db") + ".db, .x, .tg: 3 fields, 3 records, 3 tagged\n");
     test::write_file(dir.file("db.rs"), SHEET);
-    test::write_file(dir.file("mivo.cfg"), "rg-add-cr = 0\n");
   }
-
-  void start(TmuxSession& tmux, const std::map<std::string, std::string>& env,
-             const std::string& term = "tmux-256color") const {
-    tmux.start({MIVO_RG_BINARY, "db", "mivo.cfg"}, dir.path().string(), dir.file("err"), dir.file("rc"), term, env);
-    ASSERT_TRUE(tmux.wait_for_text(EDITOR_HINT)) << tmux.last_capture();
-  }
-
-  // Prints the report, keeps it, and quits without a question.
-  void print_and_quit(TmuxSession& tmux) const {
-    ASSERT_TRUE(keys_then(tmux, {"Escape"}, "Print report    [P]"));
-    ASSERT_TRUE(keys_then(tmux, {"p"}, "Report complete. And now?"));
-    ASSERT_TRUE(keys_then(tmux, {"f"}, "Report kept in .rpt file"));
-    quit(tmux);
-  }
-
-  void quit(TmuxSession& tmux) const {
-    ASSERT_TRUE(keys_then(tmux, {"Escape"}, "Quit to Mivo    [Q]"));
-    tmux.send_keys({"q"});
-    if (tmux.wait_for_text("[Y] lose changes", std::chrono::milliseconds(1000))) tmux.send_keys({"y"});
-    EXPECT_EQ(wait_for_file(dir.file("rc")), "0\n");
-    EXPECT_EQ(test::read_file(dir.file("err")), "");
-  }
-
-  TempDir dir;
 };
 
-// The start of row r of the last capture, as many bytes as `expected` has.
-std::string row_start(const TmuxSession& tmux, int r, const std::string& expected) {
-  return TmuxSession::row(tmux.last_capture(), r).substr(0, expected.size());
+// A database of PC program's data, none of its bytes part of valid UTF-8:
+// 0x94 is "o" with diaeresis, 0xE1 sharp s, 0x9A and 0x81 "U" and "u" with
+// diaeresis; and a sheet of its one field.
+struct PcFolder : Folder {
+  PcFolder() {
+    const std::string name = "Gr\x94\xe1" "e";
+    test::write_database(dir.file("db"), test::DatabaseSpec{.fields = {name}, .records = {{"K\x94ln \x9a\x81"}}});
+    test::write_file(dir.file("db.rs"), test::sheet_block("*default*", {4, 72, 0, 60, 0}, {{0, 0, 1, 9, 24, name}}));
+  }
+};
+
+// A database of one field and the records.
+struct PlainFolder : Folder {
+  explicit PlainFolder(const std::vector<std::vector<std::string>>& records) {
+    test::write_database(dir.file("db"), test::DatabaseSpec{.fields = {"name"}, .records = records});
+  }
+};
+
+// Whether row r of the last capture begins with the text, byte for byte.
+::testing::AssertionResult row_begins(const TmuxSession& tmux, int r, const std::string& text) {
+  const std::string row = TmuxSession::row(tmux.last_capture(), r);
+  if (row.substr(0, text.size()) == text) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "row " << r << " is \"" << row << "\", not \"" << text << "...\" on:\n"
+                                       << tmux.last_capture();
 }
 
 bool ascii_only(const std::string& capture) {
@@ -99,19 +146,20 @@ TEST(UnicodeE2E, AnImportedCsvFileIsShownAndPrintedInCells) {
   folder.start(tmux, UTF8_LOCALE);
   // The names on the sheet, each padded to its length in cells.
   const std::string sheet_row = "  Name     Stra\u00DFe     \u90FD\u5E02 |";
-  EXPECT_EQ(row_start(tmux, 2, sheet_row), sheet_row) << tmux.last_capture();
+  EXPECT_TRUE(row_begins(tmux, 2, sheet_row));
   // The field-name menu, as wide as its widest name in cells.
   ASSERT_TRUE(keys_then(tmux, {"Down", "Down", "Down", "Enter"}, "Select field type"));
   ASSERT_TRUE(keys_then(tmux, {"f"}, "Select field name"));
   const std::string menu_row = "    \u90FD\u5E02    ";
-  EXPECT_EQ(row_start(tmux, 5, menu_row), menu_row) << tmux.last_capture();
+  EXPECT_TRUE(row_begins(tmux, 5, menu_row));
   ASSERT_TRUE(keys_then(tmux, {"Escape"}, EDITOR_HINT));
-  folder.print_and_quit(tmux);
+  folder.print(tmux);
+  folder.quit(tmux);
 
   // Every column lines up by cells: a wide character that would run past a
   // field's end is left out and filled with a blank; without fill the rest
   // of the line moves left.
-  EXPECT_EQ(test::read_file(folder.dir.file("db.rpt")),
+  EXPECT_EQ(folder.file("db.rpt"),
             "  M\u00FCller   Hauptstra\u00DF \u6771\u4EAC |\n"
             "  M\u00FClle<\n"
             "  \u5C71\u7530\u592A\u90CE Ginza 1    \u5927\u962A |\n"
@@ -122,60 +170,30 @@ TEST(UnicodeE2E, AnImportedCsvFileIsShownAndPrintedInCells) {
 }
 
 TEST(UnicodeE2E, ALiteralTypedWithAccentsIsStoredAndPrintedAsUtf8) {
-  TempDir dir;
-  test::write_database(dir.file("db"), test::DatabaseSpec{.fields = {"name"}, .records = {{"a"}, {"b"}}});
-  test::write_file(dir.file("mivo.cfg"), "rg-add-cr = 0\n");
+  PlainFolder folder({{"a"}, {"b"}});
   TmuxSession tmux;
-  tmux.start({MIVO_RG_BINARY, "db", "mivo.cfg"}, dir.path().string(), dir.file("err"), dir.file("rc"),
-             "tmux-256color", UTF8_LOCALE);
-  ASSERT_TRUE(tmux.wait_for_text(EDITOR_HINT)) << tmux.last_capture();
-  ASSERT_TRUE(keys_then(tmux, {"Enter"}, "Select field type"));
-  ASSERT_TRUE(keys_then(tmux, {"l"}, "Enter literal text"));
-  tmux.send_text("Gr\u00FC\u00DFe, \u65E5\u672C \u20AC\u2014!");
-  ASSERT_TRUE(keys_then(tmux, {"Enter"}, EDITOR_HINT));
-  const std::string shown = "    Gr\u00FC\u00DFe, \u65E5\u672C \u20AC\u2014!";
-  EXPECT_EQ(row_start(tmux, 2, shown), shown) << tmux.last_capture();
-  ASSERT_TRUE(keys_then(tmux, {"Escape"}, "Save sheet      [S]"));
-  tmux.send_keys({"s"});
-  ASSERT_TRUE(tmux.wait_for_text(EDITOR_HINT)) << tmux.last_capture();
-  ASSERT_TRUE(keys_then(tmux, {"Escape"}, "Print report    [P]"));
-  ASSERT_TRUE(keys_then(tmux, {"p"}, "Report complete. And now?"));
-  ASSERT_TRUE(keys_then(tmux, {"f"}, "Report kept in .rpt file"));
-  ASSERT_TRUE(keys_then(tmux, {"Escape"}, "Quit to Mivo    [Q]"));
-  tmux.send_keys({"q"});
-  EXPECT_EQ(wait_for_file(dir.file("rc")), "0\n");
-  // Its length is its cells: 6 + 1 + 4 + 1 + 3.
+  folder.start(tmux, UTF8_LOCALE);
   const std::string literal = "Gr\u00FC\u00DFe, \u65E5\u672C \u20AC\u2014!";
-  EXPECT_EQ(test::read_file(dir.file("db.rs")),
-            test::sheet_block("*default*", {4, 72, 0, 60, 0}, {{0, 0, 0, 15, 24, literal}}));
-  EXPECT_EQ(test::read_file(dir.file("db.rpt")), "    " + literal + "\n    " + literal + "\n\f");
-}
-
-// Bytes of a PC program's data, none of them part of valid UTF-8: 0x94 is
-// "o" with diaeresis, 0xE1 sharp s, 0x9A and 0x81 "U" and "u" with diaeresis.
-void write_pc_database(const TempDir& dir) {
-  const std::string name = "Gr\x94\xe1" "e";
-  test::write_database(dir.file("db"), test::DatabaseSpec{.fields = {name}, .records = {{"K\x94ln \x9a\x81"}}});
-  test::write_file(dir.file("db.rs"), test::sheet_block("*default*", {4, 72, 0, 60, 0}, {{0, 0, 1, 9, 24, name}}));
-  test::write_file(dir.file("mivo.cfg"), "rg-add-cr = 0\n");
+  folder.type_literal(tmux, literal);
+  ASSERT_TRUE(keys_then(tmux, {"Enter"}, EDITOR_HINT));
+  EXPECT_TRUE(row_begins(tmux, 2, "    " + literal));
+  folder.save(tmux);
+  folder.print(tmux);
+  folder.quit(tmux);
+  // Its length is its cells: 6 + 1 + 4 + 1 + 3.
+  EXPECT_EQ(folder.file("db.rs"), test::sheet_block("*default*", {4, 72, 0, 60, 0}, {{0, 0, 0, 15, 24, literal}}));
+  EXPECT_EQ(folder.file("db.rpt"), "    " + literal + "\n    " + literal + "\n\f");
 }
 
 TEST(UnicodeE2E, PcBytesShowAsTheirGlyphsAndArePrintedUnchanged) {
-  TempDir dir;
-  write_pc_database(dir);
+  PcFolder folder;
   TmuxSession tmux;
-  tmux.start({MIVO_RG_BINARY, "db", "mivo.cfg"}, dir.path().string(), dir.file("err"), dir.file("rc"),
-             "tmux-256color", UTF8_LOCALE);
-  ASSERT_TRUE(tmux.wait_for_text(EDITOR_HINT)) << tmux.last_capture();
+  folder.start(tmux, UTF8_LOCALE);
   const std::string shown = "    Gr\u00F6\u00DFe    ";
-  EXPECT_EQ(row_start(tmux, 2, shown), shown) << tmux.last_capture();
-  ASSERT_TRUE(keys_then(tmux, {"Escape"}, "Print report    [P]"));
-  ASSERT_TRUE(keys_then(tmux, {"p"}, "Report complete. And now?"));
-  ASSERT_TRUE(keys_then(tmux, {"f"}, "Report kept in .rpt file"));
-  ASSERT_TRUE(keys_then(tmux, {"Escape"}, "Quit to Mivo    [Q]"));
-  tmux.send_keys({"q"});
-  EXPECT_EQ(wait_for_file(dir.file("rc")), "0\n");
-  EXPECT_EQ(test::read_file(dir.file("db.rpt")), "    K\x94ln \x9a\x81  \n\f");
+  EXPECT_TRUE(row_begins(tmux, 2, shown));
+  folder.print(tmux);
+  folder.quit(tmux);
+  EXPECT_EQ(folder.file("db.rpt"), "    K\x94ln \x9a\x81  \n\f");
 }
 
 // Backspace as the terminal sends it, DEL or BS, whatever the terminal
@@ -191,26 +209,17 @@ TEST(UnicodeE2E, BackspaceDeletesInEveryLocaleAndTerminalType) {
       {"tmux-256color", true, "BSpace"}, {"tmux-256color", false, "C-h"},
   };
   for (const Case& c : cases) {
-    const std::string what = std::string(c.term) + (c.utf8 ? " C.UTF-8 " : " no locale ") + c.key;
-    TempDir dir;
-    test::write_database(dir.file("db"), test::DatabaseSpec{.fields = {"name"}, .records = {{"a"}}});
-    test::write_file(dir.file("mivo.cfg"), "show-hints = 1\n");
+    SCOPED_TRACE(std::string(c.term) + (c.utf8 ? " C.UTF-8 " : " no locale ") + c.key);
+    PlainFolder folder({{"a"}});
     TmuxSession tmux;
-    tmux.start({MIVO_RG_BINARY, "db", "mivo.cfg"}, dir.path().string(), dir.file("err"), dir.file("rc"), c.term,
-               c.utf8 ? UTF8_LOCALE : NO_LOCALE);
-    ASSERT_TRUE(tmux.wait_for_text(EDITOR_HINT)) << what << "\n" << tmux.last_capture();
-    ASSERT_TRUE(keys_then(tmux, {"Enter"}, "Select field type")) << what;
-    ASSERT_TRUE(keys_then(tmux, {"l"}, "Enter literal text")) << what;
-    tmux.send_text("abcd");
-    ASSERT_TRUE(tmux.wait_for_text("abcd")) << what;
+    folder.start(tmux, c.utf8 ? UTF8_LOCALE : NO_LOCALE, c.term);
+    folder.type_literal(tmux, "abcd");
+    ASSERT_TRUE(tmux.wait_for_text("abcd")) << tmux.last_capture();
     tmux.send_keys({c.key});
     tmux.send_keys({c.key});
-    ASSERT_TRUE(keys_then(tmux, {"Enter"}, EDITOR_HINT)) << what;
-    EXPECT_EQ(row_start(tmux, 2, "    ab  "), "    ab  ") << what << "\n" << tmux.last_capture();
-    ASSERT_TRUE(keys_then(tmux, {"Escape"}, "Quit to Mivo    [Q]")) << what;
-    ASSERT_TRUE(keys_then(tmux, {"q"}, "[Y] lose changes")) << what;
-    tmux.send_keys({"y"});
-    EXPECT_EQ(wait_for_file(dir.file("rc")), "0\n") << what;
+    ASSERT_TRUE(keys_then(tmux, {"Enter"}, EDITOR_HINT));
+    EXPECT_TRUE(row_begins(tmux, 2, "    ab  "));
+    folder.quit(tmux);
   }
 }
 
@@ -220,32 +229,24 @@ TEST(UnicodeE2E, OutsideAUtf8LocaleEveryCharacterBeyondAsciiShowsAsQuestionMarks
   folder.start(tmux, NO_LOCALE);
   // A question mark in each cell of each character: two for a wide one.
   const std::string sheet_row = "  Name     Stra?e     ???? |";
-  EXPECT_EQ(row_start(tmux, 2, sheet_row), sheet_row) << tmux.last_capture();
+  EXPECT_TRUE(row_begins(tmux, 2, sheet_row));
   EXPECT_TRUE(ascii_only(tmux.capture())) << tmux.last_capture();
   // A character typed arrives as its bytes and is stored as they came.
-  ASSERT_TRUE(keys_then(tmux, {"Down", "Down", "Down", "Enter"}, "Select field type"));
-  ASSERT_TRUE(keys_then(tmux, {"l"}, "Enter literal text"));
-  tmux.send_text("\u00E9t\u00E9");
+  tmux.send_keys({"Down", "Down", "Down"});
+  folder.type_literal(tmux, "\u00E9t\u00E9");
   ASSERT_TRUE(tmux.wait_for_text("?t?")) << tmux.last_capture();
   ASSERT_TRUE(keys_then(tmux, {"Enter"}, EDITOR_HINT));
   EXPECT_TRUE(ascii_only(tmux.capture())) << tmux.last_capture();
-  ASSERT_TRUE(keys_then(tmux, {"Escape"}, "Save sheet      [S]"));
-  tmux.send_keys({"s"});
-  ASSERT_TRUE(tmux.wait_for_text(EDITOR_HINT)) << tmux.last_capture();
+  folder.save(tmux);
   folder.quit(tmux);
-  EXPECT_NE(test::read_file(folder.dir.file("db.rs")).find("0 3 0 3 24 [\u00E9t\u00E9]\n"), std::string::npos)
-      << test::read_file(folder.dir.file("db.rs"));
+  EXPECT_NE(folder.file("db.rs").find("0 3 0 3 24 [\u00E9t\u00E9]\n"), std::string::npos) << folder.file("db.rs");
 
-  TempDir dir;
-  write_pc_database(dir);
+  PcFolder pc_folder;
   TmuxSession pc;
-  pc.start({MIVO_RG_BINARY, "db", "mivo.cfg"}, dir.path().string(), dir.file("err"), dir.file("rc"));
-  ASSERT_TRUE(pc.wait_for_text(EDITOR_HINT)) << pc.last_capture();
-  EXPECT_EQ(row_start(pc, 2, "    Gr??e    "), "    Gr??e    ") << pc.last_capture();
+  pc_folder.start(pc, NO_LOCALE);
+  EXPECT_TRUE(row_begins(pc, 2, "    Gr??e    "));
   EXPECT_TRUE(ascii_only(pc.capture())) << pc.last_capture();
-  ASSERT_TRUE(keys_then(pc, {"Escape"}, "Quit to Mivo    [Q]"));
-  pc.send_keys({"q"});
-  EXPECT_EQ(wait_for_file(dir.file("rc")), "0\n");
+  pc_folder.quit(pc);
 }
 
 }  // namespace

@@ -136,6 +136,16 @@ TEST(PcGlyphs, EveryByteHasAPrintableGlyphAndPrintableAsciiIsItself) {
   }
 }
 
+TEST(PcGlyphs, GlyphsOfTheControlAndHighBytesAreTheirOwn) {
+  struct Case {
+    std::uint8_t byte;
+    char32_t glyph;
+  };
+  const Case cases[] = {{0x1B, U'\u2190'}, {0x07, U'\u2022'}, {0x0A, U'\u25D9'}, {0x0D, U'\u266A'},
+                        {0x7F, U'\u2302'}, {0x9B, U'\u00A2'}, {0xFF, U'\u00A0'}, {0x80, U'\u00C7'}};
+  for (const Case& c : cases) EXPECT_EQ(pc_glyph(c.byte), c.glyph) << static_cast<int>(c.byte);
+}
+
 TEST(PcGlyphs, ShowsEveryByteAsOneCharacter) {
   EXPECT_EQ(pc_glyph('A'), U'A');
   EXPECT_EQ(pc_glyph(0x01), U'\u263A');
