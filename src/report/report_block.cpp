@@ -3,29 +3,7 @@
 
 #include <algorithm>
 
-#include "text/characters.h"
-
 namespace mivo {
-
-FieldFit fit_field(std::string_view value, int length, std::int16_t flags, bool printable_ascii) {
-  const bool trim = (flags & FLAG_TRIM) != 0;
-  const bool fill = (flags & FLAG_FILL) != 0;
-  const std::size_t room = static_cast<std::size_t>(std::max(length, 0));
-  // No character takes more cells than it has bytes, so a value of no more
-  // bytes than the length is never cut.
-  if (!fill && (!trim || value.size() <= room)) return {value.size(), 0};
-  // The cells are counted only as far as the length: what lies beyond it
-  // is cut, or makes the value too long to be filled.
-  TextPrefix fits;
-  if (printable_ascii) {
-    fits.bytes = std::min(value.size(), room);
-    fits.width = static_cast<int>(fits.bytes);
-  } else {
-    fits = first_cells(value, length);
-  }
-  const bool whole = fits.bytes == value.size();
-  return {trim ? fits.bytes : value.size(), fill && (trim || whole) ? length - fits.width : 0};
-}
 
 void ReportBlock::gather(const Sheet& sheet, const Catalogue& catalogue) {
   int first = 0;

@@ -1,6 +1,7 @@
 // The block of sheet lines that every record of a report writes, each line's fields in column order.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "db/catalogue.h"
 #include "sheet/field.h"
 #include "sheet/sheet.h"
+#include "text/characters.h"
 
 namespace mivo {
 
@@ -22,7 +24,25 @@ struct FieldFit {
   std::size_t bytes = 0;
   int blanks = 0;
 };
-FieldFit fit_field(std::string_view value, int length, std::int16_t flags, bool printable_ascii = false);
+inline FieldFit fit_field(std::string_view value, int length, std::int16_t flags, bool printable_ascii = false) {
+  const bool trim = (flags & FLAG_TRIM) != 0;
+  const bool fill = (flags & FLAG_FILL) != 0;
+  const std::size_t room = static_cast<std::size_t>(std::max(length, 0));
+  // No character takes more cells than it has bytes, so a value of no more
+  // bytes than the length is never cut.
+  if (!fill && (!trim || value.size() <= room)) return {value.size(), 0};
+  // The cells are counted only as far as the length: what lies beyond it
+  // is cut, or makes the value too long to be filled.
+  TextPrefix fits;
+  if (printable_ascii) {
+    fits.bytes = std::min(value.size(), room);
+    fits.width = static_cast<int>(fits.bytes);
+  } else {
+    fits = first_cells(value, length);
+  }
+  const bool whole = fits.bytes == value.size();
+  return {trim ? fits.bytes : value.size(), fill && (trim || whole) ? length - fits.width : 0};
+}
 
 // A field of the block, with what it prints found out once per report.
 struct BlockField {
