@@ -35,9 +35,12 @@ int previous_position(const PromptState& s, int offset) {
 
 // Moves the scroll offset on until the cursor stands inside the field.
 bool scroll_to_cursor(PromptState& s, int width) {
+  int cells = cells_between(s, s.scroll, s.cursor);
   bool moved = false;
-  while (s.scroll < s.cursor && cells_between(s, s.scroll, s.cursor) >= width) {
-    s.scroll = next_position(s, s.scroll);
+  while (s.scroll < s.cursor && cells >= width) {
+    const TextCell skipped = cell_at(s.text, to_index(s.scroll));
+    cells -= skipped.shown.width;
+    s.scroll += static_cast<int>(skipped.bytes);
     moved = true;
   }
   return moved;
