@@ -1,15 +1,19 @@
-// The curses terminal: PC attributes to terminal colours, PC bytes to glyphs,
-// curses keys to PC key codes. The screen is brought up to date only when a
-// key is read or the terminal is handed over.
+// The curses terminal: PC attributes to terminal colours, characters to the
+// wide-character calls (or to ASCII outside a UTF-8 locale), curses keys to
+// the program's key codes. The screen is brought up to date only when a key
+// is read or the terminal is handed over.
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 
 // Copy what is needed out of the curses macros, which ignore namespaces and
 // clash with the program's own key names and terminal methods.
@@ -53,7 +57,6 @@ constexpr int C3 = KEY_C3;
 #undef erase
 #undef clear_screen
 
-#include "platform/cp437.h"
 #include "platform/curses_terminal.h"
 #include "platform/keys.h"
 #include "platform/signals.h"
@@ -175,25 +178,59 @@ void CursesTerminal::move(int column, int row) {
   row_ = row;
 }
 
-void CursesTerminal::put_char(std::uint8_t c) {
-  if (active_ && row_ >= 0 && row_ < ROWS && column_ >= 0 && column_ < COLUMNS) {
-    Look l = look(attribute_);
-    if (utf8_) {
-      wchar_t glyph[2] = {static_cast<wchar_t>(cp437_glyph(c)), L'\0'};
-      cchar_t cell;
-      setcchar(&cell, glyph, l.attrs, l.pair, nullptr);
-      if (wmove(stdscr, row_, column_) != curses::ERR_) wadd_wch(stdscr, &cell);
-    } else {
-      // Outside a Unicode locale only printable ASCII is sent; a control byte
-      // from a file must never reach the terminal.
-      chtype ch = static_cast<unsigned char>(ascii_shown(c));
-      if (wmove(stdscr, row_, column_) != curses::ERR_) {
-        waddch(stdscr, ch | l.attrs | static_cast<chtype>(COLOR_PAIR(l.pair)));
+void CursesTerminal::put_ascii(int column, char c, const Look& l) {
+  if (wmove(stdscr, row_, column) != curses::ERR_) {
+    const auto ch = static_cast<chtype>(static_cast<unsigned char>(c));
+    waddch(stdscr, ch | l.attrs | static_cast<chtype>(COLOR_PAIR(l.pair)));
+  }
+}
+
+bool CursesTerminal::put_unicode(const ScreenChar& c, const Look& l) {
+  // The terminal library places a character by the C library's idea of its
+  // width; where that differs from the program's, drawing it would leave
+  // the cells out of step, so the caller shows "?" instead.
+  if (wcwidth(static_cast<wchar_t>(c.ch)) != c.width) return false;
+  std::array<wchar_t, ScreenChar::MARKS_MAX + 2> chars{};
+  chars[0] = static_cast<wchar_t>(c.ch);
+  std::size_t n = 1;
+  for (char32_t mark : c.marks) {
+    if (mark != 0) chars[n++] = static_cast<wchar_t>(mark);
+  }
+  cchar_t cell;
+  if (setcchar(&cell, chars.data(), l.attrs, l.pair, nullptr) != curses::OK_) {
+    // Marks the C library does not take as such are left out.
+    chars[1] = L'\0';
+    if (setcchar(&cell, chars.data(), l.attrs, l.pair, nullptr) != curses::OK_) return false;
+  }
+  if (wmove(stdscr, row_, column_) != curses::ERR_) wadd_wch(stdscr, &cell);
+  return true;
+}
+
+void CursesTerminal::put_char(const ScreenChar& c) {
+  const int width = c.width == 2 ? 2 : 1;
+  const bool in_row = row_ >= 0 && row_ < ROWS;
+  if (active_ && in_row) {
+    const Look l = look(attribute_);
+    const int first = std::max(column_, 0);
+    const int end = std::min(column_ + width, COLUMNS);
+    if (first == column_ && end == column_ + width) {
+      const bool ascii = c.ch < 0x80 && c.marks[0] == 0;
+      if (is_control_character(c.ch)) {
+        put_ascii(column_, '?', l);
+      } else if (ascii || !utf8_ || !put_unicode(c, l)) {
+        // Outside a Unicode locale only printable ASCII is sent, every other
+        // character as "?" in each of its cells.
+        for (int x = column_; x < end; ++x) put_ascii(x, ascii_shown(c.ch), l);
       }
+    } else {
+      // A wide character cut by an edge of the grid: blanks where it would be.
+      for (int x = first; x < end; ++x) put_ascii(x, ' ', l);
     }
   }
-  bool wraps = column_ == COLUMNS - 1 && row_ >= 0 && row_ < ROWS;
-  ++column_;
+  // The last column continues on the next row; a wide character written
+  // there took its one cell.
+  const bool wraps = in_row && column_ >= 0 && column_ < COLUMNS && column_ + width >= COLUMNS;
+  column_ += width;
   if (wraps) {
     column_ = 0;
     ++row_;
@@ -251,17 +288,15 @@ int CursesTerminal::translate_key(int result, unsigned value) {
       default: return KEY_UNKNOWN;
     }
   }
-  int code;
-  if (utf8_) {
-    code = cp437_byte(static_cast<char32_t>(value));
-    if (value < 32) code = static_cast<int>(value);
-  } else {
-    code = value <= 255 ? static_cast<int>(value) : -1;
-  }
-  if (code == '\n') return KEY_ENTER;
-  if (code == 127) return KEY_BACKSPACE;
-  if (code <= 0) return KEY_UNKNOWN;
-  return code;
+  // Enter as Ctrl+J, and Backspace as DEL whatever the terminal description says.
+  if (value == '\n') return KEY_ENTER;
+  if (value == 127) return KEY_BACKSPACE;
+  if (value == 0) return KEY_UNKNOWN;
+  if (value < 0x80) return static_cast<int>(value);
+  if (!utf8_) return value <= 0xFF ? raw_byte_key(static_cast<unsigned char>(value)) : KEY_UNKNOWN;
+  // A C1 control character is no text and no key of the program.
+  if (value < 0xA0 || value >= static_cast<unsigned>(SPECIAL_KEYS)) return KEY_UNKNOWN;
+  return static_cast<int>(value);
 }
 
 void CursesTerminal::act_on_signals() {

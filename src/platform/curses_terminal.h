@@ -25,7 +25,7 @@ class CursesTerminal : public Terminal {
   void move(int column, int row) override;
   int column() const override { return column_; }
   int row() const override { return row_; }
-  void put_char(std::uint8_t c) override;
+  void put_char(const ScreenChar& c) override;
   void clear() override;
   void clear_to_end_of_row() override;
   int read_key() override;
@@ -50,6 +50,11 @@ class CursesTerminal : public Terminal {
   // Makes the colours of the attribute curses' colour pair 0.
   void choose_normal_colours(std::uint8_t attribute);
   void set_background(std::uint8_t attribute);
+  // One ASCII character in the column of the current row.
+  void put_ascii(int column, char c, const Look& l);
+  // The character through the wide-character calls at the write position;
+  // false when the terminal library would give it a width of its own.
+  bool put_unicode(const ScreenChar& c, const Look& l);
   void place_cursor();
   int translate_key(int result, unsigned value);
   // Throws EndSignal for an ending signal; after a stop asked for or a

@@ -14,7 +14,7 @@ struct KeyName {
 };
 
 // Named keys; Ctrl letters are handled by rule ("<C-a>" is 1).
-constexpr std::array<KeyName, 15> KEY_NAMES{{
+constexpr std::array<KeyName, 16> KEY_NAMES{{
     {"BS", KEY_BACKSPACE},
     {"Tab", KEY_TAB},
     {"Enter", KEY_ENTER},
@@ -30,7 +30,11 @@ constexpr std::array<KeyName, 15> KEY_NAMES{{
     {"Down", KEY_DOWN},
     {"PgDn", KEY_PGDN},
     {"Del", KEY_DEL},
+    {"Unknown", KEY_UNKNOWN},
 }};
+
+constexpr std::string_view RAW_PREFIX = "raw-";
+constexpr int LAST_CODE = RAW_BYTE_KEYS + 0xFF;
 
 int parse_number_name(std::string_view digits) {
   // "<0x99>" or "<153>": any code by number.
@@ -48,7 +52,7 @@ int parse_number_name(std::string_view digits) {
     else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
     else return -1;
     value = value * base + d;
-    if (value > 0xFFFF) return -1;
+    if (value > LAST_CODE) return -1;
   }
   return value;
 }
@@ -61,6 +65,11 @@ int code_of_name(std::string_view name) {
     char c = name[2];
     if (c >= 'a' && c <= 'z') return c - 'a' + 1;
     if (c >= 'A' && c <= 'Z') return c - 'A' + 1;
+  }
+  if (name.substr(0, RAW_PREFIX.size()) == RAW_PREFIX) {
+    // "<raw-0xE9>": a byte typed where the locale is not UTF-8.
+    int byte = parse_number_name(name.substr(RAW_PREFIX.size()));
+    return byte >= 0x80 && byte <= 0xFF ? raw_byte_key(static_cast<unsigned char>(byte)) : -1;
   }
   return parse_number_name(name);
 }
@@ -77,8 +86,12 @@ std::string key_name(int code) {
   if (code == '<') return "<lt>";
   if (code > 32 && code < 127) return std::string(1, static_cast<char>(code));
   if (code == ' ') return "<Space>";
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "<0x%X>", static_cast<unsigned>(code));
+  char buffer[24];
+  if (is_raw_byte(code)) {
+    std::snprintf(buffer, sizeof buffer, "<raw-0x%X>", static_cast<unsigned>(code - RAW_BYTE_KEYS));
+  } else {
+    std::snprintf(buffer, sizeof buffer, "<0x%X>", static_cast<unsigned>(code));
+  }
   return buffer;
 }
 
@@ -100,6 +113,7 @@ std::vector<int> parse_keys(std::string_view script) {
         }
       }
     }
+    if (c >= 0x80) throw std::invalid_argument("a byte outside ASCII in a key script; give the key by name");
     codes.push_back(c);
     ++i;
   }

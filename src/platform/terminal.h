@@ -1,9 +1,10 @@
-// The text terminal the program draws on: a grid of character and attribute bytes.
+// The text terminal the program draws on: a grid of characters with an attribute byte each.
 #pragma once
 
 #include <cstdint>
 #include <stdexcept>
-#include <string_view>
+
+#include "platform/screen_char.h"
 
 namespace mivo {
 
@@ -20,7 +21,8 @@ struct EndSignal {
 };
 
 // Colour attributes are PC text attributes: background in the high four bits,
-// foreground in the low four. Characters are single bytes of the PC character set.
+// foreground in the low four. Each cell holds a character; a wide character
+// holds two cells.
 class Terminal {
  public:
   static constexpr int COLUMNS = 80;
@@ -42,11 +44,12 @@ class Terminal {
   virtual int column() const = 0;
   virtual int row() const = 0;
 
-  // Writes at the write position and advances it; past the last column the
-  // position continues at column 0 of the next row. Nothing scrolls, and cells
-  // outside the grid are never written.
-  virtual void put_char(std::uint8_t c) = 0;
-  virtual void put_text(std::string_view text);
+  // Writes the character at the write position and advances it by the
+  // character's cells; past the last column the position continues at
+  // column 0 of the next row. Nothing scrolls, and cells outside the grid are
+  // never written. A wide character in the last column is never cut or
+  // wrapped: that cell shows a blank. A control character shows as "?".
+  virtual void put_char(const ScreenChar& c) = 0;
 
   // Clears the whole screen in the current attribute; the position becomes 0,0.
   virtual void clear() = 0;

@@ -27,9 +27,13 @@ void ReportBlock::gather(const Sheet& sheet, const Catalogue& catalogue) {
       // Insert after every field whose column is not greater, so equal columns keep list order.
       std::size_t at = fields_.size();
       while (at > start && fields_[at - 1].field->column > f->column) --at;
-      BlockField entry{f, -1, {}};
-      if (f->kind == FIELD_DATABASE) entry.catalogue_field = catalogue.find_field(f->text);
-      else if (f->text != nullptr) entry.text = f->text;
+      BlockField entry{f, -1, {}, {}};
+      if (f->kind == FIELD_DATABASE) {
+        entry.catalogue_field = catalogue.find_field(f->text);
+      } else {
+        if (f->text != nullptr) entry.text = f->text;
+        entry.literal_fit = fit_field(entry.text, f->length, f->flags);
+      }
       fields_.insert(fields_.begin() + static_cast<std::ptrdiff_t>(at), entry);
     }
   }

@@ -1,8 +1,10 @@
 // The block of sheet lines that every record of a report writes, each line's fields in column order.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -10,14 +12,44 @@
 #include "db/catalogue.h"
 #include "sheet/field.h"
 #include "sheet/sheet.h"
+#include "text/characters.h"
 
 namespace mivo {
+
+// What a field writes of a value: its first `bytes` bytes, then `blanks`
+// blanks (none when 0 or less). Lengths count cells: trim keeps the whole
+// characters that fit in the length, fill pads to the length. A caller that
+// knows the value to be printable ASCII says so, and no cell is counted.
+struct FieldFit {
+  std::size_t bytes = 0;
+  int blanks = 0;
+};
+inline FieldFit fit_field(std::string_view value, int length, std::int16_t flags, bool printable_ascii = false) {
+  const bool trim = (flags & FLAG_TRIM) != 0;
+  const bool fill = (flags & FLAG_FILL) != 0;
+  const std::size_t room = static_cast<std::size_t>(std::max(length, 0));
+  // No character takes more cells than it has bytes, so a value of no more
+  // bytes than the length is never cut.
+  if (!fill && (!trim || value.size() <= room)) return {value.size(), 0};
+  // The cells are counted only as far as the length: what lies beyond it
+  // is cut, or makes the value too long to be filled.
+  TextPrefix fits;
+  if (printable_ascii) {
+    fits.bytes = std::min(value.size(), room);
+    fits.width = static_cast<int>(fits.bytes);
+  } else {
+    fits = first_cells(value, length);
+  }
+  const bool whole = fits.bytes == value.size();
+  return {trim ? fits.bytes : value.size(), fill && (trim || whole) ? length - fits.width : 0};
+}
 
 // A field of the block, with what it prints found out once per report.
 struct BlockField {
   const SheetField* field;
   int catalogue_field;    // for a database field, find_field of its name (-1: not in the catalogue)
   std::string_view text;  // for a literal, its text (empty when it has none)
+  FieldFit literal_fit;   // for a literal, what it writes of its text
 };
 
 class ReportBlock {

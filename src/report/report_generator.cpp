@@ -5,6 +5,7 @@
 
 #include "config/format.h"
 #include "platform/file_replacement.h"
+#include "text/characters.h"
 
 namespace mivo {
 namespace {
@@ -99,6 +100,9 @@ std::string_view ReportGenerator::walk_index(Output& out, const ReportProgress& 
     if (!records_.is_tagged(entry.position)) continue;
     if (progress) progress(entry.position);
     if (!records_.read_record(entry.record_number, catalogue_.field_count())) return RECORD_UNREADABLE;
+    for (int i = 0; i < catalogue_.field_count(); ++i) {
+      plain_[static_cast<std::size_t>(i)] = is_printable_ascii(records_.field_value(i));
+    }
     if (!emit_record(out)) return UNKNOWN_FIELD;
     if (out.writer.failed()) return NOT_WRITTEN;
   }
@@ -137,22 +141,17 @@ bool ReportGenerator::emit_record(Output& out) {
 
 std::optional<int> ReportGenerator::emit_field(BufferedWriter& writer, const BlockField& entry) {
   const SheetField& field = *entry.field;
-  std::string_view value;
+  // The value's own bytes, never converted.
+  std::string_view value = entry.text;
+  FieldFit fit = entry.literal_fit;
   if (field.kind == FIELD_DATABASE) {
     int i = entry.catalogue_field;
     if (i < 0) return std::nullopt;
     value = records_.field_value(i);
-  } else {
-    value = entry.text;
+    fit = fit_field(value, field.length, field.flags, plain_[static_cast<std::size_t>(i)]);
   }
-
-  auto value_length = static_cast<int>(value.size());
-  if ((field.flags & FLAG_TRIM) != 0 && field.length <= value_length) {
-    writer.write(value.substr(0, static_cast<std::size_t>(std::max<int>(field.length, 0))));
-  } else {
-    writer.write(value);
-    if ((field.flags & FLAG_FILL) != 0) write_blanks(writer, field.length - value_length);
-  }
+  writer.write(value.substr(0, fit.bytes));
+  write_blanks(writer, fit.blanks);
   return field.length;
 }
 

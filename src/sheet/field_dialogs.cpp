@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 #include <string>
 
 #include "platform/keys.h"
+#include "text/characters.h"
 #include "ui/length_bar.h"
 #include "ui/menu.h"
 #include "ui/popup_menu.h"
@@ -16,8 +16,10 @@
 namespace mivo {
 namespace {
 
-// The longest text the literal dialog gives.
+// The widest text the literal dialog gives, in cells, and the bytes it may
+// take for each of them: enough for any character, with room for marks.
 constexpr int LITERAL_TEXT_MAX = 81;
+constexpr int LITERAL_BYTES_PER_CELL = 4;
 // The window rows the type and flags menus cover: their entries and the frame.
 constexpr int TYPE_MENU_ROWS = 4;
 constexpr int FLAGS_MENU_ROWS = 6;
@@ -104,17 +106,19 @@ bool FieldDialogs::choose_field_name(SheetField& field) {
 bool FieldDialogs::edit_field_text(SheetField& field) {
   if (field.kind != FIELD_LITERAL) return choose_field_name(field);
   screen_.show_hint("Enter literal text to place in report");
-  int room = sheet_.field_room(field) - field.column;
-  // On sheets wider than the screen the room is bounded by the text buffer
+  // The room, in cells, reaches the next field on the line or the sheet's
+  // edge. On sheets wider than the screen it is bounded by the text buffer
   // and the prompt's own limit, and the prompt by the terminal's right edge.
-  int characters = std::min({room, LITERAL_TEXT_MAX, PROMPT_WIDTH_MAX});
+  int room = sheet_.field_room(field) - field.column;
+  int cells = std::min({room, LITERAL_TEXT_MAX, PROMPT_WIDTH_MAX});
   const WindowScroll scroll = window_scroll(sheet_);
   int column = std::max(scroll.screen_column(field.column), 0);
-  int width = std::min(characters, Terminal::COLUMNS - column);
-  if (characters < 1 || width < 1) return false;
+  int width = std::min(cells, Terminal::COLUMNS - column);
+  if (cells < 1 || width < 1) return false;
   std::string buffer = field.text != nullptr ? field.text : "";
-  int key = run_prompt(screen_.term(), {column, scroll.screen_row(field.line)}, {width, characters + 1}, buffer,
-                       STANDARD_END_KEYS, screen_.menu_colors());
+  const PromptSize size{width, cells * LITERAL_BYTES_PER_CELL + 1, cells};
+  int key = run_prompt(screen_.term(), {column, scroll.screen_row(field.line)}, size, buffer, STANDARD_END_KEYS,
+                       screen_.menu_colors());
   view_.draw_row(scroll.window_row(field.line), sheet_.line_list(field.line));
   if (key == KEY_ESC || key < 0) return false;
   // A field is one line of the sheets file: a line end typed with Ctrl+V
@@ -132,7 +136,7 @@ bool FieldDialogs::edit_field_text(SheetField& field) {
     if (previous) field.text = keep_text(*previous);
     return false;
   }
-  field.length = static_cast<std::int16_t>(std::strlen(field.text));
+  field.length = static_cast<std::int16_t>(text_width(field.text));
   return true;
 }
 

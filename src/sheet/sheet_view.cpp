@@ -2,8 +2,8 @@
 #include "sheet/sheet_view.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "config/format.h"
 
@@ -15,17 +15,17 @@ void SheetView::draw_field(const SheetField& field) {
   int sx = scroll.screen_column(field.column);
   if (field.column < sheet_.left_column || sx >= g.columns) return;
   int row = scroll.screen_row(field.line);
-  int length = std::max<int>(field.length, 0);
-  std::string image = field.text != nullptr ? std::string(field.text, strnlen(field.text, length)) : std::string();
+  // The field's cells, no further than the layout's right edge.
+  int cells = std::min<int>(std::max<int>(field.length, 0), g.columns - sx);
+  std::string_view text = field.text != nullptr ? std::string_view(field.text) : std::string_view();
   Terminal& term = screen_.term();
   if (field.kind == FIELD_LITERAL) {
     term.set_attribute(screen_.settings().colour(ColourSetting::browse_text));
+    put_clipped(term, sx, row, text, cells);
   } else {
     term.set_attribute(screen_.settings().colour(ColourSetting::browse_bar));
-    image.resize(static_cast<std::size_t>(length), ' ');  // the name, then blanks up to the length
+    put_padded(term, sx, row, text, cells);  // the name, then blanks up to the length
   }
-  image.resize(std::min<std::size_t>(image.size(), static_cast<std::size_t>(g.columns - sx)));
-  put_clipped(term, sx, row, image);
 }
 
 void SheetView::draw_row(int window_row, const SheetField* list) {
@@ -45,7 +45,7 @@ void SheetView::draw_row(int window_row, const SheetField* list) {
   // Paint only the part of the sheet area that lies on the screen.
   int start = std::max<int>(s.indent, 0);
   int end = std::min<int>(s.indent + count, Terminal::COLUMNS);
-  if (end > start) put_clipped(term, start, row, std::string(static_cast<std::size_t>(end - start), ' '));
+  put_blanks(term, start, row, end - start);
   for (const SheetField* f = list; f != nullptr; f = f->next) draw_field(*f);
 }
 

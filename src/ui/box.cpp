@@ -1,22 +1,25 @@
 // Drawing the framed box of menus and forms.
 #include "ui/box.h"
 
-#include <string>
-
-#include "ui/screen.h"
+#include "ui/put_text.h"
 
 namespace mivo {
 namespace {
 
+// One frame character at its cell, when the cell is on the grid.
+void put_frame_char(Terminal& term, int column, int row, const ScreenChar& c) {
+  if (row < 0 || row >= Terminal::ROWS || column < 0 || column >= Terminal::COLUMNS) return;
+  term.move(column, row);
+  term.put_char(c);
+}
+
 // A frame line: the left corner, the horizontal character, the right corner,
 // cut to the box width.
-std::string frame_line(int width, char left, char horizontal, char right) {
-  std::string line;
-  line += left;
-  if (width > 2) line.append(static_cast<std::size_t>(width - 2), horizontal);
-  line += right;
-  line.resize(static_cast<std::size_t>(width));
-  return line;
+void put_frame_line(Terminal& term, int column, int row, int width, const ScreenChar& left,
+                    const ScreenChar& horizontal, const ScreenChar& right) {
+  put_frame_char(term, column, row, left);
+  for (int x = 1; x < width - 1; ++x) put_frame_char(term, column + x, row, horizontal);
+  if (width > 1) put_frame_char(term, column + width - 1, row, right);
 }
 
 }  // namespace
@@ -28,20 +31,17 @@ void draw_box(Terminal& term, const Box& box, std::uint8_t interior, std::uint8_
   const int bottom = box.row + box.height - 1;
 
   term.set_attribute(interior);
-  const std::string blanks(static_cast<std::size_t>(box.width), ' ');
-  for (int r = box.row; r <= bottom; ++r) put_clipped(term, box.column, r, blanks);
+  for (int r = box.row; r <= bottom; ++r) put_blanks(term, box.column, r, box.width);
 
   term.set_attribute(frame);
-  put_clipped(term, box.column, box.row,
-              frame_line(box.width, border.top_left(), border.horizontal(), border.top_right()));
-  const std::string side(1, border.vertical());
+  put_frame_line(term, box.column, box.row, box.width, border.top_left(), border.horizontal(), border.top_right());
   for (int r = box.row + 1; r < bottom; ++r) {
-    put_clipped(term, box.column, r, side);
-    if (box.width > 1) put_clipped(term, right, r, side);
+    put_frame_char(term, box.column, r, border.vertical());
+    if (box.width > 1) put_frame_char(term, right, r, border.vertical());
   }
   if (box.height > 1) {
-    put_clipped(term, box.column, bottom,
-                frame_line(box.width, border.bottom_left(), border.horizontal(), border.bottom_right()));
+    put_frame_line(term, box.column, bottom, box.width, border.bottom_left(), border.horizontal(),
+                   border.bottom_right());
   }
 }
 

@@ -1,6 +1,8 @@
 // The standard colour blocks.
 #include "ui/colors.h"
 
+#include "text/text_cells.h"
+
 namespace mivo {
 namespace {
 
@@ -13,7 +15,12 @@ ColorBlock block(const Settings& settings, ColourSetting text_setting, ColourSet
 
 BorderChars BorderChars::from_text(std::string_view text) {
   BorderChars b;
-  for (std::size_t i = 0; i < b.chars.size() && i < text.size(); ++i) b.chars[i] = text[i];
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < b.chars.size() && at < text.size(); ++i) {
+    const TextCell cell = cell_at(text, at);
+    if (cell.shown.width == 1) b.chars[i] = cell.shown;
+    at += cell.bytes;
+  }
   return b;
 }
 

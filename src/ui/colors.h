@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "config/settings.h"
+#include "platform/screen_char.h"
 
 namespace mivo {
 
@@ -24,16 +25,18 @@ constexpr ColorBlock DEFAULT_COLORS{};
 // Frame characters: top-left, top-right, bottom-left, bottom-right,
 // horizontal, vertical.
 struct BorderChars {
-  std::array<char, 6> chars{' ', ' ', ' ', ' ', ' ', ' '};
+  std::array<ScreenChar, 6> chars{};
 
-  // The first six characters of a text; missing positions are blank.
+  // The first six characters of a text, read by the text rule; missing
+  // positions are blank, and so is a character that does not take exactly
+  // one cell, so that the frame keeps its shape.
   static BorderChars from_text(std::string_view text);
-  char top_left() const { return chars[0]; }
-  char top_right() const { return chars[1]; }
-  char bottom_left() const { return chars[2]; }
-  char bottom_right() const { return chars[3]; }
-  char horizontal() const { return chars[4]; }
-  char vertical() const { return chars[5]; }
+  const ScreenChar& top_left() const { return chars[0]; }
+  const ScreenChar& top_right() const { return chars[1]; }
+  const ScreenChar& bottom_left() const { return chars[2]; }
+  const ScreenChar& bottom_right() const { return chars[3]; }
+  const ScreenChar& horizontal() const { return chars[4]; }
+  const ScreenChar& vertical() const { return chars[5]; }
 };
 
 // The standard blocks, from the settings at the time of the call.

@@ -5,11 +5,11 @@
 #include <array>
 #include <string>
 
-#include "platform/cp437.h"
+#include "text/characters.h"
 #include "ui/box.h"
 #include "ui/menu.h"
 #include "ui/prompt.h"
-#include "ui/screen.h"
+#include "ui/put_text.h"
 
 namespace mivo {
 namespace {
@@ -37,17 +37,9 @@ std::string_view choice_text(const FormItem& item) {
   return item.choices[static_cast<std::size_t>(index)].text;
 }
 
-// An input's text cut to its width, with bytes outside 32..126 shown as "?".
-std::string shown_input(const FormItem& item) {
-  std::string shown = item.input->substr(0, static_cast<std::size_t>(item.width));
-  for (char& c : shown) c = ascii_shown(static_cast<std::uint8_t>(c));
-  return shown;
-}
-
-// Blanks over a value's cells, then the value from the item's first cell.
-void put_over_blanks(const Form& f, const FormItem& item, std::size_t cells, std::string_view value) {
-  put_clipped(f.term, item_column(f, item), item_row(f, item), std::string(cells, ' '));
-  put_clipped(f.term, item_column(f, item), item_row(f, item), value);
+// A value over blanks: its cells, then blanks up to `cells` cells.
+void put_over_blanks(const Form& f, const FormItem& item, int cells, std::string_view value) {
+  put_padded(f.term, item_column(f, item), item_row(f, item), value, cells);
 }
 
 void draw_item(const Form& f, const FormItem& item, std::uint8_t attribute) {
@@ -59,12 +51,12 @@ void draw_item(const Form& f, const FormItem& item, std::uint8_t attribute) {
       break;
     case ITEM_INPUT:
       if (item.input != nullptr && item.width > 0) {
-        put_over_blanks(f, item, static_cast<std::size_t>(item.width), shown_input(item));
+        put_over_blanks(f, item, item.width, *item.input);
       }
       break;
     case ITEM_SWITCH:
       if (item.number != nullptr) {
-        put_over_blanks(f, item, std::max(item.when_true.size(), item.when_false.size()),
+        put_over_blanks(f, item, std::max(text_width(item.when_true), text_width(item.when_false)),
                         *item.number != 0 ? item.when_true : item.when_false);
       }
       break;

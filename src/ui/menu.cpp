@@ -2,11 +2,11 @@
 #include "ui/menu.h"
 
 #include <algorithm>
-#include <string>
 
 #include "platform/keys.h"
+#include "text/characters.h"
 #include "ui/box.h"
-#include "ui/screen.h"
+#include "ui/put_text.h"
 
 namespace mivo {
 namespace {
@@ -18,22 +18,22 @@ constexpr int MARGIN = 2;
 struct MenuPlace {
   int column = 0;
   int row = 0;
-  int text_width = 0;
+  int text_cells = 0;
 };
 
+// The cells of the widest entry, counted no further than the grid is wide:
+// a wider menu is cut at the grid's edge in any case.
 int widest_text(std::span<const MenuItem> items) {
-  std::size_t widest = 0;
-  for (const MenuItem& item : items) widest = std::max(widest, item.text.size());
-  return static_cast<int>(std::min<std::size_t>(widest, MENU_TEXT_MAX + 1));
+  int widest = 0;
+  for (const MenuItem& item : items) widest = std::max(widest, text_width(item.text));
+  return std::min(widest, Terminal::COLUMNS);
 }
 
 // Entry i in its row, padded with blanks to the text column's width.
 void draw_menu_item(Terminal& term, const MenuPlace& at, std::span<const MenuItem> items, int i,
                     std::uint8_t attribute) {
-  std::string line(items[static_cast<std::size_t>(i)].text);
-  line.resize(static_cast<std::size_t>(at.text_width), ' ');
   term.set_attribute(attribute);
-  put_clipped(term, at.column + MARGIN, at.row + 1 + i, line);
+  put_padded(term, at.column + MARGIN, at.row + 1 + i, items[static_cast<std::size_t>(i)].text, at.text_cells);
 }
 
 void draw_all_items(Terminal& term, const MenuPlace& at, std::span<const MenuItem> items,
@@ -45,7 +45,7 @@ void draw_all_items(Terminal& term, const MenuPlace& at, std::span<const MenuIte
 void draw_menu(Terminal& term, const MenuPlace& at, std::span<const MenuItem> items, const MenuState& state,
                const ColorBlock& colors, const BorderChars& border) {
   const int count = static_cast<int>(items.size());
-  draw_box(term, {at.column, at.row, at.text_width + 2 * MARGIN, count + 2}, colors.frame, colors.frame, border);
+  draw_box(term, {at.column, at.row, at.text_cells + 2 * MARGIN, count + 2}, colors.frame, colors.frame, border);
   draw_all_items(term, at, items, colors.text);
   draw_menu_item(term, at, items, state.current, colors.bar);
 }
@@ -87,7 +87,6 @@ int run_menu(Terminal& term, Place place, std::span<const MenuItem> items, const
   // An empty list has nothing to choose; it is refused before anything is drawn.
   if (items.empty()) return MENU_CANCELLED;
   const MenuPlace at{place.column, place.row, widest_text(items)};
-  if (at.text_width > MENU_TEXT_MAX) return MENU_TOO_WIDE;
   const ColorBlock& block = look.colors;
 
   // An initial index outside the list puts the bar on the nearest entry.

@@ -10,12 +10,8 @@
 
 namespace mivo {
 
-// The longest entry text a menu accepts.
-constexpr int MENU_TEXT_MAX = 79;
-
-// Results of run_menu besides an entry's index.
+// The result of run_menu when no entry was chosen.
 constexpr int MENU_CANCELLED = -1;
-constexpr int MENU_TOO_WIDE = -2;
 
 // Everything a key can change in a menu: the entry under the bar.
 struct MenuState {
@@ -36,8 +32,8 @@ struct MenuLook {
   BorderChars border;  // six blanks unless given
 };
 
-// The width of the box run_menu draws for the entries: the widest text and
-// two cells either side.
+// The width of the box run_menu draws for the entries: the cells of the
+// widest text (no more than the grid's width) and two cells either side.
 int menu_box_width(std::span<const MenuItem> items);
 
 // Acts on one key: the bar keys first, then Enter and Escape with their
@@ -46,10 +42,10 @@ MenuStep menu_step(MenuState& state, std::span<const MenuItem> items, int key);
 
 // Shows the entries in a framed box whose top-left corner is at `at` and
 // lets the user choose one, the bar starting on entry `initial` (the nearest
-// entry when that is outside the list). Returns the chosen index,
+// entry when that is outside the list). A box wider than the room right of
+// its corner is cut at the grid's edge. Returns the chosen index, or
 // MENU_CANCELLED on Escape or cursor left (and for an empty list, without
-// drawing), or MENU_TOO_WIDE when an entry is longer than MENU_TEXT_MAX,
-// without drawing. On return the current attribute is the look's `base`.
+// drawing). On return the current attribute is the look's `base`.
 int run_menu(Terminal& term, Place at, std::span<const MenuItem> items, const MenuLook& look = {}, int initial = 0);
 
 }  // namespace mivo

@@ -6,7 +6,8 @@
 namespace mivo {
 
 // The key of entries that have no hotkey of their own, such as the lists of
-// field names and of sheets; ordinary typing does not produce it.
+// field names and of sheets. It is the code of the C1 control U+0099, which
+// no key of the terminal gives.
 constexpr int ENTRY_KEY = 153;
 
 struct MenuItem {

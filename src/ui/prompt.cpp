@@ -2,30 +2,89 @@
 #include "ui/prompt.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <string_view>
 
-#include "platform/cp437.h"
-#include "ui/screen.h"
+#include "platform/screen_char.h"
+#include "text/characters.h"
+#include "text/text_cells.h"
+#include "ui/put_text.h"
 
 namespace mivo {
 namespace {
 
+// The prompt's positions are byte offsets into the text, always at the start
+// of a character position (a character with the marks that join it), so the
+// cursor moves and deletes whole characters, and every width is in cells.
+
 int length_of(const PromptState& s) { return static_cast<int>(s.text.size()); }
 
-// The scroll offset that puts a cursor at the end of the text in the field's last cell.
-int end_scroll(int length, int width) { return std::max(0, length - width + 1); }
+std::size_t to_index(int offset) { return static_cast<std::size_t>(offset); }
 
-void insert_char(PromptState& s, const PromptSize& size, char c) {
-  if (length_of(s) >= size.capacity - 1) return;
-  s.text.insert(s.text.begin() + s.cursor, c);
-  ++s.cursor;
-  if (s.cursor - s.scroll >= size.width) ++s.scroll;
+// The cells the text takes from byte `from` to byte `to`.
+int cells_between(const PromptState& s, int from, int to) {
+  return text_width(std::string_view(s.text).substr(to_index(from), to_index(to - from)));
+}
+
+// The start of the character position after, or before, the one at `offset`.
+int next_position(const PromptState& s, int offset) {
+  return offset + static_cast<int>(cell_at(s.text, to_index(offset)).bytes);
+}
+int previous_position(const PromptState& s, int offset) {
+  return static_cast<int>(cell_start(s.text, to_index(offset - 1)));
+}
+
+// Moves the scroll offset on until the cursor stands inside the field.
+bool scroll_to_cursor(PromptState& s, int width) {
+  int cells = cells_between(s, s.scroll, s.cursor);
+  bool moved = false;
+  while (s.scroll < s.cursor && cells >= width) {
+    const TextCell skipped = cell_at(s.text, to_index(s.scroll));
+    cells -= skipped.shown.width;
+    s.scroll += static_cast<int>(skipped.bytes);
+    moved = true;
+  }
+  return moved;
+}
+
+// The scroll offset that puts a cursor at the end of the text in the field's last cell.
+int end_scroll(const PromptState& s, int width) {
+  PromptState end = s;
+  end.cursor = length_of(s);
+  end.scroll = 0;
+  scroll_to_cursor(end, width);
+  return end.scroll;
+}
+
+// After an edit joined bytes into one character (a byte typed or left
+// before what completes it), the cursor goes to the end of that character
+// and the scroll offset to its start.
+void keep_on_positions(PromptState& s) {
+  const int cursor_start = static_cast<int>(cell_start(s.text, to_index(s.cursor)));
+  if (cursor_start != s.cursor) s.cursor = next_position(s, cursor_start);
+  s.scroll = static_cast<int>(cell_start(s.text, to_index(s.scroll)));
+}
+
+// The bytes a typed key stands for: a character's UTF-8, a raw byte as it
+// came; nothing for a key that is neither.
+std::string typed_bytes(int key) {
+  if (is_raw_byte(key)) return std::string(1, static_cast<char>(key - RAW_BYTE_KEYS));
+  if (is_character(key)) return encode_utf8(static_cast<char32_t>(key));
+  return {};
+}
+
+void insert_text(PromptState& s, const PromptSize& size, std::string_view bytes) {
+  if (bytes.empty() || length_of(s) + static_cast<int>(bytes.size()) > size.capacity - 1) return;
+  if (text_width(s.text) + text_width(bytes) > size.cells) return;
+  s.text.insert(to_index(s.cursor), bytes);
+  s.cursor += static_cast<int>(bytes.size());
+  keep_on_positions(s);
+  scroll_to_cursor(s, size.width);
   s.redraw = true;
 }
 
 void move_left(PromptState& s) {
   if (s.cursor == 0) return;
-  --s.cursor;
+  s.cursor = previous_position(s, s.cursor);
   if (s.cursor < s.scroll) {
     s.scroll = s.cursor;
     s.redraw = true;
@@ -34,24 +93,24 @@ void move_left(PromptState& s) {
 
 void move_right(PromptState& s, int width) {
   if (s.cursor >= length_of(s)) return;
-  ++s.cursor;
-  if (s.cursor - s.scroll >= width) {
-    ++s.scroll;
-    s.redraw = true;
-  }
+  s.cursor = next_position(s, s.cursor);
+  if (scroll_to_cursor(s, width)) s.redraw = true;
 }
 
 void delete_at_cursor(PromptState& s) {
   if (s.cursor >= length_of(s)) return;
-  s.text.erase(static_cast<std::size_t>(s.cursor), 1);
+  s.text.erase(to_index(s.cursor), to_index(next_position(s, s.cursor) - s.cursor));
+  keep_on_positions(s);
   s.redraw = true;
 }
 
 void delete_before_cursor(PromptState& s) {
   if (s.cursor == 0) return;
-  --s.cursor;
+  const int end = s.cursor;
+  s.cursor = previous_position(s, s.cursor);
   if (s.cursor < s.scroll) s.scroll = s.cursor;
-  s.text.erase(static_cast<std::size_t>(s.cursor), 1);
+  s.text.erase(to_index(s.cursor), to_index(end - s.cursor));
+  keep_on_positions(s);
   s.redraw = true;
 }
 
@@ -70,9 +129,14 @@ void go_home(PromptState& s) {
 
 void go_end(PromptState& s, int width) {
   s.cursor = length_of(s);
-  const int scroll = end_scroll(length_of(s), width);
+  const int scroll = end_scroll(s, width);
   if (scroll != s.scroll) s.redraw = true;
   s.scroll = scroll;
+}
+
+// A key that types text: a character that is no control character, or a raw byte.
+bool types_text(int key) {
+  return is_raw_byte(key) || (is_character(key) && !is_control_character(static_cast<char32_t>(key)));
 }
 
 // Applies the key by the editing table; the caller handles the first-key rule.
@@ -87,8 +151,7 @@ PromptStep edit(PromptState& s, const PromptSize& size, int key) {
     case KEY_END: case CTRL_E: go_end(s, size.width); break;
     case KEY_ESC: case KEY_ENTER: s.done = true; break;
     default: {
-      const bool printable = key >= 32 && key <= 255;
-      if (!printable && key != CTRL_V) break;
+      if (!types_text(key) && key != CTRL_V) break;
       // The first printable key replaces a pre-filled text.
       if (s.prefilled) {
         s.text.clear();
@@ -96,31 +159,25 @@ PromptStep edit(PromptState& s, const PromptSize& size, int key) {
         s.scroll = 0;
       }
       if (key == CTRL_V) return PromptStep::wants_literal;
-      insert_char(s, size, static_cast<char>(key));
+      insert_text(s, size, typed_bytes(key));
     }
   }
   return PromptStep::handled;
 }
 
-// The field as the user sees it: exactly `width` cells from the scroll offset,
-// with bytes outside 32..126 shown as "?".
+// The field as the user sees it: exactly `width` cells from the scroll offset.
 void draw_field(Terminal& term, Place at, int width, const ColorBlock& colors, const PromptState& s) {
-  std::string cells(static_cast<std::size_t>(width), ' ');
-  for (int i = 0; i < width && s.scroll + i < length_of(s); ++i) {
-    const auto c = static_cast<std::uint8_t>(s.text[static_cast<std::size_t>(s.scroll + i)]);
-    cells[static_cast<std::size_t>(i)] = ascii_shown(c);
-  }
   term.set_attribute(s.prefilled ? colors.bar : colors.text);
-  put_clipped(term, at.column, at.row, cells);
+  put_padded(term, at.column, at.row, std::string_view(s.text).substr(to_index(s.scroll)), width);
 }
 
 }  // namespace
 
 PromptState prompt_start(std::string text, int width) {
   PromptState s;
-  s.cursor = static_cast<int>(text.size());
-  s.scroll = end_scroll(s.cursor, width);
   s.text = std::move(text);
+  s.cursor = length_of(s);
+  s.scroll = end_scroll(s, width);
   return s;
 }
 
@@ -135,9 +192,11 @@ PromptStep prompt_step(PromptState& state, const PromptSize& size, EndKeys end_k
 }
 
 void prompt_literal(PromptState& state, const PromptSize& size, int key) {
-  // A zero byte would end the text where it is stored; it is not inserted.
-  const auto byte = static_cast<char>(key & 0xFF);
-  if (byte != '\0') insert_char(state, size, byte);
+  // A key without a character gives the low byte of its code; a zero byte
+  // would end the text where it is stored, so it is not inserted.
+  std::string bytes = typed_bytes(key);
+  if (bytes.empty()) bytes = std::string(1, static_cast<char>(key & 0xFF));
+  if (bytes != std::string_view("\0", 1)) insert_text(state, size, bytes);
 }
 
 int run_prompt(Terminal& term, Place at, PromptSize size, std::string& buffer, EndKeys end_keys,
@@ -151,7 +210,7 @@ int run_prompt(Terminal& term, Place at, PromptSize size, std::string& buffer, E
       state.redraw = false;
     }
     if (state.done) break;
-    term.move(at.column + state.cursor - state.scroll, at.row);
+    term.move(at.column + cells_between(state, state.scroll, state.cursor), at.row);
     last_key = term.read_key();
     if (prompt_step(state, size, end_keys, last_key) == PromptStep::wants_literal) {
       prompt_literal(state, size, term.read_key());

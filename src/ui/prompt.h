@@ -9,6 +9,7 @@
 #include "platform/terminal.h"
 #include "ui/box.h"
 #include "ui/colors.h"
+#include "ui/put_text.h"
 
 namespace mivo {
 
@@ -22,17 +23,21 @@ constexpr std::array<int, 2> STANDARD_END_KEYS{KEY_ENTER, KEY_ESC};
 constexpr int PROMPT_WIDTH_MAX = 128;
 
 // The field's fixed size: screen cells, and buffer bytes counting the end
-// mark, so the text holds at most capacity - 1 characters.
+// mark, so the text holds at most capacity - 1 bytes; and the most cells the
+// text may take.
 struct PromptSize {
   int width = 1;
   int capacity = 2;
+  int cells = NO_CELL_LIMIT;
 };
 
-// Everything a key can change while a line is edited.
+// Everything a key can change while a line is edited. The cursor and the
+// scroll offset are byte offsets, each at the start of a character position
+// (a character with the marks that join it) or at the end of the text.
 struct PromptState {
   std::string text;
   int cursor = 0;     // the insertion point, 0 to the text's length
-  int scroll = 0;     // index of the first character shown in the field
+  int scroll = 0;     // where the first character shown in the field starts
   bool redraw = true;
   bool prefilled = true;  // no key handled yet: the text shows in `bar`
   bool done = false;
@@ -50,7 +55,9 @@ PromptState prompt_start(std::string text, int width);
 // Acts on one key; an end key is applied as an edit and then ends the editing.
 PromptStep prompt_step(PromptState& state, const PromptSize& size, EndKeys end_keys, int key);
 
-// Inserts the low byte of `key` after Ctrl+V; a zero byte inserts nothing.
+// Inserts the key that came after Ctrl+V as it came: a character's UTF-8, a
+// raw byte, or for a key without a character the low byte of its code; a
+// zero byte inserts nothing.
 void prompt_literal(PromptState& state, const PromptSize& size, int key);
 
 // Edits `buffer` in the field that starts at `at` until Enter, Escape or an

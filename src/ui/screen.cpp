@@ -1,21 +1,9 @@
 // Clearing, the hint line and the message line.
 #include "ui/screen.h"
 
-namespace mivo {
+#include "text/characters.h"
 
-void put_clipped(Terminal& term, int column, int row, std::string_view text) {
-  if (row < 0 || row >= Terminal::ROWS) return;
-  if (column < 0) {
-    std::size_t cut = static_cast<std::size_t>(-column);
-    if (cut >= text.size()) return;
-    text.remove_prefix(cut);
-    column = 0;
-  }
-  if (column >= Terminal::COLUMNS) return;
-  std::size_t room = static_cast<std::size_t>(Terminal::COLUMNS - column);
-  term.move(column, row);
-  term.put_text(text.substr(0, room));
-}
+namespace mivo {
 
 void Screen::clear_screen() {
   term_.set_attribute(settings_.colour(ColourSetting::background));
@@ -35,7 +23,7 @@ void Screen::show_hint(std::string_view text) {
 
 void Screen::draw_hint_text(std::string_view text) {
   term_.set_attribute(settings_.colour(ColourSetting::info_text));
-  int length = static_cast<int>(text.size());
+  int length = text_width(text);
   int column = geometry_.columns / 2 - length / 2 - 1;
   std::string line;
   line.reserve(text.size() + 2);
@@ -53,7 +41,7 @@ void Screen::show_message(std::string_view text) {
 
 void Screen::draw_message(std::string_view text) {
   term_.set_attribute(settings_.colour(ColourSetting::alert));
-  int length = static_cast<int>(text.size());
+  int length = text_width(text);
   int column = geometry_.columns / 2 - length / 2 - 4;
   std::string line = ">>> ";
   line.append(text);

@@ -11,12 +11,9 @@
 #include "ui/form.h"
 #include "ui/layout.h"
 #include "ui/menu.h"
+#include "ui/put_text.h"
 
 namespace mivo {
-
-// Writes the part of a text that falls inside the terminal grid, from
-// (column, row) on, and nothing beyond the grid's last column.
-void put_clipped(Terminal& term, int column, int row, std::string_view text);
 
 class Screen {
  public:

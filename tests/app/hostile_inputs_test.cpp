@@ -177,14 +177,13 @@ TEST(HostileInputsTest, HostileNamesAndValuesReachTheCellsAndTheReportAsTheyAre)
                   "<Down><Enter>l<C-v><Esc>x<Enter><Snap><Esc>pf<Esc>qy"),
             0);
   EXPECT_EQ(p.term.offscreen_writes(), 0);
+  // Every byte reaches its cell as its PC glyph: ESC an arrow, BEL a bullet,
+  // 0x9B a cent sign, 0xFF a no-break space.
   const ScreenGrid& names = p.term.snapshot(0);
-  EXPECT_EQ(names.char_at(6, 3), 0x1B);  // the name menu's first entry, byte for byte
-  EXPECT_EQ(names.char_at(6, 4), 0x07);
-  EXPECT_EQ(names.char_at(8, 4), 0xFF);
+  EXPECT_EQ(names.text({3, 4, 6, 9}), "\u2190[2J|\n\u2022\u00A2\u00A0 |\n");
   const ScreenGrid& sheet = p.term.snapshot(1);
-  EXPECT_EQ(sheet.text({2, 3, 4, 10}), "?[2J   |\n?x     |\n");
-  EXPECT_EQ(sheet.char_at(4, 2), 0x1B);
-  EXPECT_EQ(sheet.char_at(4, 3), 0x1B);
+  EXPECT_EQ(sheet.text({2, 3, 4, 10}), "\u2190[2J   |\n\u2190x     |\n");
+  EXPECT_EQ(sheet.char_at(4, 3), U'\u2190');
   EXPECT_EQ(test::read_file(p.base + ".rpt"), "    \x1b]0;t\x07\n    \x1bx\n\f");
 }
 

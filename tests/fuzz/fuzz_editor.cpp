@@ -30,13 +30,16 @@ namespace {
 
 constexpr std::string_view OUT_OF_KEYS = "MemoryTerminal: the program waits for a key";
 
-// Keys without a character of their own, reached through bytes 0x7F to 0x8A.
-constexpr int NAMED_KEYS[] = {KEY_HOME, KEY_UP,    KEY_PGUP,    KEY_LEFT, KEY_RIGHT, KEY_END,
-                              KEY_DOWN, KEY_PGDN,  KEY_DEL,     KEY_UNKNOWN, 153,   0x4B};
+// Keys reached through bytes 0x7F to 0x90: those without a character of
+// their own, then characters beyond ASCII (a wide one, a combining mark, an
+// emoji, a letter) and raw bytes that make a UTF-8 character together.
+constexpr int NAMED_KEYS[] = {KEY_HOME, KEY_UP,   KEY_PGUP, KEY_LEFT,          KEY_RIGHT,         KEY_END,
+                              KEY_DOWN, KEY_PGDN, KEY_DEL,  KEY_UNKNOWN,       153,               0x4B,
+                              0x65E5,   0x0301,   0x1F600,  raw_byte_key(0xC3), raw_byte_key(0xA9), 0xE9};
 
 int key_of(std::uint8_t byte) {
   if (byte >= 0x7F && byte < 0x7F + std::size(NAMED_KEYS)) return NAMED_KEYS[byte - 0x7F];
-  return byte == 0 ? KEY_ESC : byte;  // control bytes, characters and bytes 128-255 as they are
+  return byte == 0 ? KEY_ESC : byte;  // control bytes, characters and the rest of U+0091 to U+00FF as they are
 }
 
 std::string configuration(std::uint8_t choice) {
@@ -86,8 +89,8 @@ test::DatabaseSpec database(std::uint8_t choice) {
               .records = {{"Hansen", "Oslo", "22 11"}, {"Berg", "Bergen", "55 66"}, {"Lie", "Trondheim", "73 44"}}};
     case 1: return {.fields = {}, .records = {{}}};
     default:
-      return {.fields = {"\x1b[31mred", "\x01\x02", "\xe9t\xe9", std::string(70, 'w')},
-              .records = {{"\x1b]0;title\x07", "\r", "\x9b" "2J", "v"}},
+      return {.fields = {"\x1b[31mred", "\x01\x02", "\xe9t\xe9", std::string(70, 'w'), "Stra\u00DFe \u90FD\u5E02"},
+              .records = {{"\x1b]0;title\x07", "\r", "\x9b" "2J", "v", "\u65E5\u672C\u8A9E\u0301 M\u00FCller"}},
               .index = {1, 9}};
   }
 }

@@ -7,7 +7,8 @@
 
 #include "fuzz_checks.h"
 #include "select/expression_reader.h"
-#include "select/shown_text.h"
+#include "text/characters.h"
+#include "text/safe_text.h"
 #include "select/value_order.h"
 
 using namespace mivo;
@@ -53,10 +54,10 @@ void check_sort_order(std::string_view a, std::string_view b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
 
-  const std::string shown = shown_text(text);
+  const std::string shown = safe_text(text);
   for (unsigned char c : shown) fuzz::require(c >= 0x20 && c != 0x7F, "a control byte is shown as it is");
-  fuzz::require(shown_text(shown) == shown, "shown text changes when shown again");
-  fuzz::require(character_count(text) <= text.size(), "more characters than bytes");
+  fuzz::require(safe_text(shown) == shown, "shown text changes when shown again");
+  fuzz::require(char_count(text) <= text.size(), "more characters than bytes");
 
   SortKeyReading key = read_sort_key(text);
   if (key.error) fuzz::require(key.error->at <= text.size(), "a sort key error beyond the text");

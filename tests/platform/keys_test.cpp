@@ -18,22 +18,41 @@ TEST(KeyNames, ScriptsParseToCodes) {
 TEST(KeyNames, NamesParseBackToTheirCodes) {
   const int codes[] = {KEY_BACKSPACE, KEY_TAB, KEY_ENTER, KEY_ESC, CTRL_A,   CTRL_L,    KEY_HOME, KEY_UP,
                        KEY_PGUP,      KEY_LEFT, KEY_RIGHT, KEY_END, KEY_DOWN, KEY_PGDN, KEY_DEL,  ' ',
-                       '<',           'x',     153,       255};
+                       '<',           'x',     153,       255,       0x65E5,  0x10FFFF, KEY_UNKNOWN,
+                       raw_byte_key(0x80), raw_byte_key(0xFF)};
   for (int code : codes) {
     EXPECT_EQ(parse_keys(key_name(code)), std::vector<int>{code}) << key_name(code);
   }
 }
 
-TEST(KeyNames, ScanCodesFollowThePcLayout) {
-  EXPECT_EQ(KEY_HOME, 327);
-  EXPECT_EQ(KEY_UP, 328);
-  EXPECT_EQ(KEY_PGUP, 329);
-  EXPECT_EQ(KEY_LEFT, 331);
-  EXPECT_EQ(KEY_RIGHT, 333);
-  EXPECT_EQ(KEY_END, 335);
-  EXPECT_EQ(KEY_DOWN, 336);
-  EXPECT_EQ(KEY_PGDN, 337);
-  EXPECT_EQ(KEY_DEL, 339);
+TEST(KeyNames, KeysWithoutACharacterFollowThePcScanCodesAboveEveryCharacter) {
+  struct Case {
+    int key;
+    int scan_code;
+  };
+  const Case cases[] = {{KEY_HOME, 0x47}, {KEY_UP, 0x48},   {KEY_PGUP, 0x49}, {KEY_LEFT, 0x4B},   {KEY_RIGHT, 0x4D},
+                        {KEY_END, 0x4F},  {KEY_DOWN, 0x50}, {KEY_PGDN, 0x51}, {KEY_DEL, 0x53},    {KEY_UNKNOWN, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.key - SPECIAL_KEYS, c.scan_code) << key_name(c.key);
+    EXPECT_FALSE(is_character(c.key)) << key_name(c.key);
+    EXPECT_FALSE(is_raw_byte(c.key)) << key_name(c.key);
+  }
+  // Every character up to U+10FFFF is a character, and none is a raw byte.
+  for (int c : {0, int{'a'}, 0xE9, 0x1C2, 0x65E5, 0x10FFFF}) {
+    EXPECT_TRUE(is_character(c)) << c;
+    EXPECT_FALSE(is_raw_byte(c)) << c;
+  }
+  EXPECT_TRUE(is_raw_byte(raw_byte_key(0xE9)));
+  EXPECT_FALSE(is_character(raw_byte_key(0xE9)));
+}
+
+TEST(KeyNames, CharactersBeyondAsciiAndRawBytesHaveNamesAndPlainBytesDoNot) {
+  EXPECT_EQ(parse_keys("<0xE9><0x65E5><raw-0xE9>"), (std::vector<int>{0xE9, 0x65E5, raw_byte_key(0xE9)}));
+  EXPECT_EQ(key_name(0x65E5), "<0x65E5>");
+  EXPECT_EQ(key_name(raw_byte_key(0xFF)), "<raw-0xFF>");
+  EXPECT_EQ(key_name(KEY_UNKNOWN), "<Unknown>");
+  EXPECT_THROW(parse_keys("<raw-0x41>"), std::invalid_argument);  // ASCII is never raw
+  EXPECT_THROW(parse_keys("\xC3\xA9"), std::invalid_argument);
 }
 
 }  // namespace

@@ -280,6 +280,38 @@ TEST(ReportGenerator, TrimAndFillDecideWhatAFieldWrites) {
   }
 }
 
+// Lengths, trim and fill count cells; what is written is the value's own
+// bytes, cut only between whole characters.
+TEST(ReportGenerator, TrimAndFillCountCellsAndKeepTheValuesBytes) {
+  const struct {
+    int flags;
+    int length;
+    std::string value;
+    std::string line;
+  } cases[] = {
+      {FLAG_FILL, 8, "M\u00FCller", "M\u00FCller  |"},
+      {BOTH, 5, "\u65E5\u672C\u8A9E", "\u65E5\u672C |"},  // the third would run past the end
+      {FLAG_TRIM, 5, "\u65E5\u672C\u8A9E", "\u65E5\u672C|"},
+      {FLAG_FILL, 5, "\u65E5\u672C\u8A9E", "\u65E5\u672C\u8A9E|"},
+      {BOTH, 4, "Stra\u00DFe", "Stra|"},
+      {BOTH, 6, "Stra\u00DFe", "Stra\u00DFe|"},
+      {BOTH, 2, "e\u0301t\u0301x", "e\u0301t\u0301|"},  // a mark stays with its letter
+      {BOTH, 4, "\x82t\x82", "\x82t\x82 |"},            // PC bytes are one cell each, unchanged
+      {BOTH, 3, "ab\xE6\x97", "ab\xE6|"},                // a cut-off sequence is single bytes
+      {BOTH, 3, "\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80!|"},
+  };
+  for (const auto& c : cases) {
+    Bench b;
+    b.open({.records = {{c.value}}});
+    b.sheet.settings.indent = 0;
+    b.set("rg-add-cr", "0");
+    b.place({db(0, 0, "first", c.length, c.flags), lit(c.length, 0, "|")});
+    ASSERT_EQ(b.generate(), Outcome::complete);
+    EXPECT_EQ(b.report(), c.line + "\n\f") << "flags " << c.flags << ", length " << c.length << ", value "
+                                             << c.value;
+  }
+}
+
 TEST(ReportGenerator, LiteralsPrintTheirTextAndALiteralWithoutTextPrintsNothing) {
   const struct {
     int flags;

@@ -58,6 +58,30 @@ TEST(FieldDialogsTest, ALiteralCannotGrowPastTheNextFieldOrTheSheetEdge) {
   EXPECT_EQ(t.fields_of(0), (std::vector<std::string>{"10:62:" + std::string(62, 'z')}));
 }
 
+TEST(FieldDialogsTest, ALiteralsLengthAndRoomAreCells) {
+  Session s;
+  s.edit("<Enter>lGr\u00FC\u00DFe \u65E5\u672C<Enter>");
+  EXPECT_EQ(s.fields_of(0), (std::vector<std::string>{"0:10:Gr\u00FC\u00DFe \u65E5\u672C"}));
+
+  // Five cells to the next field: two wide characters fit, the third does not.
+  Session t;
+  t.add(FIELD_LITERAL, 15, 0, 1, "x");
+  t.sheet.cursor_column = 10;
+  t.edit("<Enter>l\u65E5\u672C\u8A9Ea<Enter><Snap>");
+  EXPECT_EQ(t.fields_of(0), (std::vector<std::string>{"10:5:\u65E5\u672Ca", "15:1:x"}));
+  EXPECT_EQ(t.term.snapshot(0).text({2, 2, 14, 20}), "\u65E5\u672Cax |\n");
+}
+
+TEST(FieldDialogsTest, ANameWiderThanTheScreenStillOpensTheNameMenuCutAtTheEdge) {
+  const std::string long_name(980, 'w');
+  Session s({"a", long_name});
+  s.edit("<Enter>f<Down><Snap><Enter><Enter><Enter>");
+  EXPECT_EQ(s.fields_of(0), (std::vector<std::string>{"0:0:" + long_name}));
+  const ScreenGrid& menu = s.term.snapshot(0);
+  EXPECT_EQ(menu.text({3, 4, 0, 79}), "  a" + std::string(77, ' ') + "|\n  " + std::string(78, 'w') + "|\n");
+  EXPECT_EQ(s.term.offscreen_writes(), 0);
+}
+
 TEST(FieldDialogsTest, EditingALiteralStartsFromItsTextAndEscapeKeepsIt) {
   Session s;
   s.add(FIELD_LITERAL, 0, 0, 4, "Name");

@@ -75,6 +75,28 @@ TEST_F(SheetViewTest, FieldsAreCutAtTheRightEdgeOfTheScreen) {
   EXPECT_EQ(term.offscreen_writes(), 0);
 }
 
+TEST(SheetViewCells, TextsTakeTheirCellsAndAreCutOnlyBetweenCharacters) {
+  test::Session s({"Stra\u00DFe", "\u65E5\u672C\u306E\u90FD\u5E02"});
+  s.screen.clear_screen();
+  s.sheet.name = "\u00DCbersicht";
+  s.add(FIELD_LITERAL, 0, 0, 5, "\u65E5\u672C\u8A9E");
+  s.add(FIELD_DATABASE, 10, 0, 8, "Stra\u00DFe");
+  s.add(FIELD_DATABASE, 20, 0, 5, "\u65E5\u672C\u306E\u90FD\u5E02");
+  s.view.draw_sheet();
+  EXPECT_EQ(s.term.text({1, 1, 0, 20}), "         \u00DCbersicht   |\n");
+  // The literal's third character and the name's third would run past the
+  // field's length: their cells are blank.
+  EXPECT_EQ(s.term.text({2, 2, 4, 30}), "\u65E5\u672C      Stra\u00DFe    \u65E5\u672C   |\n");
+  EXPECT_EQ(s.term.attrs({2, 2, 4, 30}, LEGEND), "ssssssssssDDDDDDDDssDDDDDss|\n");
+
+  s.sheet.settings.width = 100;
+  s.sheet.settings.indent = 0;
+  s.add(FIELD_LITERAL, 79, 1, 2, "\u65E5");
+  s.view.draw_sheet();
+  EXPECT_EQ(s.term.text({3, 4, 77, 79}), "   |\n   |\n");  // cut by the screen's edge, nothing wrapped
+  EXPECT_EQ(s.term.offscreen_writes(), 0);
+}
+
 TEST_F(SheetViewTest, RowsPaintTheSheetAreaUpToTheSheetOrScreenEdge) {
   const struct {
     int indent, width;

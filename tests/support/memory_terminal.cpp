@@ -4,21 +4,45 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "platform/cp437.h"
 #include "platform/keys.h"
+#include "text/characters.h"
+#include "text/text_cells.h"
 
 namespace mivo {
 
 MemoryTerminal::MemoryTerminal() = default;
 
+namespace {
+
+// The script with every character beyond ASCII given by name, as parse_keys
+// takes it: a UTF-8 character by its code, any other byte as a raw byte.
+std::string ascii_script(std::string_view script) {
+  std::string out;
+  for (std::size_t at = 0; at < script.size();) {
+    if (static_cast<unsigned char>(script[at]) < 0x80) {
+      out += script[at++];
+      continue;
+    }
+    TextChar c = char_at(script, at);
+    const auto byte = static_cast<unsigned char>(script[at]);
+    out += c.pc_byte ? key_name(raw_byte_key(byte)) : key_name(static_cast<int>(c.shown));
+    at += c.bytes;
+  }
+  return out;
+}
+
+}  // namespace
+
 void MemoryTerminal::push_keys(std::string_view script) {
   constexpr std::string_view MARKER = "<Snap>";
+  const std::string ascii = ascii_script(script);
+  std::string_view rest = ascii;
   for (;;) {
-    std::size_t at = script.find(MARKER);
-    for (int code : parse_keys(script.substr(0, at))) keys_.push_back(code);
+    std::size_t at = rest.find(MARKER);
+    for (int code : parse_keys(rest.substr(0, at))) keys_.push_back(code);
     if (at == std::string_view::npos) return;
     keys_.push_back(SNAPSHOT);
-    script.remove_prefix(at + MARKER.size());
+    rest.remove_prefix(at + MARKER.size());
   }
 }
 
@@ -58,28 +82,43 @@ void MemoryTerminal::move(int column, int row) {
   row_ = row;
 }
 
-void MemoryTerminal::put_char(std::uint8_t c) {
-  if (row_ >= 0 && row_ < ROWS && column_ >= 0 && column_ < COLUMNS) {
-    grid_.cell(column_, row_) = Cell{c, attribute_};
+void MemoryTerminal::put_char(const ScreenChar& c) {
+  const int width = c.width == 2 ? 2 : 1;
+  const bool in_row = row_ >= 0 && row_ < ROWS;
+  if (in_row && column_ >= 0 && column_ < COLUMNS) {
+    // A wide character in the last column shows as a blank there.
+    grid_.put(column_, row_, column_ + width <= COLUMNS ? c : ScreenChar(U' '), attribute_);
   } else {
     ++offscreen_writes_;
   }
-  ++column_;
-  if (column_ >= COLUMNS && row_ >= 0 && row_ < ROWS && column_ - 1 < COLUMNS) {
+  const bool wraps = in_row && column_ >= 0 && column_ < COLUMNS && column_ + width >= COLUMNS;
+  column_ += width;
+  if (wraps) {
     column_ = 0;
     ++row_;
   }
 }
 
+void MemoryTerminal::put_text(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    TextCell cell = cell_at(text, at);
+    if (cell.shown.width > 0) put_char(cell.shown);
+    at += cell.bytes;
+  }
+}
+
 void MemoryTerminal::clear() {
-  for (auto& row : grid_.cells) row.fill(Cell{' ', attribute_});
+  for (auto& row : grid_.cells) row.fill(Cell{U' ', attribute_});
   column_ = 0;
   row_ = 0;
 }
 
 void MemoryTerminal::clear_to_end_of_row() {
   if (row_ < 0 || row_ >= ROWS || column_ >= COLUMNS) return;
-  for (int c = column_ < 0 ? 0 : column_; c < COLUMNS; ++c) grid_.cell(c, row_) = Cell{' ', attribute_};
+  const int first = column_ < 0 ? 0 : column_;
+  // A wide character that starts left of the cleared part loses its second half.
+  if (first > 0 && grid_.cell(first, row_).ch == ScreenGrid::WIDE_TAIL) grid_.cell(first - 1, row_).ch = U' ';
+  for (int c = first; c < COLUMNS; ++c) grid_.cell(c, row_) = Cell{U' ', attribute_};
 }
 
 int MemoryTerminal::read_key() {
@@ -120,13 +159,35 @@ ScreenGrid::Cell& ScreenGrid::cell(int column, int row) {
   return const_cast<Cell&>(static_cast<const ScreenGrid&>(*this).cell(column, row));
 }
 
+void ScreenGrid::put(int column, int row, const ScreenChar& c, std::uint8_t attr) {
+  const int width = c.width == 2 ? 2 : 1;
+  // The halves of wide characters this one writes over, first and last.
+  if (cell(column, row).ch == WIDE_TAIL && column > 0) cell(column - 1, row).ch = U' ';
+  const int last = column + width - 1;
+  if (last + 1 < COLUMNS && cell(last + 1, row).ch == WIDE_TAIL) cell(last + 1, row).ch = U' ';
+  cell(column, row) = Cell{c, attr};
+  if (width == 2) cell(column + 1, row) = Cell{WIDE_TAIL, attr};
+}
+
+namespace {
+
+// A cell's character with its marks, as UTF-8.
+std::string shown_text(const ScreenChar& c) {
+  if (c == ScreenGrid::WIDE_TAIL) return {};
+  if (is_control_character(c.ch)) return "?";
+  std::string out = encode_utf8(c.ch);
+  for (char32_t mark : c.marks) {
+    if (mark != 0) out += encode_utf8(mark);
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string ScreenGrid::text(Region region) const {
   std::string out;
   for (int r = region.top; r <= region.bottom; ++r) {
-    for (int c = region.left; c <= region.right; ++c) {
-      std::uint8_t ch = cell(c, r).ch;
-      out += ascii_shown(ch);
-    }
+    for (int c = region.left; c <= region.right; ++c) out += shown_text(cell(c, r).ch);
     out += "|\n";
   }
   return out;
@@ -159,10 +220,7 @@ std::string ScreenGrid::dump() const {
     char label[8];
     std::snprintf(label, sizeof label, "%2d  ", r);
     out += label;
-    for (int c = 0; c < COLUMNS; ++c) {
-      std::uint8_t ch = cell(c, r).ch;
-      out += ascii_shown(ch);
-    }
+    for (int c = 0; c < COLUMNS; ++c) out += shown_text(cell(c, r).ch);
     out += "|";
     if (r == cursor_row) {
       out += " cursor at column " + std::to_string(cursor_column);

@@ -25,19 +25,27 @@ struct Region {
 class ScreenGrid {
  public:
   struct Cell {
-    std::uint8_t ch = ' ';
+    ScreenChar ch;           // for the second cell of a wide character, WIDE_TAIL
     std::uint8_t attr = 0x07;
   };
+  // What the second cell of a wide character holds.
+  static constexpr ScreenChar WIDE_TAIL{0, 0};
   static constexpr int COLUMNS = Terminal::COLUMNS;
   static constexpr int ROWS = Terminal::ROWS;
 
   const Cell& cell(int column, int row) const;
   Cell& cell(int column, int row);
-  std::uint8_t char_at(int column, int row) const { return cell(column, row).ch; }
+  char32_t char_at(int column, int row) const { return cell(column, row).ch.ch; }
   std::uint8_t attr_at(int column, int row) const { return cell(column, row).attr; }
+  // Puts the character into the cells it covers from (column, row), which
+  // must lie on the grid; the other half of a wide character it writes over
+  // becomes a blank, as on a real terminal.
+  void put(int column, int row, const ScreenChar& c, std::uint8_t attr);
 
-  // The characters of a region, one line per row, each ending in "|\n".
-  // Bytes outside 32..126 show as "?".
+  // The characters of a region as UTF-8, one line per row, each ending in
+  // "|\n": a character with its marks in its first cell, nothing for the
+  // second cell of a wide character, and "?" for a control character, which
+  // a terminal must never be given.
   std::string text(Region region) const;
   std::string row_text(int row) const { return text({row, row, 0, COLUMNS - 1}); }
   // The attributes of a region as letters of a legend; an attribute missing
@@ -80,7 +88,9 @@ class MemoryTerminal : public Terminal {
   void move(int column, int row) override;
   int column() const override { return column_; }
   int row() const override { return row_; }
-  void put_char(std::uint8_t c) override;
+  void put_char(const ScreenChar& c) override;
+  // Writes the text by the program's text rule from the write position.
+  void put_text(std::string_view text);
   void clear() override;
   void clear_to_end_of_row() override;
   // Throws std::runtime_error when no scripted key is left, so that a loop
@@ -92,7 +102,7 @@ class MemoryTerminal : public Terminal {
   void resume() override;
 
   const Cell& cell(int column, int row) const { return grid_.cell(column, row); }
-  std::uint8_t char_at(int column, int row) const { return grid_.char_at(column, row); }
+  char32_t char_at(int column, int row) const { return grid_.char_at(column, row); }
   std::uint8_t attr_at(int column, int row) const { return grid_.attr_at(column, row); }
   std::string text(Region region) const { return grid_.text(region); }
   std::string row_text(int row) const { return grid_.row_text(row); }

@@ -64,12 +64,36 @@ TEST(MemoryTerminal, ReadKeyShowsTheCursorAndThrowsWhenTheScriptEnds) {
   EXPECT_THROW(term.read_key(), std::runtime_error);
 }
 
-TEST(MemoryTerminal, ControlBytesShowAsQuestionMarksInText) {
+TEST(MemoryTerminal, TextsAreWrittenByTheTextRuleAndReadBackAsUtf8) {
   MemoryTerminal term;
   term.move(0, 0);
-  term.put_text("a\x1b\x01\xe9z");
-  EXPECT_EQ(term.text({0, 0, 0, 4}), "a???z|\n");
-  EXPECT_EQ(term.char_at(1, 0), 0x1B);
+  // ESC and SOH as their PC glyphs, a byte that is not UTF-8 as its glyph.
+  term.put_text("a\x1b\x01\xe9z e\xCC\x81");
+  EXPECT_EQ(term.text({0, 0, 0, 7}), "a\u2190\u263A\u0398z e\u0301 |\n");
+  EXPECT_EQ(term.char_at(1, 0), U'\u2190');
+  // A control character handed to the terminal itself shows as "?".
+  term.move(0, 1);
+  term.put_char(U'\x1b');
+  EXPECT_EQ(term.text({1, 1, 0, 1}), "? |\n");
+}
+
+TEST(MemoryTerminal, AWideCharacterTakesTwoCellsAndLosesBothToAnOverwrite) {
+  MemoryTerminal term;
+  term.move(0, 1);
+  term.put_text("\u65E5\u672C!");
+  EXPECT_EQ(term.text({1, 1, 0, 5}), "\u65E5\u672C! |\n");
+  EXPECT_EQ(term.column(), 5);
+  EXPECT_EQ(term.char_at(1, 1), 0u);  // the second cell of the first character
+  term.move(1, 1);
+  term.put_char(U'y');  // over the second half of the first: the first half goes blank
+  term.put_char(U'z');  // over the first half of the second: its second half goes blank
+  EXPECT_EQ(term.text({1, 1, 0, 5}), " yz ! |\n");
+  // In the last column a wide character shows as a blank and is not wrapped.
+  term.move(79, 2);
+  term.put_text("\u65E5x");
+  EXPECT_EQ(term.text({2, 3, 78, 79}), "  |\n  |\n");
+  EXPECT_EQ(term.text({3, 3, 0, 1}), "x |\n");
+  EXPECT_EQ(term.offscreen_writes(), 0);
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ TmuxSession::~TmuxSession() {
 }
 
 std::string TmuxSession::tmux(const std::string& arguments) {
-  CommandResult r = run_shell("tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>&1");
+  // -u: tmux takes its clients and captures as UTF-8 whatever its own locale.
+  CommandResult r = run_shell("tmux -u -L " + socket_ + " -f /dev/null " + arguments + " 2>&1");
   if (r.status != 0) throw std::runtime_error("tmux " + arguments + " failed: " + r.output);
   return r.output;
 }

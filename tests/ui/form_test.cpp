@@ -306,6 +306,20 @@ TEST(FormTest, EnterOrRightTogglesASwitch) {
   }
 }
 
+TEST(FormTest, ValuesAreMeasuredAndCutInCells) {
+  MemoryTerminal term;
+  std::int16_t flag = 0;
+  std::string name = "M\u00FCller";
+  // "Gr\u00FCn" is four cells in five bytes: the value takes four cells.
+  const FormItem items[] = {FormItem::switch_item(2, 1, flag, "Gr\u00FCn", "Rot"),
+                            FormItem::input_field(8, 1, name, 4, 20)};
+  term.push_keys("<Tab><Esc>");
+  EXPECT_EQ(run_form(term, {0, 0, 16, 3}, items, {FRAME, EDIT, BORDER}), 0);
+  EXPECT_EQ(term.text({1, 1, 0, 15}), "| Rot   M\u00FCll   ||\n");
+  EXPECT_EQ(term.attrs({1, 1, 0, 15}, LEGEND), "fbvvvvbbvvvvbbbf|\n");
+  EXPECT_EQ(name, "M\u00FCller");
+}
+
 TEST(FormTest, AVisitedSwitchShowsInTheBarWithTheCursorAfterIt) {
   MemoryTerminal term;
   std::int16_t flag = 0;

@@ -191,22 +191,47 @@ TEST(MenuTest, MissingBorderCharactersAreBlank) {
             "      |\n");
 }
 
-TEST(MenuTest, RefusedMenusDrawNothingAndReadNoKey) {
-  const std::string too_long(80, 'x');
-  const std::vector<MenuItem> too_wide{{'a', "short"}, {'b', too_long}};
+TEST(MenuTest, EntriesAreMeasuredInCellsAndBordersCanBeAnyCharacter) {
+  const MenuItem items[] = {{'a', "M\u00FCller"}, {'b', "\u65E5\u672C\u8A9E"}};
+  // Box-drawing characters; a wide character (here with a mark over it) cannot be a frame cell.
+  const BorderChars drawn = BorderChars::from_text("\u250C\u2510\u2514\u2518\u2500\u2502");
+  const BorderChars odd = BorderChars::from_text("\u65E5\u0301+\u2514\u2518\u2500\u2502");
+  MemoryTerminal term;
+  term.push_keys("<Enter><Enter>");
+  EXPECT_EQ(run_menu(term, {10, 2}, items, {COLOURS, drawn}), 0);
+  EXPECT_EQ(term.text({2, 5, 10, 20}),
+            "\u250C\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2510 |\n"
+            "\u2502 M\u00FCller \u2502 |\n"
+            "\u2502 \u65E5\u672C\u8A9E \u2502 |\n"
+            "\u2514\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2518 |\n");
+  EXPECT_EQ(menu_box_width(items), 10);
+  EXPECT_EQ(run_menu(term, {10, 2}, items, {COLOURS, odd}), 0);
+  EXPECT_EQ(term.text({2, 2, 10, 20}), " \u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500+ |\n");
+}
+
+TEST(MenuTest, AnEmptyMenuDrawsNothingAndReadsNoKey) {
   const MemoryTerminal untouched;
-  struct Case {
-    std::span<const MenuItem> items;
-    int result;
-  };
-  const Case cases[] = {{too_wide, -2}, {{}, -1}};
-  for (const Case& c : cases) {
-    MemoryTerminal term;
-    EXPECT_EQ(run_menu(term, {0, 0}, c.items, {COLOURS, BORDER}), c.result);
-    EXPECT_EQ(term.text({}), untouched.text({}));
-    EXPECT_EQ(term.attrs({}, LEGEND), untouched.attrs({}, LEGEND));
-    EXPECT_EQ(term.attribute(), untouched.attribute());
-  }
+  MemoryTerminal term;
+  EXPECT_EQ(run_menu(term, {0, 0}, std::span<const MenuItem>{}, {COLOURS, BORDER}), MENU_CANCELLED);
+  EXPECT_EQ(term.text({}), untouched.text({}));
+  EXPECT_EQ(term.attrs({}, LEGEND), untouched.attrs({}, LEGEND));
+  EXPECT_EQ(term.attribute(), untouched.attribute());
+}
+
+TEST(MenuTest, AnEntryWiderThanTheScreenIsCutAtItsEdgeNotRefused) {
+  const std::string thousand(1000, 'x');
+  const std::vector<MenuItem> items{{'a', "short"}, {'b', thousand}};
+  MemoryTerminal term;
+  term.push_keys("<Down><Snap><Enter>");
+  EXPECT_EQ(run_menu(term, {0, 0}, items, {COLOURS, BORDER}), 1);
+  // The entries fill the grid from column 2; the right margin and frame fall off it.
+  EXPECT_EQ(term.snapshot(0).text({0, 2, 0, 79}),
+            "1" + std::string(79, '-') + "|\n" +
+            "| short" + std::string(73, ' ') + "|\n" +
+            "| " + std::string(78, 'x') + "|\n");
+  EXPECT_EQ(term.snapshot(0).attrs({2, 2, 0, 79}, LEGEND), "ff" + std::string(78, 'B') + "|\n");
+  EXPECT_EQ(term.offscreen_writes(), 0);
+  EXPECT_EQ(menu_box_width(items), Terminal::COLUMNS + 4);
 }
 
 TEST(MenuTest, BoxesPastTheScreenEdgesAreCut) {

@@ -91,13 +91,17 @@ TEST(PromptTest, KeysEditTheText) {
       // Escape returns its code and leaves the edited text.
       {"abcdefghij", 80, "<Esc>", KEY_ESC, "abcdefghij"},
       {"abcdefghij", 80, "<BS><BS>x<Esc>", KEY_ESC, "abcdefghx"},
-      // Characters 128 to 255 are stored; Ctrl+V takes the next key's low byte.
-      {"", 80, "<0xE9><0xFF><Enter>", KEY_ENTER, "\xE9\xFF"},
+      // Characters are stored as UTF-8, raw bytes as they came; Ctrl+V
+      // takes the next key as it comes, the low byte of a key without a character.
+      {"", 80, "<0xE9><0xFF><0x65E5><Enter>", KEY_ENTER, "\xC3\xA9\xC3\xBF\xE6\x97\xA5"},
+      {"", 80, "<raw-0xE9><raw-0xFF><Enter>", KEY_ENTER, "\xE9\xFF"},
+      {"", 80, "a<0x85><0x9F>b<Enter>", KEY_ENTER, "ab"},  // C1 controls type nothing
+      {"", 80, "<C-v><0x20AC><C-v><raw-0x80><Enter>", KEY_ENTER, "\xE2\x82\xAC\x80"},
       {"abc", 80, "<C-v><C-a><Enter>", KEY_ENTER, "\x01"},
       {"abc", 80, "<Left><C-v><Esc><Enter>", KEY_ENTER, "ab\x1b" "c"},
       {"", 80, "<C-v><Left><Enter>", KEY_ENTER, "K"},
       {"", 80, "<C-v><Enter><Enter>", KEY_ENTER, "\r"},
-      {"abc", 80, "<C-v><0x100><Enter>", KEY_ENTER, ""},
+      {"abc", 80, "<C-v><Unknown><Enter>", KEY_ENTER, ""},
       // At most capacity - 1 characters; a longer initial text is not cut.
       {"", 4, "abcde<Enter>", KEY_ENTER, "abc"},
       {"", 4, "abc<C-v><C-a><Enter>", KEY_ENTER, "abc"},
@@ -126,20 +130,20 @@ TEST(PromptTest, CapacityThirtyOneHoldsThirtyCharacters) {
   EXPECT_EQ(field_text(term, 40), " abcdefghijklmnopqrstuvwxyz0123           |\n");
 }
 
-TEST(PromptTest, UnprintableBytesShowAsQuestionMarksButAreKept) {
+TEST(PromptTest, ControlAndPcBytesShowAsTheirGlyphsAndAreKept) {
   MemoryTerminal term;
   std::string buffer = "a";
   term.push_keys("<C-v><C-a><Enter>");
   EXPECT_EQ(run_prompt(term, {10, 5}, {6, 80}, buffer, STANDARD_END_KEYS, COLOURS), KEY_ENTER);
   EXPECT_EQ(buffer, "\x01");
-  EXPECT_EQ(field_text(term, 6), " ?      |\n");
+  EXPECT_EQ(field_text(term, 6), " \u263A      |\n");
 
   MemoryTerminal shown;
   std::string mixed = "a\x01" "b\xE9~";
   shown.push_keys("<Enter>");
   run_prompt(shown, {10, 5}, {6, 80}, mixed, STANDARD_END_KEYS, COLOURS);
   EXPECT_EQ(mixed, "a\x01" "b\xE9~");
-  EXPECT_EQ(field_text(shown, 6), " a?b?~  |\n");
+  EXPECT_EQ(field_text(shown, 6), " a\u263Ab\u0398~  |\n");
 }
 
 // What the field shows and where the cursor is while the prompt waits for its next key.
@@ -272,6 +276,51 @@ TEST(PromptTest, FieldsReachingPastTheGridAreCut) {
             "  xyz |\n"
             "      |\n");
   EXPECT_EQ(right.offscreen_writes(), 0);
+}
+
+// Characters beyond ASCII are typed as their UTF-8 bytes and edited whole:
+// the cursor moves, and Backspace and Delete remove, one character with its
+// marks at a time, and every width is in cells.
+TEST(PromptTest, CharactersBeyondAsciiAreEditedWholeInCells) {
+  struct Case {
+    const char* what;
+    std::string initial;
+    PromptSize size;
+    std::string keys;
+    std::string edited;
+    std::string field;  // the field's cells with one cell either side
+    int cursor;         // screen column of the cursor at the last key
+  };
+  const Case cases[] = {
+      {"accented letters", "", {10, 80}, "M\u00FCller<Enter>", "M\u00FCller", " M\u00FCller     |", 16},
+      {"CJK scrolls by cells", "", {5, 80}, "\u65E5\u672C\u8A9E<Enter>", "\u65E5\u672C\u8A9E", " \u672C\u8A9E  |",
+       14},
+      {"Backspace takes a wide character", "\u65E5\u672C", {10, 80}, "<BS><Enter>", "\u65E5",
+       " \u65E5         |", 12},
+      {"Backspace takes a letter with its mark", "ae\u0301", {10, 80}, "<BS><Enter>", "a", " a          |", 11},
+      {"Left steps over a wide character", "\u65E5\u672C", {10, 80}, "<Left>x<Enter>", "\u65E5x\u672C",
+       " \u65E5x\u672C      |", 13},
+      {"Delete takes a letter with its mark", "e\u0301t", {10, 80}, "<Home><Del><Enter>", "t", " t          |", 10},
+      {"a wide character cut by the field's edge shows as a blank", "ab\u65E5", {3, 80}, "<Home><Enter>",
+       "ab\u65E5", " ab  |", 10},
+      {"the capacity counts bytes", "", {10, 4}, "\u00E9\u00E9<Enter>", "\u00E9", " \u00E9          |", 11},
+      {"the cells limit counts cells", "", {10, 80, 3}, "ab\u65E5c<Enter>", "abc", " abc        |", 13},
+      {"a mark typed joins the letter before", "", {10, 80}, "e<0x301>x<Enter>", "e\u0301x",
+       " e\u0301x         |", 12},
+      {"raw bytes that make a character join into it", "", {10, 80}, "<raw-0xC3><raw-0xA9>x<Enter>", "\u00E9x",
+       " \u00E9x         |", 12},
+      {"and a deletion that joins two bytes leaves the cursor after them", "\xC3x\xA9", {10, 80},
+       "<Left><BS>y<Enter>", "\u00E9y", " \u00E9y         |", 12},
+  };
+  for (const Case& c : cases) {
+    MemoryTerminal term;
+    std::string buffer = c.initial;
+    term.push_keys(c.keys);
+    EXPECT_EQ(run_prompt(term, {10, 5}, c.size, buffer, STANDARD_END_KEYS, COLOURS), KEY_ENTER) << c.what;
+    EXPECT_EQ(buffer, c.edited) << c.what;
+    EXPECT_EQ(field_text(term, c.size.width), c.field + "\n") << c.what;
+    EXPECT_EQ(term.cursor_column(), c.cursor) << c.what;
+  }
 }
 
 TEST(PromptTest, WithoutColoursThePrefilledTextUsesTheDefaultBar) {

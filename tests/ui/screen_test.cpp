@@ -89,6 +89,21 @@ TEST(ScreenTest, HintsAndMessagesAreCentredOnTheLayoutWidth) {
   }
 }
 
+TEST(ScreenTest, HintsAndMessagesAreCentredByTheirCellsNotTheirBytes) {
+  MemoryTerminal term;
+  Settings settings;
+  Screen screen(term, settings);
+  // 14 cells in 16 bytes: the blank before it at 40 - 7 - 1.
+  screen.show_hint("Gr\u00FC\u00DFe aus K\u00F6ln");
+  EXPECT_EQ(term.text({23, 23, 31, 48}), "  Gr\u00FC\u00DFe aus K\u00F6ln  |\n");
+  EXPECT_EQ(term.attrs({23, 23, 31, 48}, LEGEND), ".iiiiiiiiiiiiiiii.|\n");
+  // 16 cells in 24 bytes: ">>> " at 40 - 8 - 4.
+  screen.show_message("\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8");
+  EXPECT_EQ(term.text({21, 21, 27, 52}),
+            " >>> \u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8 <<< |\n");
+  EXPECT_EQ(term.attrs({21, 21, 27, 52}, LEGEND), "." + std::string(24, 'a') + ".|\n");
+}
+
 TEST(ScreenTest, HintAndMessageTextsLineUp) {
   MemoryTerminal term;
   Settings settings;

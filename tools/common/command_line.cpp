@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "mkdb/message_text.h"
+#include "text/safe_text.h"
 
 #ifndef MIVO_VERSION
 #define MIVO_VERSION "unknown"
@@ -76,7 +76,7 @@ CommandLine read_command_line(const Tool& tool, std::span<const OptionSpec> know
     } else if (const OptionSpec* with_value = option_before_equals(known, word)) {
       line.options.emplace_back(with_value->name, word.substr(with_value->name.size() + 1));
     } else {
-      return wrong(err, tool, "unknown option " + mkdb::safe_text(word));
+      return wrong(err, tool, "unknown option " + safe_text(word));
     }
   }
   if (line.operands.size() != operands) return wrong(err, tool, "");

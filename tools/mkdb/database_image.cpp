@@ -1,7 +1,7 @@
 // Checking rows against the file formats and laying out their bytes.
 #include "mkdb/database_image.h"
 
-#include "mkdb/message_text.h"
+#include "text/safe_text.h"
 
 namespace mivo::mkdb {
 namespace {

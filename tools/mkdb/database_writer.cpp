@@ -7,7 +7,8 @@
 
 #include "db/generation_mark.h"
 #include "mkdb/database_image.h"
-#include "mkdb/message_text.h"
+#include "common/failure_reason.h"
+#include "text/safe_text.h"
 #include "platform/buffered_writer.h"
 #include "platform/file_replacement.h"
 
@@ -59,8 +60,8 @@ std::string write_database(Files& files, const std::string& base, std::string_vi
   };
   for (std::size_t i = 0; i < pending.size(); ++i) {
     FileReplacement& f = pending[i];
-    if (!f.open()) return "cannot create " + safe_text(f.temporary()) + because(files);
-    if (!contents[i](f.file()) || !f.finish()) return "cannot write " + safe_text(f.temporary()) + because(files);
+    if (!f.open()) return "cannot create " + safe_text(f.temporary()) + tool::because(files);
+    if (!contents[i](f.file()) || !f.finish()) return "cannot write " + safe_text(f.temporary()) + tool::because(files);
   }
 
   std::string unsynced;
@@ -68,12 +69,12 @@ std::string write_database(Files& files, const std::string& base, std::string_vi
     FileReplacement& f = pending[i];
     if (f.put_in_place()) continue;
     if (!f.placed()) {
-      std::string message = "cannot rename " + safe_text(f.temporary()) + " to " + safe_text(f.target()) + because(files);
+      std::string message = "cannot rename " + safe_text(f.temporary()) + " to " + safe_text(f.target()) + tool::because(files);
       if (i > 0) message += "; the database cannot be used until mivo_mkdb makes it again";
       return message;
     }
     // In place, but perhaps not yet on the disk: the other files follow all the same.
-    if (unsynced.empty()) unsynced = "cannot force the folder of " + safe_text(f.target()) + " to the disk" + because(files);
+    if (unsynced.empty()) unsynced = "cannot force the folder of " + safe_text(f.target()) + " to the disk" + tool::because(files);
   }
   return unsynced;
 }

@@ -8,7 +8,8 @@
 #include "mkdb/csv.h"
 #include "mkdb/database_image.h"
 #include "mkdb/database_writer.h"
-#include "mkdb/message_text.h"
+#include "common/failure_reason.h"
+#include "text/safe_text.h"
 #include "mkdb/tag_choice.h"
 
 namespace mivo::mkdb {
@@ -53,7 +54,7 @@ std::optional<std::string> read_csv_file(Files& files, const std::string& path, 
     bytes.resize(size);
   }
   if (!file || n < 0) {
-    tool::tell(err, MKDB, "cannot read " + safe_text(path) + because(files));
+    tool::tell(err, MKDB, "cannot read " + safe_text(path) + tool::because(files));
     return std::nullopt;
   }
   return bytes;

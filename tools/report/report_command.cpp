@@ -9,7 +9,8 @@
 #include "db/catalogue.h"
 #include "db/open_database.h"
 #include "db/records.h"
-#include "mkdb/message_text.h"
+#include "common/failure_reason.h"
+#include "text/safe_text.h"
 #include "report/report_generator.h"
 #include "report/stream_file.h"
 #include "sheet/sheet.h"
@@ -19,7 +20,6 @@
 namespace mivo::report_tool {
 namespace {
 
-using mkdb::safe_text;
 
 constexpr const char* HELP =
     "Writes the report of the database's tagged records through one of its sheets, byte for byte\n"
@@ -126,7 +126,7 @@ int write_where_asked(ReportGenerator& generator, const Arguments& a, LineEnd li
     case ReportResult::complete:
       return EXIT_DONE;
     case ReportResult::not_created:
-      return refuse(err, outcome.report_name, std::string(outcome.message) + mkdb::because(files));
+      return refuse(err, outcome.report_name, std::string(outcome.message) + tool::because(files));
     case ReportResult::failed:
       break;
   }

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "mkdb/message_text.h"
+#include "text/safe_text.h"
 
 namespace mivo::report_tool {
 namespace {
@@ -59,11 +59,11 @@ void StreamFile::show(std::size_t count) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (!passes_to_terminal(text[i])) continue;
-    shown += mkdb::safe_text(text.substr(start, i - start));
+    shown += safe_text(text.substr(start, i - start));
     shown += text[i];
     start = i + 1;
   }
-  shown += mkdb::safe_text(text.substr(start));
+  shown += safe_text(text.substr(start));
   out_ << shown;
   held_.erase(0, count);
 }

@@ -17,7 +17,8 @@
 #include "select/expression_reader.h"
 #include "select/new_files.h"
 #include "select/selection.h"
-#include "select/shown_text.h"
+#include "text/characters.h"
+#include "text/safe_text.h"
 
 #ifndef MIVO_VERSION
 #define MIVO_VERSION "unknown"
@@ -71,7 +72,7 @@ std::optional<std::size_t> read_count(std::string_view text) {
 // Reads the command line into `a`; after a mistake, its message and the usage have gone to err.
 Request read_arguments(const std::vector<std::string>& args, Arguments& a, std::ostream& err) {
   const auto wrong = [&](const std::string& what) {
-    err << PREFIX + shown_text(what) + "\n" + USAGE + "\n";
+    err << PREFIX + safe_text(what) + "\n" + USAGE + "\n";
     return Request::wrong;
   };
   std::size_t names = 0;  // the words that are not options: the database's name
@@ -122,9 +123,9 @@ Request read_arguments(const std::vector<std::string>& args, Arguments& a, std::
 void report_syntax(std::ostream& err, std::string_view option, std::string_view text, const SyntaxError& e) {
   const std::string place = e.at >= text.size()
                                 ? "at the end"
-                                : "character " + std::to_string(character_count(text.substr(0, e.at)) + 1);
-  err << PREFIX + std::string(option) + ", " + place + ": " + shown_text(e.what) + "\n  " + shown_text(text) +
-             "\n  " + std::string(character_count(shown_text(text.substr(0, e.at))), ' ') + "^\n";
+                                : "character " + std::to_string(char_count(text.substr(0, e.at)) + 1);
+  err << PREFIX + std::string(option) + ", " + place + ": " + safe_text(e.what) + "\n  " + safe_text(text) +
+             "\n  " + std::string(char_count(safe_text(text.substr(0, e.at))), ' ') + "^\n";
 }
 
 // A field name as an expression writes it.
@@ -141,9 +142,9 @@ bool bind_field(FieldName& field, const Catalogue& catalogue, std::string_view o
   for (int i = 0; i < catalogue.field_count(); ++i) {
     known += (i > 0 ? ", " : "") + written_field(catalogue.field_name(i));
   }
-  err << PREFIX + std::string(option) + ": " + shown_text("unknown field " + written_field(field.name) + "; ") +
-             (catalogue.field_count() == 0 ? shown_text(base) + " has no fields"
-                                           : "the fields of " + shown_text(base) + " are " + shown_text(known)) +
+  err << PREFIX + std::string(option) + ": " + safe_text("unknown field " + written_field(field.name) + "; ") +
+             (catalogue.field_count() == 0 ? safe_text(base) + " has no fields"
+                                           : "the fields of " + safe_text(base) + " are " + safe_text(known)) +
              "\n";
   return false;
 }
@@ -151,14 +152,14 @@ bool bind_field(FieldName& field, const Catalogue& catalogue, std::string_view o
 // Writes a line, ended by its LF, to out; shown safely when out is a terminal.
 void put_line(std::ostream& out, std::string_view line, bool out_is_terminal) {
   if (out_is_terminal) {
-    out << shown_text(line.substr(0, line.size() - 1)) << '\n';
+    out << safe_text(line.substr(0, line.size() - 1)) << '\n';
   } else {
     out.write(line.data(), static_cast<std::streamsize>(line.size()));
   }
 }
 
 int refuse(std::ostream& err, const std::string& base, std::string_view text) {
-  err << PREFIX + shown_text(base) + ": " + shown_text(text) + "\n";
+  err << PREFIX + safe_text(base) + ": " + safe_text(text) + "\n";
   return EXIT_REFUSED;
 }
 
@@ -230,7 +231,7 @@ int write_selection(std::ostream& out, std::ostream& err, Files& files, const Ar
   std::string problem = write_index_and_tags(files, a.base, reordered_index(index, chosen.order), tag_head(tagged));
   if (!problem.empty()) return refuse(err, a.base, problem);
   if (wanted > tagged) {
-    err << PREFIX + shown_text(a.base) + ": only the first " + std::to_string(tagged) + " of the " +
+    err << PREFIX + safe_text(a.base) + ": only the first " + std::to_string(tagged) + " of the " +
                std::to_string(wanted) + " records to tag are tagged; " + std::to_string(wanted - tagged) +
                " are left untagged: the tag file holds " + std::to_string(TAG_POSITIONS) + " positions\n";
   }

@@ -1,5 +1,5 @@
-// Code page 437 glyph table.
-#include "platform/cp437.h"
+// The code page 437 glyph table.
+#include "text/pc_glyphs.h"
 
 #include <array>
 
@@ -32,22 +32,11 @@ constexpr std::array<char32_t, 128> HIGH{
 
 }  // namespace
 
-char32_t cp437_glyph(std::uint8_t byte) {
+char32_t pc_glyph(std::uint8_t byte) {
   if (byte < 32) return LOW[byte];
   if (byte == 127) return U'\u2302';
   if (byte > 127) return HIGH[byte - 128];
   return byte;
 }
-
-int cp437_byte(char32_t glyph) {
-  if (glyph >= 32 && glyph < 127) return static_cast<int>(glyph);
-  for (int b = 1; b < 256; ++b) {
-    if (b >= 32 && b < 127) continue;
-    if (cp437_glyph(static_cast<std::uint8_t>(b)) == glyph) return b;
-  }
-  return -1;
-}
-
-char ascii_shown(std::uint8_t byte) { return byte >= 32 && byte < 127 ? static_cast<char>(byte) : '?'; }
 
 }  // namespace mivo

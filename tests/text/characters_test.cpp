@@ -1,0 +1,158 @@
+// Tests for reading texts as characters, their widths and cutting them to a number of cells.
+#include "text/characters.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "text/pc_glyphs.h"
+
+namespace mivo {
+namespace {
+
+// A text as the characters it reads as: each as U+XXXX, "/n" for the bytes
+// it takes when more than one, "w0"/"w2" for widths other than 1, "pc" for a
+// byte shown by its PC glyph.
+std::string characters(std::string_view text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    TextChar c = char_at(text, at);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c.shown));
+    if (!out.empty()) out += ' ';
+    out += buf;
+    if (c.bytes != 1) out += "/" + std::to_string(c.bytes);
+    if (c.width != 1) out += "w" + std::to_string(c.width);
+    if (c.pc_byte) out += "pc";
+    at += c.bytes;
+  }
+  return out;
+}
+
+TEST(TextCharacters, ReadsEachKindOfTextByTheOneRule) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* expected;
+  } cases[] = {
+      {"ASCII", "Ab 1~", "U+0041 U+0062 U+0020 U+0031 U+007E"},
+      {"Latin-1 range letters", "Straße é", "U+0053 U+0074 U+0072 U+0061 U+00DF/2 U+0065 U+0020 U+00E9/2"},
+      {"CJK is wide", "日本", "U+65E5/3w2 U+672C/3w2"},
+      {"fullwidth letter", "\xEF\xBC\xA1", "U+FF21/3w2"},
+      {"combining acute joins the e", "e\xCC\x81", "U+0065 U+0301/2w0"},
+      {"emoji", "\xF0\x9F\x98\x80", "U+1F600/4w2"},
+      {"zero-width joiner", "a\xE2\x80\x8D" "b", "U+0061 U+200D/3w0 U+0062"},
+      {"control bytes show as glyphs", std::string("\x01\x1b\x7f\x00", 4), "U+263Apc U+2190pc U+2302pc U+0020pc"},
+      {"PC bytes 128-255", "\x82\x9a\xe1\xff", "U+00E9pc U+00DCpc U+00DFpc U+00A0pc"},
+      {"lone continuation bytes", "\x80\xbf", "U+00C7pc U+2510pc"},
+      {"overlong slash", "\xC0\xAF", "U+2514pc U+00BBpc"},
+      {"overlong three bytes", "\xE0\x80\xAF", "U+03B1pc U+00C7pc U+00BBpc"},
+      {"surrogate", "\xED\xA0\x80", "U+03C6pc U+00E1pc U+00C7pc"},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", "U+2320pc U+00C9pc U+00C7pc U+00C7pc"},
+      {"truncated at the end", "ab\xE6\x97", "U+0061 U+0062 U+00B5pc U+00F9pc"},
+      {"truncated before ASCII", "\xC3x", "U+251Cpc U+0078"},
+      {"C1 control as UTF-8 stays bytes", "\xC2\x85", "U+252Cpc U+00E0pc"},
+      {"first character past the C1 controls", "\xC2\xA0", "U+00A0/2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(characters(c.text), c.expected) << c.what;
+}
+
+TEST(TextCharacters, OnlyCombiningMarksOfWidthZeroAreDrawnOverTheCharacterBefore) {
+  struct Case {
+    const char* what;
+    std::string character;
+    bool mark;
+  } cases[] = {
+      {"combining acute", "\xCC\x81", true},
+      {"enclosing keycap", "\xE2\x83\xA3", true},
+      {"variation selector 16", "\xEF\xB8\x8F", true},
+      {"a spacing mark utf8proc counts as zero", "\xE0\xA4\x83", true},
+      {"zero-width space", "\xE2\x80\x8B", false},
+      {"zero-width joiner", "\xE2\x80\x8D", false},
+      {"right-to-left override", "\xE2\x80\xAE", false},
+      {"line separator", "\xE2\x80\xA8", false},
+      {"a letter", "a", false},
+      {"a PC byte", "\x82", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(char_at(c.character, 0).mark, c.mark) << c.what;
+}
+
+TEST(TextCharacters, WidthsCountCells) {
+  struct Case {
+    std::string text;
+    int width;
+  } cases[] = {
+      {"", 0},          {"Müller", 6},       {"日本語", 6},        {"e\xCC\x81t\xCC\x81", 2},
+      {"\x82t\x82", 3}, {"\xF0\x9F\x98\x80!", 3}, {"ab\xE6\x97", 4}, {"\xE2\x80\x8B", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(text_width(c.text), c.width) << characters(c.text);
+}
+
+TEST(TextCharacters, FirstCellsKeepsWholeCharactersThatFit) {
+  struct Case {
+    std::string text;
+    int cells;
+    std::string kept;
+    int width;
+  } cases[] = {
+      {"Müller", 8, "Müller", 6},
+      {"Müller", 2, "Mü", 2},
+      {"日本語", 5, "日本", 4},
+      {"日本語", 1, "", 0},
+      {"日本語", 0, "", 0},
+      {"e\xCC\x81xyz", 1, "e\xCC\x81", 1},  // the mark goes with its letter
+      {"ab\xE6\x97", 3, "ab\xE6", 3},        // a cut-off sequence is bytes of width 1
+      {"abc", -1, "", 0},
+      {"abc\xCC\x81" "d", 3, "abc\xCC\x81", 3},  // a mark after a run of ASCII that fills the cells
+      {"ab", 2, "ab", 2},
+      {"ab\xE6\x97\xA5", 3, "ab", 2},
+      {"\xCC\x81x", 0, "\xCC\x81", 0},  // a mark with nothing before it takes no cell
+  };
+  for (const Case& c : cases) {
+    TextPrefix p = first_cells(c.text, c.cells);
+    EXPECT_EQ(c.text.substr(0, p.bytes), c.kept) << characters(c.text) << " in " << c.cells;
+    EXPECT_EQ(p.width, c.width) << characters(c.text) << " in " << c.cells;
+  }
+}
+
+TEST(TextCharacters, EncodesCharactersAsUtf8) {
+  EXPECT_EQ(encode_utf8(U'A'), "A");
+  EXPECT_EQ(encode_utf8(U'é'), "\xC3\xA9");
+  EXPECT_EQ(encode_utf8(U'€'), "\xE2\x82\xAC");
+  EXPECT_EQ(encode_utf8(U'日'), "\xE6\x97\xA5");
+  EXPECT_EQ(encode_utf8(U'\U0001F600'), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(encode_utf8(char32_t{0xD800}), "");
+  EXPECT_EQ(encode_utf8(char32_t{0x110000}), "");
+}
+
+TEST(PcGlyphs, EveryByteHasAPrintableGlyphAndPrintableAsciiIsItself) {
+  for (int b = 0; b < 256; ++b) {
+    const char32_t glyph = pc_glyph(static_cast<std::uint8_t>(b));
+    EXPECT_FALSE(glyph < 0x20 || (glyph >= 0x7F && glyph < 0xA0)) << "byte " << b;
+    if (b >= 32 && b < 127) {
+      EXPECT_EQ(glyph, static_cast<char32_t>(b)) << "byte " << b;
+    }
+  }
+}
+
+TEST(PcGlyphs, GlyphsOfTheControlAndHighBytesAreTheirOwn) {
+  struct Case {
+    std::uint8_t byte;
+    char32_t glyph;
+  };
+  const Case cases[] = {{0x1B, U'\u2190'}, {0x07, U'\u2022'}, {0x0A, U'\u25D9'}, {0x0D, U'\u266A'},
+                        {0x7F, U'\u2302'}, {0x9B, U'\u00A2'}, {0xFF, U'\u00A0'}, {0x80, U'\u00C7'}};
+  for (const Case& c : cases) EXPECT_EQ(pc_glyph(c.byte), c.glyph) << static_cast<int>(c.byte);
+}
+
+TEST(PcGlyphs, ShowsEveryByteAsOneCharacter) {
+  EXPECT_EQ(pc_glyph('A'), U'A');
+  EXPECT_EQ(pc_glyph(0x01), U'\u263A');
+  EXPECT_EQ(pc_glyph(0x7f), U'\u2302');
+  EXPECT_EQ(pc_glyph(0xb3), U'\u2502');
+  EXPECT_EQ(pc_glyph(0xff), U'\u00A0');
+}
+
+}  // namespace
+}  // namespace mivo
