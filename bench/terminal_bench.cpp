@@ -1,6 +1,7 @@
 // The program in a pseudo-terminal: bytes per action, Escape latency, start-up time and memory.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <chrono>
 #include <optional>
@@ -10,8 +11,10 @@
 
 #include "bench_context.h"
 #include "demo_files.h"
+#include "report_world.h"
 #include "support/pty_program.h"
 #include "support/terminal_model.h"
+#include "timing.h"
 
 namespace mivo::bench {
 namespace {
@@ -43,13 +46,6 @@ struct ReferenceScreens {
 };
 
 double to_ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  std::size_t mid = v.size() / 2;
-  return v.size() % 2 != 0 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
-}
 
 void start_demo(PtyProgram& program, const BenchContext& context) {
   program.start(context.binary, {"demo", "mivo.cfg"}, context.demo_folder);
@@ -282,12 +278,18 @@ void print_report(benchmark::State& state, const BenchContext& context) {
     state.SkipWithError("the editor screen did not appear");
     return;
   }
+  // The same report in-process, timed just before each one in the program.
+  const std::string base = context.large_folder + "/large";
+  ReportWorld in_process(base, largest_sheet_settings(), largest_sheet_fields());
   std::vector<double> samples;
+  std::vector<double> in_process_samples;
   for (auto _ : state) {
     program.send(ESCAPE);
     program.read_until(shows("Print report"), PATIENCE);
     program.read_until_quiet(milliseconds(20), PATIENCE);
-    settle(context.large_folder + "/large.rpt");
+    settle(base + ".rpt");
+    in_process_samples.push_back(ms_of([&] { in_process.generate(base); }));
+    settle(base + ".rpt");
     Clock::time_point sent = Clock::now();
     program.send("p");
     if (!program.read_until(shows("View           [V]"), PATIENCE)) {
@@ -302,10 +304,77 @@ void print_report(benchmark::State& state, const BenchContext& context) {
     program.read_until_quiet(milliseconds(20), PATIENCE);
   }
   state.counters["median_ms"] = median(samples);
+  state.counters["in_process_ms"] = median(in_process_samples);
   program.send(ESCAPE);
   program.read_until(shows("Quit to Mivo"), PATIENCE);
   program.send("q");
   program.wait_exit(PATIENCE);
+}
+
+// A copy of the demo (its database files linked, its configuration copied)
+// with a sheets file of its own.
+std::string demo_with_sheets(const BenchContext& context, const std::string& name, const std::string& sheets) {
+  namespace fs = std::filesystem;
+  const std::string folder = context.data_folder + "/" + name;
+  fs::create_directories(folder);
+  for (const char* file : {"demo.db", "demo.x", "demo.tg", "mivo.cfg"}) {
+    fs::remove(folder + "/" + file);
+    fs::copy_file(context.demo_folder + "/" + file, folder + "/" + file);
+  }
+  write_bytes(folder + "/demo.rs", sheets);
+  return folder;
+}
+
+// How start-up grows with the sheets file: one sheet of 16 fields, 16
+// sheets of 16 fields, one sheet of 511 fields; each started in turn, 30
+// rounds after a warming one, timed to its first complete editor screen.
+void start_up_growth(benchmark::State& state, const BenchContext& context) {
+  constexpr int ROUNDS = 30;
+  const std::vector<std::pair<int, std::string>> variants{
+      {16, letter_sheets_text(1)}, {256, letter_sheets_text(16)}, {511, fullest_sheet_text()}};
+  std::vector<std::string> folders;
+  std::vector<TerminalModel> editors;
+  for (const auto& [fields, sheets] : variants) {
+    folders.push_back(demo_with_sheets(context, "start-up-" + std::to_string(fields), sheets));
+    PtyProgram program;
+    program.start(context.binary, {"demo", "mivo.cfg"}, folders.back());
+    program.read_until_quiet(milliseconds(400), PATIENCE);
+    if (program.model().text().find("C:1 L:1") == std::string::npos) {
+      state.SkipWithError(("no editor screen with " + std::to_string(fields) + " fields:\n" + program.model().text()).c_str());
+      return;
+    }
+    editors.push_back(program.model());
+  }
+  std::vector<TimedWork> contenders;
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    contenders.push_back({{}, [&, i] {
+                            PtyProgram program;
+                            program.start(context.binary, {"demo", "mivo.cfg"}, folders[i]);
+                            auto is_editor = [&](const TerminalModel& m) { return m.same_screen(editors[i]); };
+                            if (!program.read_until(is_editor, PATIENCE)) {
+                              throw std::runtime_error("the editor screen did not appear");
+                            }
+                            double ms = to_ms(program.last_byte() - program.started());
+                            program.send(ESCAPE);
+                            program.read_until(
+                                [](const TerminalModel& m) { return m.text().find("Quit to Mivo") != std::string::npos; },
+                                PATIENCE);
+                            program.send("q");
+                            program.wait_exit(PATIENCE);
+                            return ms;
+                          }});
+  }
+  for (auto _ : state) {
+    try {
+      std::vector<double> ms = medians_in_turn(contenders, ROUNDS);
+      for (std::size_t i = 0; i < variants.size(); ++i) {
+        state.counters["ms_" + std::to_string(variants[i].first)] = ms[i];
+      }
+      state.SetIterationTime(ms.back() / 1000);
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+    }
+  }
 }
 
 }  // namespace
@@ -325,6 +394,10 @@ void register_terminal_benchmarks(const BenchContext& context) {
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("terminal/start_up", [&context](benchmark::State& s) { start_up(s, context); })
       ->Iterations(30)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("growth/start_up", [&context](benchmark::State& s) { start_up_growth(s, context); })
+      ->Iterations(1)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
 }
