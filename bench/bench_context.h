@@ -23,6 +23,7 @@ struct BenchContext {
   std::string mkdb_binary;    // build/mivo_mkdb
   std::string select_binary;  // build/mivo_select
   std::string report_binary;  // build/mivo_report; empty when it is not built
+  std::string replay_binary;  // build-bench/bench/mivo_curses_replay
   std::string demo_folder;    // write_demo's files
   std::string large_folder;   // write_largest's files
   std::string data_folder;    // where the other benchmarks make their files

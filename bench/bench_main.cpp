@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
   BenchContext context{MIVO_RG_BINARY,   MIVO_MKDB_BINARY, MIVO_SELECT_BINARY, MIVO_REPORT_BINARY,
-                       data + "/demo",   data + "/large",  data,
+                       MIVO_CURSES_REPLAY_BINARY, data + "/demo", data + "/large", data,
                        {find_on_path("sqlite3"), find_on_path("recsel"), find_on_path("recfmt"), find_on_path("csv2rec")}};
   ::mkdir(data.c_str(), 0755);
   ::mkdir(context.demo_folder.c_str(), 0755);

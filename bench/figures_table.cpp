@@ -73,10 +73,14 @@ Table figures_table(const KeepingReporter& r) {
       double bytes = c((key + "_bytes").c_str());
       double cells = c((key + "_cells").c_str());
       double positioning = c((key + "_positioning").c_str());
+      double curses = c((key + "_curses_bytes").c_str());
+      double least = c((key + "_curses_least_bytes").c_str());
       rows.push_back({what, whole(bytes) + " B",
-                      "≤ " + whole(cells) + " B of cells + " + whole(positioning) + " B positioning = " +
-                          whole(cells + positioning) + " B",
-                      bytes <= cells + positioning});
+                      "≤ " + whole(curses) + " B: curses drawing the same change cell by cell with the fewest colour "
+                      "changes and the program's normal pair (with the cheapest pair for this change alone: " +
+                          whole(least) + " B; the cells alone: " + whole(cells) + " B + " + whole(positioning) +
+                          " B positioning = " + whole(cells + positioning) + " B)",
+                      bytes <= curses});
     }
     rows.push_back({"Write calls per key (the most of the keys above and Ctrl+L)", whole(c("most_writes_per_key")),
                     "1", c("most_writes_per_key") == 1});

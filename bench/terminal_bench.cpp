@@ -1,6 +1,7 @@
 // The program in a pseudo-terminal: bytes per action, Escape latency, start-up time and memory.
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <filesystem>
 #include <cstdlib>
 #include <chrono>
@@ -124,6 +125,7 @@ struct Step {
   std::size_t positioning = 0;    // one cursor address per changed run, and one for the cursor
   std::size_t screen_bytes = 0;   // the characters of the whole screen after the key
   long writes = 0;                // the program's write calls for the key
+  std::string output;             // what the program wrote for it
 };
 
 Step measure_key(PtyProgram& program, std::string_view key) {
@@ -138,6 +140,7 @@ Step measure_key(PtyProgram& program, std::string_view key) {
   step.writes = program.write_calls() - writes_before;
   std::string out = program.take_output();
   step.bytes = out.size();
+  step.output = out;
   if (std::getenv("MIVO_BENCH_TRACE") != nullptr) {
     std::string shown;
     for (unsigned char ch : out) {
@@ -159,6 +162,83 @@ Step measure_key(PtyProgram& program, std::string_view key) {
   step.positioning += cup_bytes(after.cursor_row(), after.cursor_column());
   step.screen_bytes = after.character_bytes();
   return step;
+}
+
+// The colour pairs of the characters on the screen.
+std::set<std::pair<int, int>> character_colours(const TerminalModel& screen) {
+  std::set<std::pair<int, int>> pairs;
+  for (const auto& row : screen.grid()) {
+    for (const ModelCell& cell : row) {
+      if (cell.ch != U' ' && cell.fg >= 0 && cell.bg >= 0) pairs.insert({cell.fg, cell.bg});
+    }
+  }
+  return pairs;
+}
+
+// The bytes of each change between the screens as mivo_curses_replay draws
+// them through curses, with that normal pair.
+std::vector<std::size_t> replay_bytes(const BenchContext& context, const std::vector<const TerminalModel*>& screens,
+                                      std::pair<int, int> normal) {
+  const std::string file = std::filesystem::absolute(context.data_folder + "/replay-screens.txt").string();
+  std::string text = std::to_string(normal.first) + " " + std::to_string(normal.second) + "\n";
+  for (const TerminalModel* screen : screens) {
+    text += std::to_string(screen->cursor_row()) + " " + std::to_string(screen->cursor_column()) + "\n";
+    for (const auto& row : screen->grid()) {
+      for (const ModelCell& c : row) {
+        text += std::to_string(static_cast<long>(c.ch)) + " " + std::to_string(c.fg) + " " + std::to_string(c.bg) +
+                " " + std::to_string(c.attrs) + "\n";
+      }
+    }
+  }
+  write_bytes(file, text);
+  PtyProgram replay;
+  replay.start(context.replay_binary, {file}, context.data_folder);
+  if (!replay.read_until([&](const TerminalModel& m) { return m.same_screen(*screens.front()); }, PATIENCE)) {
+    throw std::runtime_error("the replay did not draw the first screen: " + difference(*screens.front(), replay.model()));
+  }
+  replay.read_until_quiet(QUIET, PATIENCE);
+  std::vector<std::size_t> bytes;
+  for (std::size_t i = 1; i < screens.size(); ++i) {
+    Step step = measure_key(replay, "x");
+    if (!replay.model().same_screen(*screens[i])) {
+      throw std::runtime_error("the replay drew another screen: " + difference(*screens[i], replay.model()));
+    }
+    bytes.push_back(step.bytes);
+  }
+  replay.send("x");
+  replay.wait_exit(PATIENCE);
+  return bytes;
+}
+
+// The program's normal colours: those in force when a full redraw clears
+// the screen (the program clears in its background colour and makes that
+// curses' normal pair), read by drawing a character with them.
+std::pair<int, int> normal_colours(const std::string& redraw) {
+  std::size_t clear = redraw.find("\x1b[2J");
+  if (clear == std::string::npos) throw std::runtime_error("the redraw did not clear the screen");
+  TerminalModel pen;
+  pen.feed(redraw.substr(0, clear) + "\x1b[HX");
+  const ModelCell& cell = pen.grid()[0][0];
+  return {cell.fg, cell.bg};
+}
+
+// What curses itself needs for each change between the screens: drawn cell
+// by cell with the fewest colour changes, with the program's normal pair;
+// and the least over every normal pair among the colours of the first
+// screen's characters.
+struct CursesBytes {
+  std::vector<std::size_t> with_normal;
+  std::vector<std::size_t> least;
+};
+CursesBytes curses_bytes(const BenchContext& context, const std::vector<const TerminalModel*>& screens,
+                         std::pair<int, int> normal) {
+  CursesBytes out{replay_bytes(context, screens, normal), {}};
+  out.least = out.with_normal;
+  for (std::pair<int, int> other : character_colours(*screens.front())) {
+    std::vector<std::size_t> bytes = replay_bytes(context, screens, other);
+    for (std::size_t i = 0; i < bytes.size(); ++i) out.least[i] = std::min(out.least[i], bytes[i]);
+  }
+  return out;
 }
 
 void terminal_traffic(benchmark::State& state, const BenchContext& context) {
@@ -200,6 +280,16 @@ void terminal_traffic(benchmark::State& state, const BenchContext& context) {
     state.counters["menu_close_bytes"] = static_cast<double>(close.bytes);
     state.counters["menu_close_cells"] = static_cast<double>(close.changed_bytes);
     state.counters["menu_close_positioning"] = static_cast<double>(close.positioning);
+    try {
+      CursesBytes curses = curses_bytes(context, {&screens.editor, &screens.menu, &screens.editor},
+                                        normal_colours(redraw.output));
+      state.counters["menu_open_curses_bytes"] = static_cast<double>(curses.with_normal[0]);
+      state.counters["menu_close_curses_bytes"] = static_cast<double>(curses.with_normal[1]);
+      state.counters["menu_open_curses_least_bytes"] = static_cast<double>(curses.least[0]);
+      state.counters["menu_close_curses_least_bytes"] = static_cast<double>(curses.least[1]);
+    } catch (const std::exception& e) {
+      if (wrong.empty()) wrong = e.what();
+    }
     state.counters["redraw_bytes"] = static_cast<double>(redraw.bytes);
     state.counters["screen_bytes"] = static_cast<double>(redraw.screen_bytes);
     long most_writes = 0;
