@@ -116,7 +116,7 @@ void guarded(benchmark::State& state, PeerData& data, Body&& body) {
   }
 }
 
-void import(benchmark::State& state, PeerData& data) {
+void import_csv(benchmark::State& state, PeerData& data) {
   guarded(state, data, [&] {
     const std::string base = data.file("import");
     std::vector<Contender> contenders{
@@ -286,7 +286,7 @@ void report(benchmark::State& state, PeerData& data) {
 
 void register_peer_benchmarks(const BenchContext& context) {
   auto data = std::make_shared<PeerData>(context);
-  benchmark::RegisterBenchmark("peers/import", [data](benchmark::State& s) { import(s, *data); })
+  benchmark::RegisterBenchmark("peers/import", [data](benchmark::State& s) { import_csv(s, *data); })
       ->Iterations(1)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
