@@ -11,9 +11,9 @@
 
 #include "bench_context.h"
 #include "demo_files.h"
-#include "timing.h"
 #include "platform/files.h"
 #include "report_world.h"
+#include "timing.h"
 
 namespace mivo::bench {
 namespace {

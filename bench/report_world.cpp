@@ -41,8 +41,7 @@ ReportWorld::ReportWorld(const std::string& base, const std::vector<int>& settin
 }
 
 ReportResult ReportWorld::generate(const std::string& name) {
-  const LineEnd line_end = settings_.number(NumberSetting::rg_add_cr) != 0 ? LineEnd::cr_lf : LineEnd::lf;
-  return generator_.generate_report(name, line_end).result;
+  return generator_.generate_report(name, report_line_end(settings_)).result;
 }
 
 void ReportWorld::tag_first(int n) {

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/report_progress.h"
-#include "config/format.h"
 
 namespace mivo {
 namespace {
@@ -25,7 +24,7 @@ MainMenuCommands commands_of(Workspace& w) {
 
 FileNames file_names(std::string base, std::string config) {
   FileNames names{std::move(base), std::move(config), {}};
-  names.sheets = format_text("%S.rs", {names.base});
+  names.sheets = sheets_file_name(names.base);
   return names;
 }
 
@@ -46,8 +45,8 @@ Workspace::Workspace(Terminal& term, Platform& platform, const Settings& setting
       editor(screen, sheet, view, dialogs, [this] { return main_menu.run(); }) {}
 
 void Workspace::print_report() {
-  const LineEnd line_end = settings.number(NumberSetting::rg_add_cr) != 0 ? LineEnd::cr_lf : LineEnd::lf;
-  ReportOutcome outcome = report_generator.generate_report(names.base, line_end, hint_line_progress(screen));
+  ReportOutcome outcome =
+      report_generator.generate_report(names.base, report_line_end(settings), hint_line_progress(screen));
   screen.show_outcome(outcome.message);
   if (outcome.result == ReportResult::complete) report_disposition.run(outcome.report_name);
 }

@@ -35,29 +35,42 @@ void write_blanks(BufferedWriter& writer, int n) {
 
 }  // namespace
 
+LineEnd report_line_end(const Settings& settings) {
+  return settings.number(NumberSetting::rg_add_cr) != 0 ? LineEnd::cr_lf : LineEnd::lf;
+}
+
 ReportGenerator::ReportGenerator(Files& files, const Sheet& sheet, const Catalogue& catalogue, RecordAccess& records)
     : files_(files), sheet_(sheet), catalogue_(catalogue), records_(records) {}
 
 ReportOutcome ReportGenerator::generate_report(const std::string& base_name, LineEnd line_end,
                                                const ReportProgress& progress) {
-  ReportOutcome outcome{ReportResult::complete, {}, format_text("%S.rpt", {base_name})};
-  std::unique_ptr<File> file = files_.create(outcome.report_name);
-  if (file == nullptr) {
-    outcome.result = ReportResult::not_created;
-    outcome.message = NOT_CREATED;
-    return outcome;
+  return generate_report_to(format_text("%S.rpt", {base_name}), line_end, progress);
+}
+
+ReportOutcome ReportGenerator::generate_report_to(const std::string& report_name, LineEnd line_end,
+                                                  const ReportProgress& progress) {
+  std::unique_ptr<File> file = files_.create(report_name);
+  ReportOutcome outcome{ReportResult::not_created, NOT_CREATED, report_name};
+  if (file != nullptr) {
+    outcome = write_report(*file, line_end, progress);
+    outcome.report_name = report_name;
   }
+  return outcome;
+}
+
+ReportOutcome ReportGenerator::write_report(File& file, LineEnd line_end, const ReportProgress& progress) {
+  ReportOutcome outcome;
   records_.rewind_index();
   if (progress) progress(REPORT_STARTED);
   block_.gather(sheet_, catalogue_);
 
-  BufferedWriter writer(*file, REPORT_BUFFER_BYTES);
+  BufferedWriter writer(file, REPORT_BUFFER_BYTES);
   Output out{writer, line_end == LineEnd::cr_lf ? CR_LF : LF};
   std::string_view failure = walk_index(out, progress);
   // The last page is ended, also after a failure.
   if (out.page_lines != 0) writer.put(FORM_FEED);
   bool written = writer.flush();
-  written = file->close() && written;
+  written = file.close() && written;
   // After an earlier failure its message is the one that counts.
   if (failure.empty() && !written) failure = NOT_WRITTEN;
   if (!failure.empty()) {

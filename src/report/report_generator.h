@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/settings.h"
 #include "db/catalogue.h"
 #include "db/records.h"
 #include "platform/buffered_writer.h"
@@ -18,6 +19,10 @@ namespace mivo {
 
 // How every line of a report ends (the rg-add-cr setting).
 enum class LineEnd { lf, cr_lf };
+
+// The line end the settings ask for: every writer of a report takes it from
+// here, so that a report's bytes do not depend on which command wrote it.
+LineEnd report_line_end(const Settings& settings);
 
 // Told as a report is written: REPORT_STARTED once the file is open and the
 // walk of the index begins, then the index position of each tagged record
@@ -34,7 +39,7 @@ enum class ReportResult {
 struct ReportOutcome {
   ReportResult result = ReportResult::complete;
   std::string_view message;  // what went wrong; empty when complete
-  std::string report_name;   // the "%S.rpt" file of the run
+  std::string report_name;   // the file of the run: "%S.rpt" for Print report
 };
 
 // A run needs no screen: what it does is told through the progress callback
@@ -45,6 +50,12 @@ class ReportGenerator {
 
   // Writes "<base>.rpt" from the tagged records.
   ReportOutcome generate_report(const std::string& base_name, LineEnd line_end, const ReportProgress& progress = {});
+  // Writes the report into the file of that name instead.
+  ReportOutcome generate_report_to(const std::string& report_name, LineEnd line_end,
+                                   const ReportProgress& progress = {});
+  // Writes the report into a file that is already open, such as standard
+  // output, and closes it; the outcome names no report file.
+  ReportOutcome write_report(File& file, LineEnd line_end, const ReportProgress& progress = {});
 
  private:
   // Where one run writes, and what it counts.

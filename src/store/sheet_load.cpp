@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::string_view NO_SHEETS_FILE = "OOPS! Cannot open sheet file";
 constexpr std::string_view NO_SUCH_SHEET = "OOPS! Sheet not available";
-constexpr std::string_view CORRUPT = "Corrupt sheet (cleared)";
 
 // Reads the settings line and the field lines of a block into the sheet,
 // up to the next marker line or the end. False when a line does not read,
@@ -66,7 +65,7 @@ StoreOutcome SheetStore::load_named(const std::string& name) {
   outcome.ok = read_block(reader, sheet_, outcome.message);
   in->close();
   if (!outcome.ok) {
-    outcome.message = CORRUPT;
+    outcome.message = CORRUPT_SHEET;
     sheet_.start_empty_sheet();
   }
   sheet_.modified = false;

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "config/format.h"
 #include "platform/buffered_writer.h"
 #include "platform/line_reader.h"
 #include "store/sheet_format.h"
@@ -19,6 +20,8 @@ void write_line(BufferedWriter& out, std::string_view line) {
 }
 
 }  // namespace
+
+std::string sheets_file_name(const std::string& base_name) { return format_text("%S.rs", {base_name}); }
 
 // The new file is written under a name of its own and takes the sheets
 // file's name only once it is whole. Whatever step fails, or wherever the
@@ -39,13 +42,13 @@ SheetStore::SheetStore(Files& files, Sheet& sheet, SheetList& list, std::string 
       work_file_(sheets_file_ + "-"),
       new_file_(sheets_file_ + "+") {}
 
-std::unique_ptr<File> SheetStore::open_stored() {
-  if (std::unique_ptr<File> in = files_.open_read(sheets_file_)) return in;
+const std::string& SheetStore::stored_file_name() const {
   // A store that ended between moving the sheets file away and putting the
   // new one in its place leaves every sheet in the work file.
-  if (!files_.exists(sheets_file_)) return files_.open_read(work_file_);
-  return nullptr;
+  return !files_.exists(sheets_file_) && files_.exists(work_file_) ? work_file_ : sheets_file_;
 }
+
+std::unique_ptr<File> SheetStore::open_stored() { return files_.open_read(stored_file_name()); }
 
 StoreOutcome SheetStore::scan_sheet_names() {
   list_.clear();

@@ -16,6 +16,11 @@ class BufferedWriter;
 
 // The sheet loaded at start-up, when the sheets file has it.
 constexpr std::string_view DEFAULT_SHEET_NAME = "*default*";
+// The message of a load whose sheet's lines do not read.
+constexpr std::string_view CORRUPT_SHEET = "Corrupt sheet (cleared)";
+
+// The sheets file of the database with that base name: "<base>.rs".
+std::string sheets_file_name(const std::string& base_name);
 
 // Every operation reports its outcome and message as a value; nothing here
 // draws or waits for a key.
@@ -28,6 +33,9 @@ class SheetStore {
   const std::string& work_file_name() const { return work_file_; }
   // The sheets file's name with "+" appended: a new sheets file while it is written.
   const std::string& new_file_name() const { return new_file_; }
+  // The file the stored sheets are read from: the sheets file, or the work
+  // file when only that one is there.
+  const std::string& stored_file_name() const;
 
   // Fills the sheet list from the marker lines of the sheets file, in file
   // order. A missing file gives an empty list. Names longer than

@@ -2,7 +2,8 @@
 # there: the programs, which must run; their manual pages, which must format
 # without warnings where groff is at hand; and the example, from which the
 # installed mivo_mkdb makes a database that the installed mivo_rg, started in
-# tmux with the installed configuration, prints a report of.
+# tmux with the installed configuration, prints a report of, and the
+# installed mivo_report, with no terminal, prints the same report of.
 # Also given: BINDIR, MANDIR and DOCDIR (relative to the prefix), VERSION.
 set(prefix "${BUILD_DIR}/install-check")
 file(REMOVE_RECURSE "${prefix}")
@@ -14,8 +15,9 @@ if(NOT status EQUAL 0)
 endif()
 
 set(examples "${prefix}/${DOCDIR}/examples")
-foreach(installed "${BINDIR}/mivo_rg" "${BINDIR}/mivo_mkdb" "${BINDIR}/mivo_select" "${MANDIR}/man1/mivo_rg.1"
-                  "${MANDIR}/man1/mivo_mkdb.1" "${MANDIR}/man1/mivo_select.1"
+foreach(installed "${BINDIR}/mivo_rg" "${BINDIR}/mivo_mkdb" "${BINDIR}/mivo_select" "${BINDIR}/mivo_report"
+                  "${MANDIR}/man1/mivo_rg.1" "${MANDIR}/man1/mivo_mkdb.1" "${MANDIR}/man1/mivo_select.1"
+                  "${MANDIR}/man1/mivo_report.1"
                   "${DOCDIR}/examples/mivo.cfg" "${DOCDIR}/examples/customers.csv" "${DOCDIR}/examples/demo.rs")
   if(NOT EXISTS "${prefix}/${installed}")
     message(FATAL_ERROR "cmake --install put no ${installed} under the prefix")
@@ -23,6 +25,7 @@ foreach(installed "${BINDIR}/mivo_rg" "${BINDIR}/mivo_mkdb" "${BINDIR}/mivo_sele
 endforeach()
 set(mkdb "${prefix}/${BINDIR}/mivo_mkdb")
 set(rg "${prefix}/${BINDIR}/mivo_rg")
+set(report "${prefix}/${BINDIR}/mivo_report")
 
 execute_process(COMMAND "${mkdb}" --help RESULT_VARIABLE status OUTPUT_VARIABLE output)
 if(NOT status EQUAL 0 OR NOT output STREQUAL "Usage: mivo_mkdb [--tag all|none|N,M-K] [--pad] file.csv database\n")
@@ -38,6 +41,11 @@ if(NOT status EQUAL 0 OR NOT output STREQUAL "mivo_select ${VERSION}\n")
   message(FATAL_ERROR "the installed mivo_select --version gave ${status}: ${output}")
 endif()
 
+execute_process(COMMAND "${report}" --version RESULT_VARIABLE status OUTPUT_VARIABLE output)
+if(NOT status EQUAL 0 OR NOT output STREQUAL "mivo_report ${VERSION}\n")
+  message(FATAL_ERROR "the installed mivo_report --version gave ${status}: ${output}")
+endif()
+
 # Without a terminal mivo_rg can only say so.
 execute_process(COMMAND "${rg}" demo mivo.cfg INPUT_FILE /dev/null
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
@@ -47,7 +55,7 @@ endif()
 
 find_program(GROFF groff)
 if(GROFF)
-  foreach(page mivo_rg.1 mivo_mkdb.1 mivo_select.1)
+  foreach(page mivo_rg.1 mivo_mkdb.1 mivo_select.1 mivo_report.1)
     execute_process(COMMAND "${GROFF}" -man -Tutf8 -ww -z "${prefix}/${MANDIR}/man1/${page}"
                     RESULT_VARIABLE status ERROR_VARIABLE warnings)
     if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
@@ -125,10 +133,23 @@ file(READ "${work}/err" errors)
 if(NOT status STREQUAL "0\n" OR NOT errors STREQUAL "")
   message(FATAL_ERROR "the installed mivo_rg ended with ${status}: ${errors}")
 endif()
-file(READ "${work}/demo.rpt" report)
-string(FIND "${report}" "Clara Abernethy" at)
+file(READ "${work}/demo.rpt" printed)
+string(FIND "${printed}" "Clara Abernethy" at)
 if(at EQUAL -1)
-  message(FATAL_ERROR "the report of the installed example has no \"Clara Abernethy\":\n${report}")
+  message(FATAL_ERROR "the report of the installed example has no \"Clara Abernethy\":\n${printed}")
+endif()
+
+# The same report from a script: mivo_report with only PATH set, no
+# terminal on any stream, into a file of its own.
+execute_process(COMMAND env -i PATH=/usr/bin:/bin "${report}" --output by-script.rpt demo "${examples}/mivo.cfg"
+                WORKING_DIRECTORY "${work}" INPUT_FILE /dev/null
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT status EQUAL 0 OR NOT output STREQUAL "" OR NOT errors STREQUAL "")
+  message(FATAL_ERROR "the installed mivo_report on the installed example gave ${status}: ${output}${errors}")
+endif()
+file(READ "${work}/by-script.rpt" scripted)
+if(NOT scripted STREQUAL printed)
+  message(FATAL_ERROR "the installed mivo_report wrote other bytes than Print report:\n${scripted}")
 endif()
 
 file(REMOVE_RECURSE "${prefix}")

@@ -125,9 +125,9 @@ struct Bench {
 
   void set(const char* key, const char* value) { settings.assign(key, value); }
   Outcome generate() {
-    const LineEnd line_end = settings.number(NumberSetting::rg_add_cr) != 0 ? LineEnd::cr_lf : LineEnd::lf;
     progress.clear();
-    last = generator.generate_report(base, line_end, [this](int position) { progress.push_back(position); });
+    last = generator.generate_report(base, report_line_end(settings),
+                                     [this](int position) { progress.push_back(position); });
     return last.result;
   }
   std::string report() const { return read_file(base + ".rpt"); }
@@ -462,6 +462,63 @@ TEST(ReportGenerator, AFailedWriteStopsTheReport) {
     ASSERT_FALSE(b.progress.empty()) << c.name;
     EXPECT_EQ(b.progress.back(), c.last_record) << c.name;
   }
+}
+
+// A file that keeps what is written to it in memory.
+class MemoryFile : public File {
+ public:
+  long read(void*, std::size_t) override { return -1; }
+  bool write(const void* data, std::size_t count) override {
+    if (closed) return false;
+    bytes.append(static_cast<const char*>(data), count);
+    return true;
+  }
+  bool seek(std::uint32_t) override { return false; }
+  bool sync() override { return true; }
+  bool close() override {
+    closed = true;
+    return true;
+  }
+
+  std::string bytes;
+  bool closed = false;
+};
+
+TEST(ReportGenerator, ANamedFileAndAnOpenFileGetTheBytesOfTheDatabasesReportFile) {
+  Bench b;
+  b.open({.records = PEOPLE, .tagged = {1, 3}});
+  b.sheet.settings.spacing = 1;
+  b.place({db(0, 0, "first", 4), db(5, 0, "town", 5), lit(0, 1, "-")});
+  ASSERT_EQ(b.generate(), Outcome::complete);
+  const std::string expected = "\r\n    Ann  Oslo \r\n    -\r\n\r\n    Cy   Kiev \r\n    -\r\n\f";
+  ASSERT_EQ(b.report(), expected);
+
+  const std::string named = b.dir.file("elsewhere.txt");
+  ReportOutcome to_name = b.generator.generate_report_to(named, report_line_end(b.settings));
+  EXPECT_EQ(to_name.result, Outcome::complete);
+  EXPECT_EQ(to_name.report_name, named);
+  EXPECT_EQ(read_file(named), expected);
+
+  MemoryFile open_file;
+  std::vector<int> told;
+  ReportOutcome to_file = b.generator.write_report(open_file, report_line_end(b.settings),
+                                                   [&told](int position) { told.push_back(position); });
+  EXPECT_EQ(to_file.result, Outcome::complete);
+  EXPECT_EQ(to_file.report_name, "");
+  EXPECT_EQ(open_file.bytes, expected);
+  EXPECT_TRUE(open_file.closed);
+  EXPECT_EQ(told, (std::vector<int>{REPORT_STARTED, 1, 3}));
+}
+
+TEST(ReportGenerator, ANamedFileThatCannotBeCreated) {
+  Bench b;
+  b.open({.records = PEOPLE});
+  b.place({lit(0, 0, "Hello")});
+  const std::string named = b.dir.file("missing/report.txt");
+  ReportOutcome outcome = b.generator.generate_report_to(named, LineEnd::lf);
+  EXPECT_EQ(outcome.result, Outcome::not_created);
+  EXPECT_EQ(outcome.message, "Cannot open report file");
+  EXPECT_EQ(outcome.report_name, named);
 }
 
 }  // namespace

@@ -69,6 +69,38 @@ TEST(SheetsRecoveryTest, WithoutASheetsFileTheWorkFileIsListedAndLoaded) {
   EXPECT_EQ(shelf.loaded("Cur"), CUR);
 }
 
+TEST(SheetsRecoveryTest, TheSheetsFileAndTheWorkFileAreNamedAfterTheDatabase) {
+  EXPECT_EQ(sheets_file_name("data/shop"), "data/shop.rs");
+  PosixFiles files;
+  Settings settings;
+  Catalogue catalogue;
+  Sheet sheet{catalogue, settings.number(NumberSetting::rg_default_flags)};
+  SheetList list;
+  SheetStore store(files, sheet, list, sheets_file_name("data/shop"));
+  EXPECT_EQ(store.work_file_name(), "data/shop.rs-");
+}
+
+TEST(SheetsRecoveryTest, TheStoredFileIsTheWorkFileOnlyWhenNoSheetsFileIsThere) {
+  const struct {
+    const char* name;
+    bool sheets_file;
+    bool work_file;
+    const char* stored;
+  } cases[] = {
+      {"both", true, true, "db.rs"},
+      {"the sheets file alone", true, false, "db.rs"},
+      {"the work file alone", false, true, "db.rs-"},
+      {"neither", false, false, "db.rs"},
+  };
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    if (c.sheets_file) test::write_file(dir.file("db.rs"), ALPHA);
+    if (c.work_file) test::write_file(dir.file("db.rs-"), CUR);
+    Shelf shelf(dir.file("db.rs"));
+    EXPECT_EQ(shelf.store.stored_file_name(), dir.file(c.stored)) << c.name;
+  }
+}
+
 TEST(SheetsRecoveryTest, AStoreWithOnlyAWorkFileKeepsItAndWritesTheSheetsFileFromIt) {
   for (bool drop : {false, true}) {
     test::TempDir dir;

@@ -10,6 +10,7 @@
 #include "mkdb/mkdb_command.h"
 #include "support/memory_terminal.h"
 #include "select/select_command.h"
+#include "support/demo_reports.h"
 #include "support/fake_platform.h"
 #include "support/fixtures.h"
 
@@ -42,17 +43,7 @@ TEST(SelectDemoTest, TheCustomersOfOneCityByNameAreWhatThePhoneListPrints) {
   term.push_keys("<Esc>l<Down><Enter><Esc>pf<Esc>q");
   App app(term, platform);
   ASSERT_EQ(app.run({base, dir.file("mivo.cfg")}), 0);
-  EXPECT_EQ(read_file(base + ".rpt"),
-            "  Abernethy     Clara       Tel. 555-0101  Elmbridge     1250.00 \n"
-            "  Cresswell     Hanna       Tel. 555-0127  Elmbridge     1890.00 \n"
-            "  Eastlake      Priya       Tel. 555-0105  Elmbridge     87.20   \n"
-            "  Fenwick       Arlo        Tel. 555-0130  Elmbridge     720.80  \n"
-            "  Jessop        Anselm      Tel. 555-0110  Elmbridge     12.30   \n"
-            "  Kershaw       Odile       Tel. 555-0135  Elmbridge     -210.40 \n"
-            "  O'Rourke      Delphine    Tel. 555-0115  Elmbridge     230.40  \n"
-            "  Pickering     Lucan       Tel. 555-0140  Elmbridge     2200.00 \n"
-            "  Thistlewood   Marius      Tel. 555-0120  Elmbridge     640.25  \n"
-            "\f");
+  EXPECT_EQ(read_file(base + ".rpt"), test::ELMBRIDGE_PHONE_LIST);
 }
 
 }  // namespace

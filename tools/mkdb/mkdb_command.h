@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "common/command_line.h"
 #include "platform/files.h"
 
 namespace mivo::mkdb {
 
-constexpr int EXIT_DONE = 0;
-constexpr int EXIT_REFUSED = 1;  // the CSV file could not become a database, or writing failed
-constexpr int EXIT_USAGE = 2;    // the command line was wrong
+using tool::EXIT_DONE;
+using tool::EXIT_REFUSED;  // the CSV file could not become a database, or writing failed
+using tool::EXIT_USAGE;
 
 constexpr const char* USAGE = "Usage: mivo_mkdb [--tag all|none|N,M-K] [--pad] file.csv database";
 

@@ -1,0 +1,171 @@
+// Reads the arguments, opens the configuration, the database and the sheet as mivo_rg does, and writes the report.
+#include "report/report_command.h"
+
+#include <optional>
+#include <string_view>
+
+#include "config/config_reader.h"
+#include "config/settings.h"
+#include "db/catalogue.h"
+#include "db/open_database.h"
+#include "db/records.h"
+#include "mkdb/message_text.h"
+#include "report/report_generator.h"
+#include "report/stream_file.h"
+#include "sheet/sheet.h"
+#include "store/sheet_list.h"
+#include "store/sheet_store.h"
+
+namespace mivo::report_tool {
+namespace {
+
+using mkdb::safe_text;
+
+constexpr const char* HELP =
+    "Writes the report of the database's tagged records through one of its sheets, byte for byte\n"
+    "as Print report in mivo_rg does, with no terminal.\n"
+    "\n"
+    "  --sheet NAME   the sheet to print; *default* when not given\n"
+    "  --output FILE  the report file; database.rpt when not given, - for standard output\n"
+    "  --list         show the names of the database's sheets, one a line, and write no report\n"
+    "  --help         show this text\n"
+    "  --version      show the version\n";
+
+const tool::Tool REPORT{"mivo_report", USAGE, HELP};
+constexpr tool::OptionSpec OPTIONS[] = {{"--sheet", true}, {"--output", true}, {"--list", false}};
+constexpr std::string_view STANDARD_OUTPUT = "-";
+
+struct Arguments {
+  std::string sheet{DEFAULT_SHEET_NAME};
+  bool sheet_given = false;
+  std::optional<std::string> output;  // none: "<database>.rpt"
+  bool list = false;
+  std::string base;
+  std::string config;
+};
+
+// The arguments of a command line that asks for a run; nothing, after the
+// usage error, when its options do not go together.
+std::optional<Arguments> arguments_of(const tool::CommandLine& line, std::ostream& err) {
+  Arguments a;
+  for (const auto& [name, value] : line.options) {
+    if (name == "--sheet") {
+      a.sheet = value;
+      a.sheet_given = true;
+    } else if (name == "--output") {
+      a.output = value;
+    } else {
+      a.list = true;
+    }
+  }
+  if (a.output && a.output->empty()) {
+    tool::usage_error(err, REPORT, "--output needs a file name, or - for standard output");
+    return std::nullopt;
+  }
+  if (a.list && (a.sheet_given || a.output)) {
+    tool::usage_error(err, REPORT, "--list writes no report: it takes no --sheet or --output");
+    return std::nullopt;
+  }
+  a.base = line.operands[0];
+  a.config = line.operands[1];
+  return a;
+}
+
+// Tells "file: text".
+void tell_about(std::ostream& err, std::string_view file, std::string_view text) {
+  tool::tell(err, REPORT, safe_text(file) + ": " + std::string(text));
+}
+
+// Tells "file: text"; EXIT_REFUSED.
+int refuse(std::ostream& err, std::string_view file, std::string_view text) {
+  tell_about(err, file, text);
+  return EXIT_REFUSED;
+}
+
+std::string sheet_named(std::string_view name) { return "sheet \"" + safe_text(name) + "\""; }
+
+// Loads the sheet of that name from the list, as Load sheet does; false,
+// after the message naming the sheet and the file it was looked for in,
+// when it is not there or does not read.
+bool load_sheet(SheetStore& store, const SheetList& list, const std::string& name, std::ostream& err) {
+  const std::string file = store.stored_file_name();
+  if (list.count() == 0) {
+    tell_about(err, file, "No sheets defined for this database");
+    return false;
+  }
+  if (list.find_sheet_name(name) < 0) {
+    tell_about(err, file, "no " + sheet_named(name) + " (--list shows the sheets)");
+    return false;
+  }
+  StoreOutcome loaded = store.load_named(name);
+  if (loaded.message == CORRUPT_SHEET) {
+    tell_about(err, file, sheet_named(name) + " is corrupt");
+    return false;
+  }
+  // A literal whose text found no room prints empty, as in mivo_rg; a
+  // failure here is the file gone since its names were read.
+  if (!loaded.message.empty()) tell_about(err, file, sheet_named(name) + ": " + std::string(loaded.message));
+  return loaded.ok;
+}
+
+// Writes the report where the arguments say; EXIT_DONE, or EXIT_REFUSED
+// after the message naming the report's file.
+int write_where_asked(ReportGenerator& generator, const Arguments& a, LineEnd line_end, const Files& files,
+                 std::ostream& out, bool out_is_terminal, std::ostream& err) {
+  ReportOutcome outcome;
+  if (a.output == STANDARD_OUTPUT) {
+    StreamFile file(out, out_is_terminal);
+    outcome = generator.write_report(file, line_end);
+    outcome.report_name = "standard output";
+  } else if (a.output) {
+    outcome = generator.generate_report_to(*a.output, line_end);
+  } else {
+    outcome = generator.generate_report(a.base, line_end);
+  }
+  switch (outcome.result) {
+    case ReportResult::complete:
+      return EXIT_DONE;
+    case ReportResult::not_created:
+      return refuse(err, outcome.report_name, std::string(outcome.message) + mkdb::because(files));
+    case ReportResult::failed:
+      break;
+  }
+  // What was written up to the failure stays, as Print report leaves it.
+  return refuse(err, outcome.report_name, outcome.message);
+}
+
+}  // namespace
+
+int run_report(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Files& files,
+               bool out_is_terminal) {
+  tool::CommandLine line = tool::read_command_line(REPORT, OPTIONS, args, 2, err);
+  if (std::optional<int> status = tool::answer_without_running(REPORT, line, out)) return *status;
+  std::optional<Arguments> a = arguments_of(line, err);
+  if (!a) return EXIT_USAGE;
+
+  // The configuration first and then the database, with mivo_rg's checks and texts.
+  Settings settings;
+  if (read_config(files, a->config, settings) != 0) return refuse(err, a->config, "error in config file");
+  Catalogue catalogue;
+  RecordAccess records;
+  if (std::optional<std::string_view> failure = open_database(files, a->base, catalogue, records)) {
+    return refuse(err, a->base, *failure);
+  }
+
+  Sheet sheet(catalogue, settings.number(NumberSetting::rg_default_flags));
+  SheetList list;
+  SheetStore store(files, sheet, list, sheets_file_name(a->base));
+  // A name that found no room in the list is as good as missing, as in
+  // mivo_rg's menus; asking for it says so.
+  store.scan_sheet_names();
+  if (a->list) {
+    for (int i = 0; i < list.count(); ++i) out << safe_text(list.name(i)) + "\n";
+    return EXIT_DONE;
+  }
+  if (!load_sheet(store, list, a->sheet, err)) return EXIT_REFUSED;
+
+  ReportGenerator generator(files, sheet, catalogue, records);
+  return write_where_asked(generator, *a, report_line_end(settings), files, out, out_is_terminal, err);
+}
+
+}  // namespace mivo::report_tool
