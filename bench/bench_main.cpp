@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
 
   BenchContext context{MIVO_RG_BINARY,   MIVO_MKDB_BINARY, MIVO_SELECT_BINARY, MIVO_REPORT_BINARY,
                        MIVO_CURSES_REPLAY_BINARY, data + "/demo", data + "/large", data,
-                       {find_on_path("sqlite3"), find_on_path("recsel"), find_on_path("recfmt"), find_on_path("csv2rec")}};
+                       {find_on_path("sqlite3"), find_on_path("recsel"), find_on_path("recfmt"),
+                        find_on_path("csv2rec")}};
   ::mkdir(data.c_str(), 0755);
   ::mkdir(context.demo_folder.c_str(), 0755);
   ::mkdir(context.large_folder.c_str(), 0755);

@@ -190,7 +190,8 @@ std::string fullest_sheet_text() {
   // Nine fields of 7 columns to a line, 57 lines.
   std::vector<StoredSheetField> fields;
   for (int i = 0; i < 511; ++i) {
-    fields.push_back({i % 9 * 8, i / 9, 1, 7, FILL_TRIM, DEMO_FIELDS[static_cast<std::size_t>(i) % DEMO_FIELDS.size()]});
+    const std::string& name = DEMO_FIELDS[static_cast<std::size_t>(i) % DEMO_FIELDS.size()];
+    fields.push_back({i % 9 * 8, i / 9, 1, 7, FILL_TRIM, name});
   }
   return sheet_block_text("*default*", {4, 72, 0, 60, 0}, fields);
 }

@@ -56,7 +56,7 @@ void growth_row(TableText& out, const std::string& work, const std::vector<Point
   std::string steps;
   bool linear = true;
   for (double k : exponents(points)) {
-    steps += (steps.empty() ? "" : " / ") + fixed(k, 2);
+    steps += (steps.empty() ? "" : " / ") + fixed(std::abs(k) < 0.005 ? 0.0 : k, 2);
     linear = linear && k <= LINEAR_EXPONENT;
   }
   out.row({work, sizes_text(points, unit), times_text(points), steps, dominates}, linear);
@@ -106,7 +106,8 @@ Table growth_table(const KeepingReporter& r) {
     double fixed_ms = std::max(0.0, points.front().ms - per_field * points.front().size);
     growth_row(out, "Start-up to the first editor screen, fields in the sheets file (1 sheet of 16, 16 sheets of 16, "
                     "1 sheet of 511)",
-               points, "fields", split_text(points, fixed_ms, "fixed (the process, its libraries, the terminal)", "field"));
+               points, "fields",
+               split_text(points, fixed_ms, "fixed (the process, its libraries, the terminal)", "field"));
   } else {
     complete = false;
   }

@@ -112,7 +112,8 @@ std::string sqlite_report_query(const ReportSheet& sheet, int chosen) {
 std::string recfmt_template(const ReportSheet& sheet) {
   std::string text;
   walk_block(
-      sheet, [&](const std::string& t) { text += t; }, [&](const StoredSheetField& f) { text += "{{" + f.text + "}}"; });
+      sheet, [&](const std::string& t) { text += t; },
+      [&](const StoredSheetField& f) { text += "{{" + f.text + "}}"; });
   return text;
 }
 

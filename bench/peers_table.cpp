@@ -39,7 +39,8 @@ PeerCell peer_cell(const KeepingReporter& r, const std::string& bench, const Pee
 std::string text_check(const KeepingReporter& r, const std::string& who) {
   double line = r.counter("peers/report", who + "_differs_line");
   if (line == 0) return "; the same text";
-  return "; text differs from line " + whole(line) + ", column " + whole(r.counter("peers/report", who + "_differs_column"));
+  return "; text differs from line " + whole(line) + ", column " +
+         whole(r.counter("peers/report", who + "_differs_column"));
 }
 
 void task_row(TableText& out, const std::string& task, const std::string& ours, double ours_ms,
@@ -70,7 +71,8 @@ Table peers_table(const KeepingReporter& r, const BenchContext& context) {
   const std::string import = "peers/import";
   if (r.find(import) != nullptr) {
     double ms = r.counter(import, "mivo_ms");
-    task_row(out, "Import: the CSV file (" + fixed(r.counter(import, "csv_bytes") / 1e6, 1) + " MB) into each tool's own files",
+    const std::string size = fixed(r.counter(import, "csv_bytes") / 1e6, 1);
+    task_row(out, "Import: the CSV file (" + size + " MB) into each tool's own files",
              "mivo_mkdb " + fixed(ms, 1) + " ms", ms,
              {peer_cell(r, import, sqlite, "`.import`", ms), peer_cell(r, import, recutils, "csv2rec", ms)});
   } else {
@@ -107,8 +109,8 @@ Table peers_table(const KeepingReporter& r, const BenchContext& context) {
              fixed(r.counter(report, "in_process_ms"), 1) + " ms)";
       same = r.counter(report, "mivo_differs_line") == 0;
     }
-    const std::string task = "Report: 511 chosen records through a sheet of 5 lines of filled and cut fields" +
-                             (r.has(report, "report_bytes") ? " (" + fixed(r.counter(report, "report_bytes") / 1e3, 1) + " kB)" : std::string());
+    const std::string task = "Report: 511 chosen records through a sheet of 5 lines of filled and cut fields (" +
+                             fixed(r.counter(report, "report_bytes") / 1e3, 1) + " kB)";
     std::vector<PeerCell> peers{peer_cell(r, report, sqlite, "printf() query", ms, text_check(r, "sqlite3")),
                                 peer_cell(r, report, recutils, "recsel -n, recfmt", ms, text_check(r, "recutils"))};
     if (ours_ran && !same) out.missed();

@@ -1,4 +1,5 @@
-// Report generation over the largest database, against reading its files once.
+// Report generation over the largest database, against reading its files once, and its growth with the records
+// tagged.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

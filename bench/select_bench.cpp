@@ -1,4 +1,4 @@
-// mivo_select over the largest database, against reading its database file once.
+// mivo_select over the largest database, against reading its database file once, and how it grows with the database.
 #include <fcntl.h>
 #include <unistd.h>
 

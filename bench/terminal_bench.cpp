@@ -1,11 +1,12 @@
-// The program in a pseudo-terminal: bytes per action, Escape latency, start-up time and memory.
+// The program in a pseudo-terminal: bytes per action against curses' own, Escape latency, Print report, start-up
+// time, its growth with the sheets file, and memory.
 #include <algorithm>
-#include <cstdio>
-#include <set>
-#include <filesystem>
-#include <cstdlib>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -194,7 +195,8 @@ std::vector<std::size_t> replay_bytes(const BenchContext& context, const std::ve
   PtyProgram replay;
   replay.start(context.replay_binary, {file}, context.data_folder);
   if (!replay.read_until([&](const TerminalModel& m) { return m.same_screen(*screens.front()); }, PATIENCE)) {
-    throw std::runtime_error("the replay did not draw the first screen: " + difference(*screens.front(), replay.model()));
+    throw std::runtime_error("the replay did not draw the first screen: " +
+                             difference(*screens.front(), replay.model()));
   }
   replay.read_until_quiet(QUIET, PATIENCE);
   std::vector<std::size_t> bytes;
@@ -430,7 +432,8 @@ void start_up_growth(benchmark::State& state, const BenchContext& context) {
     program.start(context.binary, {"demo", "mivo.cfg"}, folders.back());
     program.read_until_quiet(milliseconds(400), PATIENCE);
     if (program.model().text().find("C:1 L:1") == std::string::npos) {
-      state.SkipWithError(("no editor screen with " + std::to_string(fields) + " fields:\n" + program.model().text()).c_str());
+      const std::string message = "no editor screen with " + std::to_string(fields) + " fields";
+      state.SkipWithError((message + ":\n" + program.model().text()).c_str());
       return;
     }
     editors.push_back(program.model());
@@ -446,9 +449,10 @@ void start_up_growth(benchmark::State& state, const BenchContext& context) {
                             }
                             double ms = to_ms(program.last_byte() - program.started());
                             program.send(ESCAPE);
-                            program.read_until(
-                                [](const TerminalModel& m) { return m.text().find("Quit to Mivo") != std::string::npos; },
-                                PATIENCE);
+                            auto menu = [](const TerminalModel& m) {
+                              return m.text().find("Quit to Mivo") != std::string::npos;
+                            };
+                            program.read_until(menu, PATIENCE);
                             program.send("q");
                             program.wait_exit(PATIENCE);
                             return ms;
