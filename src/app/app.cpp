@@ -2,6 +2,7 @@
 #include "app/app.h"
 
 #include <exception>
+#include <new>
 
 #include "app/fatal_error.h"
 #include "config/config_reader.h"
@@ -26,24 +27,46 @@ int App::run(const std::vector<std::string>& args) {
     set_screen_geometry();
     edit();
   } catch (const FatalError& e) {
-    shutdown();
-    platform_.write_error("MIVO_RG: ");
-    platform_.write_error(e.message);
-    platform_.write_error("\r\n");
-    return 1;
+    return end_with_error(e.message);
   } catch (const TerminalLost&) {
+    std::string kept = keep_unsaved_changes();
     shutdown();
     platform_.write_error("MIVO_RG: terminal lost\r\n");
+    platform_.write_error(kept);
     return 1;
   } catch (const EndSignal& e) {
+    std::string kept = keep_unsaved_changes();
     shutdown();
     platform_.write_error("MIVO_RG: ended by ");
     platform_.write_error(signal_name(e.signal));
     platform_.write_error("\r\n");
+    platform_.write_error(kept);
     return 128 + e.signal;
+  } catch (const std::bad_alloc&) {
+    return end_with_error("out of memory");
+  } catch (const std::exception& e) {
+    return end_with_error(e.what());
+  } catch (...) {
+    return end_with_error("unexpected failure");
   }
   shutdown();
   return 0;
+}
+
+int App::end_with_error(std::string_view message) {
+  shutdown();
+  platform_.write_error("MIVO_RG: ");
+  platform_.write_error(message);
+  platform_.write_error("\r\n");
+  return 1;
+}
+
+std::string App::keep_unsaved_changes() {
+  if (!workspace_ || !workspace_->sheet.modified) return "";
+  SheetStore& store = workspace_->store;
+  StoreOutcome kept = store.keep_unsaved();
+  if (!kept.ok) return format_text("MIVO_RG: unsaved changes lost: %S\r\n", {kept.message});
+  return format_text("MIVO_RG: unsaved changes kept in %S\r\n", {store.unsaved_file_name()});
 }
 
 void App::open_files(const std::vector<std::string>& args) {
@@ -58,7 +81,10 @@ void App::open_files(const std::vector<std::string>& args) {
 
   workspace_ =
       std::make_unique<Workspace>(term_, platform_, settings_, catalogue_, records_, names_, command_interpreter_);
+  // Changes a signal ended last time come back as sheets of their own.
+  StoreOutcome recovered = workspace_->store.bring_back_unsaved();
   workspace_->screen.show_outcome(workspace_->store.scan_sheet_names().message);
+  workspace_->screen.show_outcome(recovered.message);
 }
 
 void App::set_screen_geometry() {

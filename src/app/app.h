@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/workspace.h"
@@ -19,8 +20,9 @@ class App {
   App(Terminal& term, Platform& platform);
 
   // Runs the program on the command-line words after the program name.
-  // Returns the exit code: 0 after a normal end, 1 after a fatal error,
-  // 128 and the signal's number after a signal that ends the program.
+  // Returns the exit code: 0 after a normal end, 1 after a fatal error (an
+  // exception of any kind included: the terminal is always given back), 128
+  // and the signal's number after a signal that ends the program.
   int run(const std::vector<std::string>& args);
 
  private:
@@ -28,6 +30,12 @@ class App {
   void set_screen_geometry();
   void edit();
   void shutdown();
+  // Shuts down and writes "MIVO_RG: " and the message to standard error; the exit code 1.
+  int end_with_error(std::string_view message);
+  // When a signal or the loss of the terminal ends the program with the
+  // current sheet modified, keeps it in the unsaved file; the line for
+  // standard error that says where it went, or that it was lost.
+  std::string keep_unsaved_changes();
 
   Terminal& term_;
   Platform& platform_;

@@ -55,6 +55,9 @@ void ReportDisposition::run_report_command(const std::string& command, const std
   int result = platform_.run_program(command, {argument});
   term.resume();
   screen_.clear_screen();
+  // When a signal ended the program meanwhile, it ends here, before a failure
+  // is reported for the program it ended.
+  term.refresh();
   if (result != 0) screen_.show_message("Command failed -- check config");
 }
 
@@ -74,11 +77,17 @@ void ReportDisposition::save_report_as(const std::string& report_name) {
   int key = run_prompt(term, {column, g.status_row()}, {width, static_cast<int>(FILE_NAME_CAPACITY)}, text,
                        STANDARD_END_KEYS, screen_.menu_colors());
   if (key == KEY_ESC || key < 0 || text == report_name) return;
-  std::string target = text.substr(0, text.find('.')) + ".rpt";
+  std::string target = report_target_name(text);
   if (target == report_name) return;
-  Files& files = platform_.files();
-  files.remove(target);
-  if (!files.rename(report_name, target)) screen_.show_message("Failed to save file");
+  // Over the target without removing it first, so that on a failure both
+  // stay as they were; onto another filesystem as a copy.
+  if (!platform_.files().move(report_name, target)) screen_.show_message("Failed to save file");
+}
+
+std::string report_target_name(std::string_view typed) {
+  std::size_t last = typed.rfind('/');
+  std::size_t name_start = last == std::string_view::npos ? 0 : last + 1;
+  return std::string(typed.substr(0, typed.find('.', name_start))) + ".rpt";
 }
 
 }  // namespace mivo

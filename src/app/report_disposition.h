@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "sheet/sheet.h"
@@ -9,6 +10,11 @@
 #include "ui/screen.h"
 
 namespace mivo {
+
+// The name Save to file moves the report to: the typed path with its last
+// part cut at its first ".", then ".rpt" ("letters.txt" gives "letters.rpt",
+// "./june" "./june.rpt", "archive.old/monthly" "archive.old/monthly.rpt").
+std::string report_target_name(std::string_view typed);
 
 class ReportDisposition {
  public:

@@ -73,9 +73,17 @@ void SheetFileCommands::new_sheet() {
                   "Start with an empty sheet or copy fields to new sheet")) {
     sheet_commands_.clear_sheet();
   }
-  screen_.show_outcome(list_.add_sheet_name(name).message);
+  StoreOutcome listed = list_.add_sheet_name(name);
+  screen_.show_outcome(listed.message);
   sheet_.name = name;
-  save_sheet();
+  StoreOutcome stored = store_.store_current();
+  screen_.show_outcome(stored.message);
+  if (!stored.ok) {
+    // The file has no such sheet to load: the name leaves the list again,
+    // and the sheet waits to be saved.
+    if (listed.ok) list_.remove_sheet_name(list_.find_sheet_name(name));
+    sheet_.modified = true;
+  }
 }
 
 void SheetFileCommands::remove_sheet() {

@@ -22,6 +22,8 @@ class SheetFileCommands {
   // Stores the current sheet under its name.
   void save_sheet() { screen_.show_outcome(store_.store_current().message); }
   // Asks for a new name and stores the sheet, copied or cleared, under it.
+  // When the store fails, the name is not listed and the sheet counts as
+  // modified.
   void new_sheet();
   // Drops a chosen sheet, other than the one being edited, from the file.
   void remove_sheet();

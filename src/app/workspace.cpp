@@ -30,7 +30,8 @@ FileNames file_names(std::string base, std::string config) {
 
 Workspace::Workspace(Terminal& term, Platform& platform, const Settings& settings, const Catalogue& catalogue,
                      RecordAccess& records, const FileNames& names, bool command_interpreter)
-    : settings(settings),
+    : platform(platform),
+      settings(settings),
       names(names),
       screen(term, settings),
       sheet(catalogue, settings.number(NumberSetting::rg_default_flags)),
@@ -46,7 +47,7 @@ Workspace::Workspace(Terminal& term, Platform& platform, const Settings& setting
 
 void Workspace::print_report() {
   ReportOutcome outcome =
-      report_generator.generate_report(names.base, report_line_end(settings), hint_line_progress(screen));
+      report_generator.generate_report(names.base, report_line_end(settings), hint_line_progress(screen, platform));
   screen.show_outcome(outcome.message);
   if (outcome.result == ReportResult::complete) report_disposition.run(outcome.report_name);
 }

@@ -50,6 +50,7 @@ struct Workspace {
   // hint line, and offers what to do with it once it is complete.
   void print_report();
 
+  Platform& platform;
   const Settings& settings;
   const FileNames names;
   Screen screen;

@@ -26,6 +26,7 @@ void RecordAccess::rewind_index() {
   if (index_) index_->seek(0);
   index_start_ = 0;
   index_end_ = 0;
+  index_failed_ = false;
   next_position_ = 1;
 }
 
@@ -38,6 +39,7 @@ void RecordAccess::fill_index_buffer() {
   // A read may return less than asked without being at the end.
   while (index_ && index_end_ < INDEX_ENTRY_BYTES) {
     long n = index_->read(index_buffer_.data() + index_end_, index_buffer_.size() - index_end_);
+    if (n < 0) index_failed_ = true;
     if (n <= 0) break;
     index_end_ += static_cast<std::size_t>(n);
   }
@@ -48,7 +50,8 @@ IndexEntry RecordAccess::next_index_entry() {
   std::size_t got = std::min(index_end_ - index_start_, INDEX_ENTRY_BYTES);
   IndexEntry result;
   result.position = next_position_;
-  if (got == 0) {
+  // A read that failed is not the end of the index, whatever came before it.
+  if (got == 0 && !index_failed_) {
     result.kind = IndexEntry::Kind::end;
     return result;
   }

@@ -36,7 +36,7 @@ class RecordAccess {
 
   void rewind_index();
   // The next entry in file order; the end when the file has no byte left, a
-  // broken entry when it ends inside an entry.
+  // broken entry when it ends inside an entry or a read of it fails.
   IndexEntry next_index_entry();
   // Positions beyond the tag table are not tagged.
   bool is_tagged(int position) const;
@@ -59,6 +59,7 @@ class RecordAccess {
   std::array<unsigned char, INDEX_BUFFER_ENTRIES * INDEX_ENTRY_BYTES> index_buffer_{};
   std::size_t index_start_ = 0;  // the first byte of the buffer not handed out yet
   std::size_t index_end_ = 0;    // the end of what the buffer holds
+  bool index_failed_ = false;    // a read of the index failed since the last rewind
   std::array<char, RECORD_BYTES + 1> record_{};
   std::array<const char*, FIELDS_MAX> values_{};
   std::array<std::size_t, FIELDS_MAX> lengths_{};

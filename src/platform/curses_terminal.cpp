@@ -320,6 +320,14 @@ int CursesTerminal::read_key() {
   }
 }
 
+void CursesTerminal::refresh() {
+  if (!active_) return;
+  act_on_signals();
+  if (suspended_) return;
+  place_cursor();
+  wrefresh(stdscr);
+}
+
 void CursesTerminal::suspend() {
   if (!active_ || suspended_) return;
   place_cursor();

@@ -29,6 +29,7 @@ class CursesTerminal : public Terminal {
   void clear() override;
   void clear_to_end_of_row() override;
   int read_key() override;
+  void refresh() override;
   void suspend() override;
   void resume() override;
 

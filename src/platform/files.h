@@ -75,8 +75,10 @@ class Files {
   virtual bool sync_folder(const std::string& /*path*/) { return true; }
 
   // What stands at the path itself, a symbolic link counting as `other`;
-  // none also when the path cannot be looked at. Files without folders or
-  // links answer from exists().
+  // none also when the path cannot be looked at. For a folder or anything
+  // else that is not a regular file, failure() then says so ("Is a
+  // directory", "Not a regular file"), for a caller that refuses it. Files
+  // without folders or links answer from exists().
   virtual FileKind kind(const std::string& path) { return exists(path) ? FileKind::regular : FileKind::none; }
   // Why the last call that failed, on these files or on a file they opened,
   // did: the system's words ("No such file or directory", "Is a directory"),

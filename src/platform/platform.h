@@ -1,6 +1,7 @@
 // What the program needs of the operating system besides the terminal.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ class Platform {
   virtual std::optional<std::string> environment(std::string_view name) const = 0;
   // Writes to standard error.
   virtual void write_error(std::string_view text) = 0;
+  // The time since a fixed moment, never going back; for measuring how long
+  // something took. The system's steady clock unless a platform has its own.
+  virtual std::chrono::milliseconds now() const;
 };
 
 class PosixPlatform : public Platform {

@@ -164,7 +164,12 @@ FileKind PosixFiles::kind(const std::string& path) {
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) return FileKind::none;
   if (S_ISREG(st.st_mode)) return FileKind::regular;
-  return S_ISDIR(st.st_mode) ? FileKind::directory : FileKind::other;
+  if (S_ISDIR(st.st_mode)) {
+    *failure_ = std::strerror(EISDIR);
+    return FileKind::directory;
+  }
+  *failure_ = NOT_REGULAR;
+  return FileKind::other;
 }
 
 std::unique_ptr<File> PosixFiles::create_new(const std::string& path) {

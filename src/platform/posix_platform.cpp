@@ -90,4 +90,8 @@ void PosixPlatform::write_error(std::string_view text) {
   }
 }
 
+std::chrono::milliseconds Platform::now() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
 }  // namespace mivo

@@ -58,6 +58,11 @@ class Terminal {
   // TerminalLost or EndSignal.
   virtual int read_key() = 0;
 
+  // Brings the screen up to date without waiting for a key, for what is
+  // drawn while work goes on. Acts on signals as read_key does (it throws
+  // EndSignal), so that long work ends soon after one arrives.
+  virtual void refresh() = 0;
+
   // Hands the terminal to another program and takes it back afterwards
   // (not once a signal that ends the program has arrived).
   virtual void suspend() = 0;

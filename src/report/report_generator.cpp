@@ -2,9 +2,9 @@
 #include "report/report_generator.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "config/format.h"
+#include "platform/file_replacement.h"
 
 namespace mivo {
 namespace {
@@ -23,6 +23,15 @@ constexpr std::string_view NOT_WRITTEN = "Cannot write report file";
 constexpr std::string_view INDEX_BROKEN = "Index read error";
 constexpr std::string_view RECORD_UNREADABLE = "Database read error";
 constexpr std::string_view UNKNOWN_FIELD = "unknown field name in sheet";
+
+// After an earlier failure its message is the one that counts; otherwise
+// the writing failed.
+std::string_view first_failure(std::string_view earlier) { return earlier.empty() ? NOT_WRITTEN : earlier; }
+
+ReportOutcome outcome_of(std::string_view failure) {
+  if (failure.empty()) return {};
+  return {ReportResult::failed, failure, {}};
+}
 
 // Writes n blanks (none when n is 0 or less), in runs of at most 80.
 void write_blanks(BufferedWriter& writer, int n) {
@@ -49,17 +58,27 @@ ReportOutcome ReportGenerator::generate_report(const std::string& base_name, Lin
 
 ReportOutcome ReportGenerator::generate_report_to(const std::string& report_name, LineEnd line_end,
                                                   const ReportProgress& progress) {
-  std::unique_ptr<File> file = files_.create(report_name);
   ReportOutcome outcome{ReportResult::not_created, NOT_CREATED, report_name};
-  if (file != nullptr) {
-    outcome = write_report(*file, line_end, progress);
-    outcome.report_name = report_name;
-  }
+  // Written beside the report's name and renamed over it: what stands at the
+  // name (an earlier report, a link, a FIFO) is replaced, never written
+  // through, and an earlier report's mode is kept.
+  FileReplacement file(files_, report_name, temporary_name_for(report_name));
+  if (files_.kind(report_name) == FileKind::directory || !file.open()) return outcome;
+  std::string_view failure = write_pages(file.file(), line_end, progress);
+  // What was written is the report even after a failure.
+  bool placed = file.finish();
+  placed = file.put_in_place() && placed;
+  outcome = outcome_of(placed ? failure : first_failure(failure));
+  outcome.report_name = report_name;
   return outcome;
 }
 
 ReportOutcome ReportGenerator::write_report(File& file, LineEnd line_end, const ReportProgress& progress) {
-  ReportOutcome outcome;
+  std::string_view failure = write_pages(file, line_end, progress);
+  return outcome_of(file.close() ? failure : first_failure(failure));
+}
+
+std::string_view ReportGenerator::write_pages(File& file, LineEnd line_end, const ReportProgress& progress) {
   records_.rewind_index();
   if (progress) progress(REPORT_STARTED);
   block_.gather(sheet_, catalogue_);
@@ -69,15 +88,7 @@ ReportOutcome ReportGenerator::write_report(File& file, LineEnd line_end, const 
   std::string_view failure = walk_index(out, progress);
   // The last page is ended, also after a failure.
   if (out.page_lines != 0) writer.put(FORM_FEED);
-  bool written = writer.flush();
-  written = file.close() && written;
-  // After an earlier failure its message is the one that counts.
-  if (failure.empty() && !written) failure = NOT_WRITTEN;
-  if (!failure.empty()) {
-    outcome.result = ReportResult::failed;
-    outcome.message = failure;
-  }
-  return outcome;
+  return writer.flush() ? failure : first_failure(failure);
 }
 
 std::string_view ReportGenerator::walk_index(Output& out, const ReportProgress& progress) {

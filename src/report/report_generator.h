@@ -65,6 +65,9 @@ class ReportGenerator {
     std::int16_t page_lines = 0;  // lines on the current page while records follow each other
   };
 
+  // Writes the pages of the report and flushes them; the message of the
+  // first failure, empty when every tagged record was written.
+  std::string_view write_pages(File& file, LineEnd line_end, const ReportProgress& progress);
   // Writes a record for every tagged index entry; the message of a failure,
   // empty when the walk reached the end of the index.
   std::string_view walk_index(Output& out, const ReportProgress& progress);

@@ -6,11 +6,21 @@
 #include <string>
 #include <string_view>
 
+#include "platform/line_reader.h"
 #include "sheet/sheet.h"
 
 namespace mivo {
 
 constexpr char MARKER_BYTE = '\x01';
+
+// The longest line a sheets file may hold: far beyond any field line the
+// editor can make (a literal as wide as a sheet), yet a bound on what one
+// line of a damaged or hostile file can cost in memory. A longer line makes
+// the file unreadable from there on.
+constexpr std::size_t SHEETS_FILE_LINE_LIMIT = 64 * 1024 * 1024;
+// How every reader of the sheets file takes its lines: a last line without a
+// line end, as an editor may leave it, is a line like the others.
+constexpr LineRules SHEETS_FILE_LINES{.max_length = SHEETS_FILE_LINE_LIMIT, .unended_last_line = true};
 
 // Lines here are as the line reader gives them: without the LF, a CR kept.
 bool is_marker_line(std::string_view line);

@@ -14,8 +14,8 @@ constexpr std::string_view NO_SUCH_SHEET = "OOPS! Sheet not available";
 // Reads the settings line and the field lines of a block into the sheet,
 // up to the next marker line or the end. False when a line does not read,
 // a field names a line the sheet does not have, or the pool runs out of
-// field records. A literal whose text finds no room stays without it, and
-// `message` then says so.
+// field records. A literal whose text finds no room stays without it but
+// keeps its length, and `message` then says so.
 bool read_block(LineReader& reader, Sheet& sheet, std::string_view& message) {
   std::string line;
   if (!reader.next(line)) return false;
@@ -33,11 +33,7 @@ bool read_block(LineReader& reader, Sheet& sheet, std::string_view& message) {
     if (stored->kind == FIELD_LITERAL) {
       TextResult kept = sheet.keep_text(stored->text);
       field->text = kept.text;
-      // A literal whose text could not be kept has no length either.
-      if (field->text == nullptr) {
-        field->length = 0;
-        message = kept.message;
-      }
+      if (field->text == nullptr) message = kept.message;
     } else {
       field->text = sheet.find_catalogue_name(std::string(stored->text).c_str());
     }
@@ -52,7 +48,7 @@ StoreOutcome SheetStore::load_named(const std::string& name) {
   sheet_.start_empty_sheet();
   std::unique_ptr<File> in = open_stored();
   if (in == nullptr) return {false, NO_SHEETS_FILE};
-  LineReader reader(*in);
+  LineReader reader(*in, SHEETS_FILE_LINES);
   std::string line;
   bool found = false;
   while (!found && reader.next(line)) found = is_marker_line(line) && marker_name(line) == name;

@@ -1,10 +1,13 @@
-// Scanning the sheets file for names and rewriting it through the work file.
+// The sheets file: scanning its names, rewriting it through the work file, keeping and bringing back unsaved changes.
 #include "store/sheet_store.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "config/format.h"
 #include "platform/buffered_writer.h"
+#include "platform/file_replacement.h"
 #include "platform/line_reader.h"
 #include "store/sheet_format.h"
 
@@ -13,6 +16,8 @@ namespace {
 
 constexpr std::string_view PREVIOUS_UNREADABLE = "OOPS! Failed to reopen workfile (could not save)";
 constexpr std::string_view NOT_STORED = "failed to create sheet file";
+constexpr std::string_view RECOVERED = "Unsaved changes recovered -- see Load sheet";
+constexpr std::string_view RECOVERED_SUFFIX = " (recovered)";
 
 void write_line(BufferedWriter& out, std::string_view line) {
   out.write(line);
@@ -40,7 +45,9 @@ SheetStore::SheetStore(Files& files, Sheet& sheet, SheetList& list, std::string 
       list_(list),
       sheets_file_(std::move(sheets_file_name)),
       work_file_(sheets_file_ + "-"),
-      new_file_(sheets_file_ + "+") {}
+      new_file_(sheets_file_ + "+"),
+      lock_file_(sheets_file_ + ".lock"),
+      unsaved_file_(sheets_file_ + ".unsaved") {}
 
 const std::string& SheetStore::stored_file_name() const {
   // A store that ended between moving the sheets file away and putting the
@@ -48,14 +55,23 @@ const std::string& SheetStore::stored_file_name() const {
   return !files_.exists(sheets_file_) && files_.exists(work_file_) ? work_file_ : sheets_file_;
 }
 
-std::unique_ptr<File> SheetStore::open_stored() { return files_.open_read(stored_file_name()); }
+std::unique_ptr<File> SheetStore::open_stored() {
+  if (std::unique_ptr<File> in = files_.open_read(sheets_file_)) return in;
+  if (files_.exists(sheets_file_)) return nullptr;
+  // A store that ended between moving the sheets file away and putting the
+  // new one in its place leaves every sheet in the work file.
+  if (std::unique_ptr<File> in = files_.open_read(work_file_)) return in;
+  // Another process's rewrite may have been between those two renames and
+  // have put its new file in place since.
+  return files_.open_read(sheets_file_);
+}
 
 StoreOutcome SheetStore::scan_sheet_names() {
   list_.clear();
   StoreOutcome outcome;
   std::unique_ptr<File> in = open_stored();
   if (in == nullptr) return outcome;
-  LineReader reader(*in);
+  LineReader reader(*in, SHEETS_FILE_LINES);
   std::string line;
   while (reader.next(line)) {
     if (!is_marker_line(line)) continue;
@@ -78,6 +94,14 @@ StoreOutcome SheetStore::store_current() {
 StoreOutcome SheetStore::drop_sheet(std::string_view name) { return rewrite(name, {}); }
 
 StoreOutcome SheetStore::rewrite(std::string_view left_out, std::string_view first_block) {
+  // Held until the new file is in place or gone: another process's rewrite
+  // reads the file this one leaves, never one it is about to replace.
+  std::unique_ptr<FileLock> lock = files_.lock(lock_file_, SHEETS_LOCK_WAIT);
+  if (lock == nullptr) return {false, NOT_STORED};
+  return rewrite_locked(left_out, first_block);
+}
+
+StoreOutcome SheetStore::rewrite_locked(std::string_view left_out, std::string_view first_block) {
   Previous previous;
   previous.sheets_file = files_.exists(sheets_file_);
   previous.work_file_only = !previous.sheets_file && files_.exists(work_file_);
@@ -86,22 +110,24 @@ StoreOutcome SheetStore::rewrite(std::string_view left_out, std::string_view fir
     in = files_.open_read(previous.sheets_file ? sheets_file_ : work_file_);
     if (in == nullptr) return {false, PREVIOUS_UNREADABLE};
   }
-  std::unique_ptr<File> out = files_.create(new_file_);
-  if (out == nullptr) return {false, NOT_STORED};
+  FileReplacement replacement(files_, sheets_file_, new_file_);
+  if (!replacement.open()) return {false, NOT_STORED};
 
-  BufferedWriter writer(*out);
+  BufferedWriter writer(replacement.file());
   bool read_whole = true;
   if (in == nullptr) writer.write(first_block);
   else read_whole = copy_blocks(*in, writer, left_out, first_block);
-  if (!read_whole || !writer.flush() || !out->sync() || !out->close() || !put_in_place(previous)) {
-    return discard_new_file(*out);
-  }
+  // The new file takes the mode and group of the one it replaces (with only
+  // a work file, of that one).
+  bool finished = read_whole && writer.flush() && replacement.finish() &&
+                  (!previous.work_file_only || files_.copy_mode(work_file_, new_file_));
+  if (!finished || !put_in_place(previous, replacement)) return {false, NOT_STORED};
   return {};
 }
 
 bool SheetStore::copy_blocks(File& from, BufferedWriter& to, std::string_view left_out,
                              std::string_view first_block) {
-  LineReader reader(from);
+  LineReader reader(from, SHEETS_FILE_LINES);
   std::string line;
   bool more = reader.next(line);
   // Lines in front of the first block stay in front of every block.
@@ -127,27 +153,87 @@ bool SheetStore::copy_blocks(File& from, BufferedWriter& to, std::string_view le
   return whole;
 }
 
-bool SheetStore::put_in_place(const Previous& previous) {
+bool SheetStore::put_in_place(const Previous& previous, FileReplacement& replacement) {
   if (!previous.work_file_only) {
-    // The previous file becomes the work file; with none, an empty work file
-    // stands for it.
+    // The previous file becomes the work file; with none, an empty work file,
+    // made anew and never through a link, stands for it.
     files_.remove(work_file_);
     if (previous.sheets_file) {
       if (!files_.rename(sheets_file_, work_file_)) return false;
-    } else if (std::unique_ptr<File> empty = files_.create(work_file_)) {
+    } else if (std::unique_ptr<File> empty = files_.create_new(work_file_)) {
       empty->close();
     }
   }
-  if (files_.rename(new_file_, sheets_file_)) return true;
+  // Once the new file has the sheets file's name it holds every sheet, even
+  // should the folder not be forced to the disk.
+  replacement.put_in_place();
+  if (replacement.placed()) return true;
   // Should the previous file not go back either, the work file holds it.
   if (previous.sheets_file) files_.rename(work_file_, sheets_file_);
   return false;
 }
 
-StoreOutcome SheetStore::discard_new_file(File& new_file) {
-  new_file.close();
-  files_.remove(new_file_);
-  return {false, NOT_STORED};
+StoreOutcome SheetStore::keep_unsaved() {
+  std::unique_ptr<FileLock> lock = files_.lock(lock_file_, SHEETS_LOCK_WAIT);
+  if (lock == nullptr) return {false, NOT_STORED};
+  FileReplacement replacement(files_, unsaved_file_, unsaved_file_ + "+");
+  if (!replacement.open()) return {false, NOT_STORED};
+  BufferedWriter writer(replacement.file());
+  const std::string block = sheet_block_text(sheet_.name, sheet_);
+  bool read_whole = true;
+  // Changes kept earlier, of other sheets or by another process, stay.
+  if (std::unique_ptr<File> earlier = files_.open_read(unsaved_file_)) {
+    read_whole = copy_blocks(*earlier, writer, sheet_.name, block);
+  } else {
+    writer.write(block);
+  }
+  if (!read_whole || !writer.flush() || !replacement.finish()) return {false, NOT_STORED};
+  replacement.put_in_place();
+  return {replacement.placed(), replacement.placed() ? std::string_view() : NOT_STORED};
+}
+
+StoreOutcome SheetStore::bring_back_unsaved() {
+  if (!files_.exists(unsaved_file_)) return {};
+  std::unique_ptr<FileLock> lock = files_.lock(lock_file_, SHEETS_LOCK_WAIT);
+  if (lock == nullptr) return {false, NOT_STORED};
+  std::unique_ptr<File> in = files_.open_read(unsaved_file_);
+  if (in == nullptr) return {false, PREVIOUS_UNREADABLE};
+  // Each block as it is to be stored, marker renamed, in file order; a later
+  // block of a name already seen is an older version and is left.
+  std::vector<std::pair<std::string, std::string>> blocks;
+  LineReader reader(*in, SHEETS_FILE_LINES);
+  std::string line;
+  bool keep = false;
+  while (reader.next(line)) {
+    if (is_marker_line(line)) {
+      std::string name = recovered_name(marker_name(line));
+      keep = std::none_of(blocks.begin(), blocks.end(), [&](const auto& b) { return b.first == name; });
+      if (keep) blocks.emplace_back(name, std::string(1, MARKER_BYTE) + name + "\n");
+    } else if (keep) {
+      blocks.back().second.append(line).push_back('\n');
+    }
+  }
+  in->close();
+  if (reader.failed()) return {false, PREVIOUS_UNREADABLE};
+  // Stored last first, so that the file lists them in the unsaved file's order.
+  for (auto b = blocks.rbegin(); b != blocks.rend(); ++b) {
+    StoreOutcome stored = rewrite_locked(b->first, b->second);
+    if (!stored.ok) return stored;
+  }
+  if (!files_.remove(unsaved_file_)) return {false, NOT_STORED};
+  files_.sync_folder(unsaved_file_);
+  return {true, blocks.empty() ? std::string_view() : RECOVERED};
+}
+
+std::string recovered_name(std::string_view name) {
+  std::size_t room = SHEET_NAME_LONGEST - RECOVERED_SUFFIX.size();
+  if (name.size() > room) {
+    std::size_t cut = room;
+    // Not inside a character: back to the byte that starts it.
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name = name.substr(0, cut);
+  }
+  return std::string(name) + std::string(RECOVERED_SUFFIX);
 }
 
 }  // namespace mivo

@@ -1,6 +1,7 @@
 // The sheets file of one database: scanning its names, storing and dropping sheets, loading one.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 namespace mivo {
 
 class BufferedWriter;
+class FileReplacement;
 
 // The sheet loaded at start-up, when the sheets file has it.
 constexpr std::string_view DEFAULT_SHEET_NAME = "*default*";
@@ -21,6 +23,9 @@ constexpr std::string_view CORRUPT_SHEET = "Corrupt sheet (cleared)";
 
 // The sheets file of the database with that base name: "<base>.rs".
 std::string sheets_file_name(const std::string& base_name);
+// How long a rewrite waits for another process's rewrite of the same sheets
+// file to end before it gives up.
+constexpr std::chrono::milliseconds SHEETS_LOCK_WAIT{5000};
 
 // Every operation reports its outcome and message as a value; nothing here
 // draws or waits for a key.
@@ -36,6 +41,14 @@ class SheetStore {
   // The file the stored sheets are read from: the sheets file, or the work
   // file when only that one is there.
   const std::string& stored_file_name() const;
+  // The sheets file's name with ".lock" appended: every rewrite holds the
+  // lock on it from reading the previous file to the last rename, so that
+  // the rewrites of two processes on one database follow each other.
+  const std::string& lock_file_name() const { return lock_file_; }
+  // The sheets file's name with ".unsaved" appended: where the unsaved
+  // changes of a sheet are kept when the program is ended by a signal, in
+  // the sheets file's format, until the next start brings them back.
+  const std::string& unsaved_file_name() const { return unsaved_file_; }
 
   // Fills the sheet list from the marker lines of the sheets file, in file
   // order. A missing file gives an empty list. Names longer than
@@ -53,11 +66,27 @@ class SheetStore {
   // Writes a new sheets file without the blocks of that name.
   //
   // Both keep the lines in front of the first block in front. The new file is
-  // written as new_file_name() and renamed into place once whole; the
-  // previous file is left as the work file. On any failure the previous file
-  // is back under its name (or, should even that rename fail, is the work
-  // file, which is then read in its place) and the outcome is not ok.
+  // made anew as new_file_name() (whatever stood at that name, a link too,
+  // removed first), written whole, forced to the disk, given the previous
+  // file's mode and renamed into place; the previous file is left as the work
+  // file, and the folder is forced to the disk. On any failure, also when the
+  // lock is not had within SHEETS_LOCK_WAIT or the previous file does not read
+  // to its end, the previous file is back under its name (or, should even
+  // that rename fail, is the work file, which is then read in its place) and
+  // the outcome is not ok.
   StoreOutcome drop_sheet(std::string_view name);
+
+  // Keeps the current sheet, changes and all, as the first block of a new
+  // unsaved file; the blocks of other names that one held follow. The file
+  // is written anew beside its name and renamed into place, under the lock.
+  StoreOutcome keep_unsaved();
+  // Stores every sheet of the unsaved file in the sheets file under the name
+  // recovered_name() gives, the first such block first, then removes the
+  // unsaved file; all under the lock, so that a process keeping its changes
+  // meanwhile waits. Ok without a message when there is no unsaved file, ok
+  // with "Unsaved changes recovered -- see Load sheet" when sheets were
+  // brought back. On a failure the unsaved file stays for the next start.
+  StoreOutcome bring_back_unsaved();
 
   // Replaces the current sheet by the first block of that name. Every load
   // starts from an empty sheet, and ends unmodified; a sheet whose lines do
@@ -76,13 +105,13 @@ class SheetStore {
   // Writes a new sheets file that holds `first_block` (none when empty) and
   // every block not named `left_out`, and puts it in place.
   StoreOutcome rewrite(std::string_view left_out, std::string_view first_block);
+  // The same, for a caller that holds the lock.
+  StoreOutcome rewrite_locked(std::string_view left_out, std::string_view first_block);
   // Copies the previous file into the new one, `first_block` after the lines
   // in front of its blocks; false when the previous file did not read to its end.
   bool copy_blocks(File& from, BufferedWriter& to, std::string_view left_out, std::string_view first_block);
   // Makes the new file the sheets file and the previous one the work file.
-  bool put_in_place(const Previous& previous);
-  // Ends a failed rewrite: the new file goes.
-  StoreOutcome discard_new_file(File& new_file);
+  bool put_in_place(const Previous& previous, FileReplacement& replacement);
 
   Files& files_;
   Sheet& sheet_;
@@ -90,6 +119,13 @@ class SheetStore {
   std::string sheets_file_;
   std::string work_file_;
   std::string new_file_;
+  std::string lock_file_;
+  std::string unsaved_file_;
 };
+
+// The name a sheet brought back from the unsaved file is stored under: its
+// own with " (recovered)" appended, the own name cut (never inside a UTF-8
+// character) so that the whole is at most SHEET_NAME_LONGEST bytes and listed.
+std::string recovered_name(std::string_view name);
 
 }  // namespace mivo

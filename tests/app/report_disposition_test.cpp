@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
+#include <filesystem>
+
 #include "support/program.h"
 
 namespace mivo {
@@ -52,6 +55,20 @@ TEST(ReportDispositionTest, PrintRunsThePrinterAndFailuresAreReported) {
   ASSERT_EQ(p.platform.runs.size(), 1u);
   EXPECT_EQ(p.platform.runs[0].path, "/opt/print");
   EXPECT_EQ(message_on(p.term.snapshot(0)), "Command failed -- check config");
+}
+
+// A signal that ends mivo_rg while the viewer runs ends the viewer too; the
+// program then ends without reporting the viewer's end as a failure.
+TEST(ReportDispositionTest, AViewerEndedByASignalIsNotReportedAsFailed) {
+  Program p;
+  p.write_sheets(NAMES_SHEET);
+  p.platform.run_result = -1;  // as for a viewer that was ended
+  p.term.push_keys("<Esc>pv");
+  p.term.push_signal(SIGTERM);
+  App app(p.term, p.platform);
+  EXPECT_EQ(app.run({p.base, p.config}), 128 + SIGTERM);
+  ASSERT_EQ(p.term.snapshot_count(), 1u);
+  EXPECT_EQ(message_on(p.term.snapshot(0)), "");
 }
 
 TEST(ReportDispositionTest, ACommandInterpreterGetsBackslashes) {
@@ -122,13 +139,19 @@ TEST(ReportDispositionTest, SaveToFileNamesTheCopyWithTheReportSuffix) {
   } cases[] = {
       {"monthly", "monthly.rpt"},
       {"monthly.txt", "monthly.rpt"},
-      {"archive.old/monthly", "archive.rpt"},
+      {"monthly.txt.old", "monthly.rpt"},
+      // A "." counts in the last part of the path only.
+      {"archive.old/monthly", "archive.old/monthly.rpt"},
+      {"archive.old/monthly.txt", "archive.old/monthly.rpt"},
+      {"./june", "june.rpt"},
       {"db", ""},      // db.rpt is the report itself
       {"db.rpt", ""},  // the name unchanged
   };
   for (const auto& c : cases) {
     Program p;
     p.write_sheets(NAMES_SHEET);
+    std::filesystem::create_directory(p.dir.file("archive.old"));
+    test::write_file(p.dir.file("archive.rpt"), "unrelated");
     std::string folder = p.dir.path().string() + "/";
     EXPECT_EQ(p.run("<Esc>ps<Snap><C-u>" + folder + c.typed + "<Enter><Esc>q"), 0) << c.typed;
     if (c.target.empty()) {
@@ -137,6 +160,7 @@ TEST(ReportDispositionTest, SaveToFileNamesTheCopyWithTheReportSuffix) {
       EXPECT_EQ(read_file(folder + c.target), NAMES_REPORT) << c.typed;
       EXPECT_FALSE(test::file_exists(p.base + ".rpt")) << c.typed;
     }
+    EXPECT_EQ(read_file(p.dir.file("archive.rpt")), "unrelated") << c.typed;
   }
   Program p;
   p.write_sheets(NAMES_SHEET);
@@ -161,6 +185,35 @@ TEST(ReportDispositionTest, SaveToFileReplacesAnExistingFileAndReportsFailure) {
   EXPECT_EQ(q.run("<Esc>ps<C-u>" + q.dir.file("missing/x") + "<Enter><Snap><Esc>q"), 0);
   EXPECT_EQ(message_on(q.term.snapshot(0)), "Failed to save file");
   EXPECT_TRUE(test::file_exists(q.base + ".rpt"));
+}
+
+// Onto another filesystem, where no rename reaches: the report is copied
+// over the earlier file there, and only then leaves its own name. Where the
+// copy cannot be made, both stay as they were.
+TEST(ReportDispositionTest, SaveToFileOntoAnotherFilesystemCopiesOverTheTarget) {
+  test::FolderElsewhere elsewhere;
+  if (elsewhere.path().empty()) GTEST_SKIP() << "no second filesystem at /dev/shm";
+  const std::string target = elsewhere.path() + "/monthly.rpt";
+  test::write_file(target, "previous");
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  Program p;
+  p.write_sheets(NAMES_SHEET);
+  EXPECT_EQ(p.run("<Esc>ps<C-u>" + elsewhere.path() + "/monthly<Enter><Snap><Esc>q"), 0);
+  EXPECT_EQ(message_on(p.term.snapshot(0)), "");
+  EXPECT_EQ(read_file(target), NAMES_REPORT);
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_FALSE(test::file_exists(p.base + ".rpt"));
+
+  // A folder stands at the target's name there.
+  std::filesystem::create_directory(elsewhere.path() + "/taken.rpt");
+  Program q;
+  q.write_sheets(NAMES_SHEET);
+  EXPECT_EQ(q.run("<Esc>ps<C-u>" + elsewhere.path() + "/taken<Enter><Snap><Esc>q"), 0);
+  EXPECT_EQ(message_on(q.term.snapshot(0)), "Failed to save file");
+  EXPECT_EQ(read_file(q.base + ".rpt"), NAMES_REPORT);
+  EXPECT_TRUE(std::filesystem::is_directory(elsewhere.path() + "/taken.rpt"));
 }
 
 TEST(ReportDispositionTest, NarrowSheetsOpenNoFilePrompt) {

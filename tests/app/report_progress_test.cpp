@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
+#include "support/fake_platform.h"
 #include "support/memory_terminal.h"
 
 namespace mivo {
@@ -25,7 +27,8 @@ struct ProgressBench {
   MemoryTerminal term;
   Settings settings;
   Screen screen{term, settings};
-  ReportProgress progress = hint_line_progress(screen);
+  test::FakePlatform platform;
+  ReportProgress progress = hint_line_progress(screen, platform);
 };
 
 TEST(ReportProgressTest, ProgressShowsTheIndexPositionEvenWithHintsOff) {
@@ -49,6 +52,33 @@ TEST(ReportProgressTest, TheGeneratingHintFollowsShowHints) {
     b.progress(REPORT_STARTED);
     EXPECT_EQ(b.term.row_text(HINT_ROW), c.row) << "show-hints " << c.show_hints;
   }
+}
+
+// The progress reaches the screen as the report starts and then at most every
+// 100 ms, not only when the next key is read.
+TEST(ReportProgressTest, TheScreenIsBroughtUpToDateAtMostEveryHundredMilliseconds) {
+  const struct {
+    int step_ms;    // the clock's advance between two records
+    int refreshes;  // for the start and 20 records
+  } cases[] = {{0, 1}, {10, 3}, {30, 6}, {100, 21}, {250, 21}};
+  for (const auto& c : cases) {
+    ProgressBench b("1");
+    b.platform.clock_step = std::chrono::milliseconds(c.step_ms);
+    b.progress(REPORT_STARTED);
+    for (int position = 1; position <= 20; ++position) b.progress(position);
+    EXPECT_EQ(b.term.refreshes(), c.refreshes) << "a record every " << c.step_ms << " ms";
+  }
+}
+
+// A signal that ends the program, noticed as the screen is brought up to
+// date, ends the report.
+TEST(ReportProgressTest, ASignalEndsTheReportAtTheNextUpdate) {
+  ProgressBench b("1");
+  b.platform.clock_step = std::chrono::milliseconds(50);
+  b.progress(REPORT_STARTED);
+  b.term.push_signal(SIGTERM);
+  b.progress(1);  // 50 ms: not yet
+  EXPECT_THROW(b.progress(2), EndSignal);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/faulty_files.h"
 #include "support/program.h"
 
 namespace mivo {
@@ -79,6 +80,27 @@ TEST(SheetCommandsTest, NewSheetCopiesOrClearsAndIsStoredAtOnce) {
   EXPECT_EQ(cleared.run("<Enter>lab<Enter><Esc>nyfresh<Enter>n<Esc>q"), 0);
   EXPECT_EQ(cleared.sheets(), sheet_block("fresh", DEFAULTS));
   EXPECT_EQ(cleared.work_file(), "");
+}
+
+// The new sheet cannot be stored: its name is not offered for loading or
+// removing, and quitting asks before its changes are lost.
+TEST(SheetCommandsTest, ANewSheetWhoseStoreFailsIsNotListedAndStaysModified) {
+  Program p;
+  p.write_sheets(sheet_block("*default*", DEFAULTS));
+  PosixFiles disk;
+  test::FaultyFiles files(disk);
+  files.only_for(p.base + ".rs+");
+  files.fail(test::FileOp::create, 1);
+  p.platform.use_files(files);
+  EXPECT_EQ(p.run("<Esc>nyfresh<Enter>n<Snap><Esc>r<Snap><Esc><Esc>q<Snap>y"), 0);
+  EXPECT_EQ(message_on(p.term.snapshot(0)), "failed to create sheet file");
+  // The menu of the sheets to remove holds one name.
+  EXPECT_EQ(p.term.snapshot(1).text({2, 5, 4, 20}), "                 |\n"
+                                                    "  *default*      |\n"
+                                                    "                 |\n"
+                                                    "                 |\n");
+  EXPECT_NE(p.term.snapshot(2).text({9, 12, 32, 51}).find("[Y] lose changes"), std::string::npos);
+  EXPECT_EQ(p.sheets(), sheet_block("*default*", DEFAULTS));
 }
 
 TEST(SheetCommandsTest, NewSheetRefusesTakenNamesAndControlCharacters) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
+
 #include "support/memory_terminal.h"
 #include "support/fake_platform.h"
 #include "support/fixtures.h"
@@ -95,6 +99,45 @@ TEST_F(StartupTest, AFatalErrorLeavesTheScreenClearedInGreyOnBlack) {
   EXPECT_EQ(term.attr_at(0, 0), 0x07);
   EXPECT_EQ(term.attr_at(79, 24), 0x07);
   EXPECT_EQ(term.releases(), 1);
+}
+
+// Files that throw, as the library does when memory runs out, once the
+// sheets file is opened.
+class ThrowingFiles : public PosixFiles {
+ public:
+  explicit ThrowingFiles(std::function<void()> raise) : raise_(std::move(raise)) {}
+  std::unique_ptr<File> open_read(const std::string& path) override {
+    if (path.ends_with(".rs")) raise_();
+    return PosixFiles::open_read(path);
+  }
+
+ private:
+  std::function<void()> raise_;
+};
+
+// Whatever is thrown, the terminal is given back cleared in grey on black
+// and the program ends with a message and exit code 1.
+TEST_F(StartupTest, AnExceptionOfAnyKindGivesTheTerminalBackAndEndsWithAMessage) {
+  const struct {
+    const char* what;
+    std::function<void()> raise;
+    std::string message;
+  } cases[] = {
+      {"memory ran out", [] { throw std::bad_alloc(); }, "out of memory"},
+      {"a library failure", [] { throw std::length_error("basic_string::append"); }, "basic_string::append"},
+      {"something else", [] { throw 42; }, "unexpected failure"},
+  };
+  for (const auto& c : cases) {
+    MemoryTerminal fresh;
+    FakePlatform platform;
+    ThrowingFiles files(c.raise);
+    platform.use_files(files);
+    App app(fresh, platform);
+    EXPECT_EQ(app.run({base, config}), 1) << c.what;
+    EXPECT_EQ(platform.error_output, "MIVO_RG: " + c.message + "\r\n") << c.what;
+    EXPECT_EQ(fresh.releases(), 1) << c.what;
+    EXPECT_EQ(fresh.attr_at(40, 12), 0x07) << c.what;
+  }
 }
 
 TEST_F(StartupTest, ATerminalThatCannotStartEndsAtOnce) {

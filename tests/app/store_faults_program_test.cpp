@@ -123,7 +123,10 @@ TEST(StoreFaultsProgramTest, TheProcessEndingAnywhereLosesNoSheetForTheNextStart
     ending.only_for(p.base + ".rs");
     ending.end_process_after(k);
     Session r;
-    EXPECT_THROW(run(p, ending, SESSION, r), test::ProcessEnded) << where;
+    // The program takes the end for a failure it did not foresee.
+    run(p, ending, SESSION, r);
+    EXPECT_TRUE(ending.process_ended()) << where;
+    EXPECT_EQ(r.code, 1) << where;
     // The next start, and one after a save on it, find every sheet.
     Start s = next_start(p);
     EXPECT_EQ(s.listed, ALL) << where;

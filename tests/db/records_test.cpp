@@ -221,25 +221,26 @@ TEST(RecordAccess, ShortReadsGiveTheSameWalk) {
   }
 }
 
-TEST(RecordAccess, AFailingReadEndsTheWalkWhereItFails) {
+// A read that fails ends the walk with a broken entry, also where it falls
+// between two entries: it is never taken for the end of the index.
+TEST(RecordAccess, AFailingReadEndsTheWalkWithABrokenEntryWhereItFails) {
   std::vector<std::uint16_t> numbers = numbers_for(2 * INDEX_BUFFER_ENTRIES);
   const long buffer_bytes = 32 * static_cast<long>(INDEX_BUFFER_ENTRIES);
   const struct {
     long fail_after;
     std::size_t entries;
-    bool broken;
   } cases[] = {
-      {0, 0, false},
-      {32 * 10, 10, false},
-      {32 * 10 + 5, 10, true},
-      {buffer_bytes, INDEX_BUFFER_ENTRIES, false},
-      {buffer_bytes + 31, INDEX_BUFFER_ENTRIES, true},
+      {0, 0},
+      {32 * 10, 10},
+      {32 * 10 + 5, 10},
+      {buffer_bytes, INDEX_BUFFER_ENTRIES},
+      {buffer_bytes + 31, INDEX_BUFFER_ENTRIES},
   };
   for (const auto& c : cases) {
     RecordAccess records;
     records.attach(nullptr, std::make_unique<ChoppyIndex>(index_bytes(numbers), 4096, c.fail_after));
     std::vector<std::uint16_t> readable(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(c.entries));
-    EXPECT_EQ(walk(records), expected_walk(readable, c.broken ? 1 : 0)) << "failing after " << c.fail_after << " bytes";
+    EXPECT_EQ(walk(records), expected_walk(readable, 1)) << "failing after " << c.fail_after << " bytes";
   }
 }
 

@@ -84,6 +84,22 @@ void quit(PtyProgram& program) {
   EXPECT_EQ(end.status, 0);
 }
 
+// The progress of a report reaches the terminal while the report is written,
+// not only once a key is read after it.
+TEST(ScreenUpdatesE2E, AReportsProgressReachesTheTerminalWhileItIsWritten) {
+  Demo demo;
+  PtyProgram program;
+  start(program, demo, "xterm-256color");
+  press(program, "\x1b");
+  program.send("p");
+  ASSERT_TRUE(program.read_until([](const TerminalModel& m) { return shows(m, HINT_ROW, "Report complete"); },
+                                 PATIENCE))
+      << program.model().text();
+  EXPECT_NE(program.take_output().find("Generating"), std::string::npos);
+  press(program, "f");
+  quit(program);
+}
+
 TEST(ScreenUpdatesE2E, EveryCellKeepsItsColourThroughMovesTheMenuAndARepaint) {
   for (const std::string term : {"xterm-256color", "tmux-256color"}) {
     Demo demo;

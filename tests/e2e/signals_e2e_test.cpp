@@ -171,6 +171,43 @@ TEST_P(EndingSignalE2E, GivesTheTerminalBackAndEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalE2E, ::testing::ValuesIn(ENDING_SIGNALS), case_name);
 
+// A sheet changed and not saved when a signal ends the program is kept in
+// the unsaved file, and the next start offers it as a sheet of its own.
+TEST(UnsavedChangesE2E, ASignalKeepsTheChangesAndTheNextStartBringsThemBack) {
+  for (const EndingCase& c : {EndingCase{SIGHUP, "SIGHUP"}, EndingCase{SIGTERM, "SIGTERM"}}) {
+    SCOPED_TRACE(c.name);
+    DemoFolder demo;
+    const std::string stored = test::read_file(demo.file("demo.rs"));
+    pid_t pid = 0;
+    {
+      TmuxSession tmux;
+      pid = start_on_demo(demo, tmux);
+      ASSERT_GT(pid, 0);
+      // A literal on the sheet's empty line 4.
+      ASSERT_TRUE(keys_then(tmux, {"Down", "Down", "Down", "Down", "Enter"}, "Text literal"));
+      tmux.send_keys({"l"});
+      tmux.send_text("unsaved words");
+      ASSERT_TRUE(keys_then(tmux, {"Enter"}, "unsaved words"));
+      ASSERT_EQ(::kill(pid, c.signal), 0);
+      EXPECT_EQ(demo.exit_status(), std::to_string(128 + c.signal) + "\n");
+      EXPECT_EQ(demo.errors(), std::string("MIVO_RG: ended by ") + c.name +
+                                   "\r\nMIVO_RG: unsaved changes kept in demo.rs.unsaved\r\n");
+      expect_terminal_given_back(tmux);
+    }
+    EXPECT_EQ(test::read_file(demo.file("demo.rs")), stored);
+    EXPECT_NE(test::read_file(demo.file("demo.rs.unsaved")).find("unsaved words"), std::string::npos);
+
+    std::filesystem::remove(demo.file("rc"));
+    TmuxSession again;
+    demo.start(again);
+    ASSERT_TRUE(again.wait_for_text("Unsaved changes recovered -- see Load sheet")) << again.last_capture();
+    ASSERT_TRUE(keys_then(again, {"Escape", "l"}, "*default* (recovered)"));
+    ASSERT_TRUE(keys_then(again, {"Enter"}, "unsaved words"));
+    EXPECT_FALSE(std::filesystem::exists(demo.file("demo.rs.unsaved")));
+    demo.quit(again);
+  }
+}
+
 // Makes the demo's viewer a script with this body, which first writes its
 // process id to "viewer.pid".
 void use_viewer(const DemoFolder& demo, const std::string& body) {

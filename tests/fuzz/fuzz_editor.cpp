@@ -126,15 +126,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 3; i < size; ++i) term.push_key(key_of(data[i]));
   test::FakePlatform platform;
   platform.use_files(faulty);
-  try {
-    App app(term, platform);
-    app.run({"db", "db.cfg"});
-  } catch (const std::runtime_error& e) {
-    fuzz::require(std::string_view(e.what()).starts_with(OUT_OF_KEYS), e.what());
-  }
+  App app(term, platform);
+  app.run({"db", "db.cfg"});
+  // The keys running out ends the program as any unforeseen failure would.
+  const bool out_of_keys = platform.error_output.starts_with("MIVO_RG: " + std::string(OUT_OF_KEYS));
   fuzz::require(term.offscreen_writes() == 0, "something was drawn off the screen");
   // A failing read of the configuration or the database ends the start, as it should.
-  fuzz::require(fault > 0 || platform.error_output.empty(), "the program ended with an error");
+  fuzz::require(fault > 0 || out_of_keys || platform.error_output.empty(), "the program ended with an error");
 
   std::optional<std::string> after = files.get("db.rs");
   const bool recoverable = after.has_value() || files.get("db.rs-").has_value();

@@ -27,6 +27,7 @@ namespace mivo {
 namespace {
 
 using test::read_file;
+using test::FolderElsewhere;
 using test::TempDir;
 using test::write_file;
 
@@ -343,30 +344,6 @@ TEST(PosixFiles, ALockFileIsNeverALinkNorASpecialFile) {
   EXPECT_FALSE(test::file_exists(dir.file("elsewhere"))) << "nothing made through the link";
 }
 
-// A scratch folder on another filesystem than the usual scratch folders, or
-// "" when there is none.
-class FolderElsewhere {
- public:
-  FolderElsewhere() {
-    struct stat here {}, there {};
-    TempDir probe;
-    if (::stat(probe.path().c_str(), &here) != 0 || ::stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev) {
-      return;
-    }
-    char name[] = "/dev/shm/mivo-test-XXXXXX";
-    if (::mkdtemp(name) != nullptr) path_ = name;
-  }
-  ~FolderElsewhere() {
-    if (!path_.empty()) std::filesystem::remove_all(path_);
-  }
-  FolderElsewhere(const FolderElsewhere&) = delete;
-  FolderElsewhere& operator=(const FolderElsewhere&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 TEST(PosixFiles, MoveRenamesOverTheTargetWithoutRemovingItFirst) {
   TempDir dir;
   PosixFiles files;
@@ -431,7 +408,9 @@ TEST(PosixFiles, KindLooksAtThePathItself) {
   PosixFiles files;
   EXPECT_EQ(files.kind(dir.file("file")), FileKind::regular);
   EXPECT_EQ(files.kind(dir.file("folder")), FileKind::directory);
+  EXPECT_EQ(files.failure(), "Is a directory");
   EXPECT_EQ(files.kind(dir.file("link")), FileKind::other);
+  EXPECT_EQ(files.failure(), "Not a regular file");
   EXPECT_EQ(files.kind(dir.file("fifo")), FileKind::other);
   EXPECT_EQ(files.kind(dir.file("missing")), FileKind::none);
   EXPECT_EQ(files.kind(dir.file("file/below")), FileKind::none);

@@ -2,14 +2,17 @@
 #include "report/report_generator.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "config/settings.h"
+#include "support/faulty_files.h"
 #include "support/fixtures.h"
 
 namespace mivo {
@@ -420,6 +423,65 @@ TEST(ReportGenerator, ABrokenIndexEntryIsAnIndexReadError) {
     EXPECT_EQ(b.report(), c.expected) << c.name;
     EXPECT_EQ(b.message(), "Index read error") << c.name;
   }
+}
+
+// A read of the index that fails, at the start or between two entries, is
+// never the end of the index.
+TEST(ReportGenerator, AnIndexThatCannotBeReadIsAnIndexReadError) {
+  for (int failing_read : {1, 2}) {
+    Bench b;
+    b.open({.records = PEOPLE});
+    test::FaultyFiles faulty(b.posix);
+    faulty.fail(test::FileOp::read, failing_read);
+    b.records.attach(b.posix.open_read(b.base + ".db"), faulty.open_read(b.base + ".x"));
+    b.place({lit(0, 0, "Hello")});
+    EXPECT_EQ(b.generate(), Outcome::failed) << "read no. " << failing_read;
+    EXPECT_EQ(b.message(), "Index read error");
+  }
+}
+
+// What stands at the report's name is replaced by the new report, never
+// written through or waited for; an earlier report's mode stays.
+TEST(ReportGenerator, WhatStandsAtTheReportsNameIsReplacedAndNeverWrittenThrough) {
+  enum class Planted { link, fifo, report };
+  const struct {
+    const char* what;
+    Planted planted;
+  } cases[] = {{"a link", Planted::link}, {"a FIFO", Planted::fifo}, {"an earlier report", Planted::report}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bench b;
+    b.open({.records = PEOPLE});
+    b.place({lit(0, 0, "Hello")});
+    const std::string name = b.base + ".rpt";
+    const std::string victim = b.dir.file("victim");
+    write_file(victim, "not to be touched");
+    switch (c.planted) {
+      case Planted::link: std::filesystem::create_symlink(victim, name); break;
+      case Planted::fifo: ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); break;
+      case Planted::report:
+        write_file(name, "old");
+        ASSERT_EQ(::chmod(name.c_str(), 0600), 0);
+        break;
+    }
+    ASSERT_EQ(b.generate(), Outcome::complete) << b.message();
+    struct stat st {};
+    ASSERT_EQ(::lstat(name.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    if (c.planted == Planted::report) {
+      EXPECT_EQ(st.st_mode & 07777, 0600u);
+    }
+    EXPECT_EQ(b.report(), "    Hello\r\n    Hello\r\n    Hello\r\n\f");
+    EXPECT_EQ(read_file(victim), "not to be touched");
+    // Nothing is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(b.dir.path()), {}), 5);
+  }
+
+  Bench folder;
+  folder.open({.records = PEOPLE});
+  std::filesystem::create_directory(folder.base + ".rpt");
+  EXPECT_EQ(folder.generate(), Outcome::not_created);
+  EXPECT_EQ(folder.message(), "Cannot open report file");
 }
 
 TEST(ReportGenerator, AReportFileThatCannotBeCreated) {

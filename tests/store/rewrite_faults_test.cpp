@@ -55,11 +55,13 @@ bool must_report(const StoreWorld& w, const Scenario& s, FileOp op) {
   const std::string& path = w.files.failed_path();
   const std::string& new_file = w.store.new_file_name();
   switch (op) {
-    case FileOp::read: return true;
+    case FileOp::read:
+    case FileOp::lock: return true;
     case FileOp::create:
     case FileOp::write:
     case FileOp::sync:
-    case FileOp::close: return path == new_file;
+    case FileOp::close:
+    case FileOp::copy_mode: return path == new_file;
     case FileOp::open_read: return path == w.sheets_file;
     case FileOp::rename: return path == new_file || (s.with_file && path == w.sheets_file);
     default: return false;
@@ -77,8 +79,9 @@ TEST(RewriteFaultsTest, EveryFailedFileOperationLeavesThePreviousFileOrAWholeNew
       {"drop from a file", true, true},
       {"store without a file", false, false},
   };
-  const std::vector<FileOp> ops = {FileOp::open_read, FileOp::create, FileOp::remove, FileOp::rename,
-                                   FileOp::read,      FileOp::write,  FileOp::sync,   FileOp::close};
+  const std::vector<FileOp> ops = {FileOp::open_read, FileOp::create,    FileOp::remove,      FileOp::rename,
+                                   FileOp::read,      FileOp::write,     FileOp::sync,        FileOp::close,
+                                   FileOp::lock,      FileOp::copy_mode, FileOp::sync_folder};
   std::set<FileOp> exercised;
   for (const Scenario& s : scenarios) {
     StoreWorld clean;

@@ -114,7 +114,8 @@ TEST(SheetLoadTest, ANameNotInTheFileOrAMissingFileLeavesAnEmptySheetUnderTheOld
   EXPECT_EQ(w.sheet.name, "Mine");
   expect_empty(w);
 
-  write_file(w.sheets_file, sheet_block("absent", {4, 72, 0, 60, 0}) + "\x01" "Absent");
+  // Names that differ in letter case or a blank only.
+  write_file(w.sheets_file, sheet_block("absent", {4, 72, 0, 60, 0}) + sheet_block("Absent ", {4, 72, 0, 60, 0}));
   dirty(w);
   w.load("Absent");
   EXPECT_EQ(w.message(), "OOPS! Sheet not available");
@@ -179,7 +180,7 @@ TEST(SheetLoadTest, RunningOutOfFieldRecordsCountsAsCorrupt) {
   expect_empty(w);
 }
 
-TEST(SheetLoadTest, ALiteralWhoseTextFindsNoRoomStaysWithoutTextAndLength) {
+TEST(SheetLoadTest, ALiteralWhoseTextFindsNoRoomStaysWithoutTextButKeepsItsLength) {
   // Fields with 12-character texts cost 32 bytes each; after as many as fit,
   // one more field record fits but not its text.
   constexpr std::size_t EACH = FieldPool::FIELD_COST + FieldPool::text_cost(12);
@@ -200,7 +201,7 @@ TEST(SheetLoadTest, ALiteralWhoseTextFindsNoRoomStaysWithoutTextAndLength) {
   ASSERT_EQ(fields.size(), FIT + 1);
   const SheetField& last = *w.sheet.line_list(static_cast<int>(FIT / 6));  // the front of the last line
   EXPECT_EQ(last.text, nullptr);
-  EXPECT_EQ(last.length, 0);
+  EXPECT_EQ(last.length, 12);
   EXPECT_EQ(fields.front(), "60 0 0 12 24 [twelve chars]");
   EXPECT_FALSE(w.sheet.modified);
 }

@@ -105,15 +105,46 @@ TEST(SheetsFileTest, CrLfBlocksAreCopiedUntouchedExceptTheirMarkers) {
             "\x01" "Alpha\n4 72 0 60 0\r\n1 0 0 3 24 [abc]\r\n");
 }
 
-TEST(SheetsFileTest, ALastLineWithoutLineEndIsNeitherReadNorCarriedOver) {
-  StoreWorld w;
-  write_file(w.sheets_file, "\x01" "A\n4 72 0 60 0\n2 3 0 1 24 [x]\n\x01Tail");
-  w.scan();
-  EXPECT_EQ(listed(w.list), (std::vector<std::string>{"A"}));
+// A file last written by an editor that leaves the last line unended: that
+// line is read like the others (a marker, a settings line or a field), and
+// the next store writes it with its line end.
+TEST(SheetsFileTest, ALastLineWithoutLineEndIsReadAndEndedByTheNextStore) {
+  const std::string a = "\x01" "A\n4 72 0 60 0\n2 3 0 1 24 [x]\n";
+  struct Case {
+    const char* what;
+    std::string tail;     // the last block, its last line unended
+    bool loads;           // "Tail" has a settings line
+    const char* literal;  // the text of its field on line 0, or nullptr for none
+  };
+  const std::vector<Case> cases = {
+      {"a field line", "\x01" "Tail\n1 2 3 4 5\n0 0 0 5 24 [hello]", true, "hello"},
+      {"a settings line", "\x01" "Tail\n1 2 3 4 5", true, nullptr},
+      {"a marker line", "\x01" "Tail", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoreWorld w;
+    write_file(w.sheets_file, a + c.tail);
+    w.scan();
+    EXPECT_EQ(listed(w.list), (std::vector<std::string>{"A", "Tail"}));
 
-  w.sheet.name = "Cur";
-  ASSERT_TRUE(w.store_current().ok);
-  EXPECT_EQ(w.sheets_bytes(), "\x01" "Cur\n4 72 0 60 0\n" "\x01" "A\n4 72 0 60 0\n2 3 0 1 24 [x]\n");
+    w.load("Tail");
+    EXPECT_EQ(w.message(), c.loads ? "(none)" : "Corrupt sheet (cleared)");
+    EXPECT_EQ(w.sheet.settings.indent, c.loads ? 1 : 4);
+    const SheetField* field = w.sheet.line_list(0);
+    if (c.literal == nullptr) {
+      EXPECT_EQ(field, nullptr);
+    } else {
+      ASSERT_NE(field, nullptr);
+      EXPECT_STREQ(field->text, c.literal);
+      EXPECT_EQ(field->length, 5);
+    }
+
+    w.sheet.start_empty_sheet();
+    w.sheet.name = "Cur";
+    ASSERT_TRUE(w.store_current().ok);
+    EXPECT_EQ(w.sheets_bytes(), std::string("\x01" "Cur\n4 72 0 60 0\n") + a + c.tail + "\n");
+  }
 }
 
 TEST(SheetsFileTest, TwoBlocksOfOneNameAreBothListedAndBothDroppedByAStore) {

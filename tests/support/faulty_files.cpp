@@ -48,6 +48,8 @@ const char* file_op_name(FileOp op) {
     case FileOp::close: return "close";
     case FileOp::copy_mode: return "copy_mode";
     case FileOp::sync_folder: return "sync_folder";
+    case FileOp::lock: return "lock";
+    case FileOp::move: return "move";
     case FileOp::count: break;
   }
   return "?";
@@ -94,6 +96,14 @@ bool FaultyFiles::copy_mode(const std::string& model, const std::string& path) {
 
 bool FaultyFiles::sync_folder(const std::string& path) {
   return !fails_now(FileOp::sync_folder, path) && real_.sync_folder(path);
+}
+
+std::unique_ptr<FileLock> FaultyFiles::lock(const std::string& path, std::chrono::milliseconds wait) {
+  return fails_now(FileOp::lock, path) ? nullptr : real_.lock(path, wait);
+}
+
+bool FaultyFiles::move(const std::string& from, const std::string& to) {
+  return !fails_now(FileOp::move, from) && real_.move(from, to);
 }
 
 bool FaultyFiles::remove(const std::string& path) { return !fails_now(FileOp::remove, path) && real_.remove(path); }

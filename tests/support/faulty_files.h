@@ -10,7 +10,9 @@
 
 namespace mivo::test {
 
-enum class FileOp { open_read, create, remove, rename, read, write, sync, close, copy_mode, sync_folder, count };
+enum class FileOp {
+  open_read, create, remove, rename, read, write, sync, close, copy_mode, sync_folder, lock, move, count
+};
 
 // Thrown by FaultyFiles in place of a file operation to stand for the process
 // ending there: what the operations before it did is on the disk, nothing after.
@@ -37,6 +39,8 @@ class FaultyFiles : public Files {
   // stack unwinds, does nothing and fails. A negative count never ends
   // anything.
   void end_process_after(int calls) { end_after_ = calls; }
+  // True once ProcessEnded was thrown.
+  bool process_ended() const { return ended_; }
   // How many operations of any kind were made so far.
   int total_calls() const { return total_calls_; }
   // How many calls of the operation were made so far.
@@ -54,6 +58,10 @@ class FaultyFiles : public Files {
   std::unique_ptr<File> create_new(const std::string& path) override;
   bool copy_mode(const std::string& model, const std::string& path) override;
   bool sync_folder(const std::string& path) override;
+  // A failed lock is one not had in time; a failed move leaves both files
+  // as they were. For move, the path is the old name.
+  std::unique_ptr<FileLock> lock(const std::string& path, std::chrono::milliseconds wait) override;
+  bool move(const std::string& from, const std::string& to) override;
   // Counted and failed as an open_read.
   // Ask the real files; never fail and are not counted.
   bool exists(const std::string& path) override { return real_.exists(path); }

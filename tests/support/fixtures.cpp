@@ -1,6 +1,7 @@
 // File fixtures.
 #include "support/fixtures.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -29,6 +30,20 @@ TempDir::~TempDir() {
   }
   std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
   std::filesystem::remove_all(path_, ec);
+}
+
+FolderElsewhere::FolderElsewhere() {
+  struct stat here {}, there {};
+  TempDir probe;
+  if (::stat(probe.path().c_str(), &here) != 0 || ::stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev) {
+    return;
+  }
+  char name[] = "/dev/shm/mivo-test-XXXXXX";
+  if (::mkdtemp(name) != nullptr) path_ = name;
+}
+
+FolderElsewhere::~FolderElsewhere() {
+  if (!path_.empty()) std::filesystem::remove_all(path_);
 }
 
 void write_file(const std::string& path, const std::string& bytes) {

@@ -24,6 +24,20 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// A scratch folder on another filesystem than TempDir's (in /dev/shm), removed
+// with everything in it when the object goes; its path is "" when there is none.
+class FolderElsewhere {
+ public:
+  FolderElsewhere();
+  ~FolderElsewhere();
+  FolderElsewhere(const FolderElsewhere&) = delete;
+  FolderElsewhere& operator=(const FolderElsewhere&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 void write_file(const std::string& path, const std::string& bytes);
 std::string read_file(const std::string& path);
 bool file_exists(const std::string& path);

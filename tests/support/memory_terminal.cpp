@@ -24,6 +24,24 @@ void MemoryTerminal::push_keys(std::string_view script) {
 
 void MemoryTerminal::push_key(int code) { keys_.push_back(code); }
 
+void MemoryTerminal::push_signal(int signal) { keys_.push_back(SIGNAL_BELOW - signal); }
+
+void MemoryTerminal::push_terminal_lost() { keys_.push_back(LOST); }
+
+void MemoryTerminal::raise_queued_signal() {
+  if (keys_.empty() || keys_.front() > SIGNAL_BELOW) return;
+  int signal = SIGNAL_BELOW - keys_.front();
+  keys_.pop_front();
+  events_.push_back("signal " + std::to_string(signal));
+  snapshots_.push_back(grid_);
+  throw EndSignal{signal};
+}
+
+void MemoryTerminal::refresh() {
+  ++refreshes_;
+  raise_queued_signal();
+}
+
 bool MemoryTerminal::init() {
   if (init_fails_) return false;
   initialised_ = true;
@@ -71,6 +89,8 @@ int MemoryTerminal::read_key() {
     snapshots_.push_back(grid_);
     keys_.pop_front();
   }
+  raise_queued_signal();
+  if (!keys_.empty() && keys_.front() == LOST) throw TerminalLost();
   if (keys_.empty()) {
     throw std::runtime_error("MemoryTerminal: the program waits for a key but no scripted key is left\n" +
                              dump());

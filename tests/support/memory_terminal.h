@@ -62,6 +62,13 @@ class MemoryTerminal : public Terminal {
   // after it, so a test can look at a dialog while it is open.
   void push_keys(std::string_view script);
   void push_key(int code);
+  // A signal that ends the program (SIGTERM, SIGHUP, ...) arriving at this
+  // place of the key queue: the read_key or refresh that comes to it throws
+  // EndSignal, as the real terminal does, and takes a snapshot of the screen
+  // as the program left it.
+  void push_signal(int signal);
+  // The keyboard gone for good at this place: read_key throws TerminalLost.
+  void push_terminal_lost();
   std::size_t keys_left() const { return keys_.size(); }
   // Makes init() fail, as with no usable terminal.
   void fail_init() { init_fails_ = true; }
@@ -79,6 +86,8 @@ class MemoryTerminal : public Terminal {
   // Throws std::runtime_error when no scripted key is left, so that a loop
   // waiting for a key the test did not give fails instead of hanging.
   int read_key() override;
+  // Counts, and throws EndSignal when a signal is next in the key queue.
+  void refresh() override;
   void suspend() override;
   void resume() override;
 
@@ -106,10 +115,16 @@ class MemoryTerminal : public Terminal {
   // Calls of read_key, suspend and resume, in order, for tests of hand-overs.
   const std::vector<std::string>& events() const { return events_; }
   bool initialised() const { return initialised_; }
+  int refreshes() const { return refreshes_; }
   int releases() const { return releases_; }
 
  private:
   static constexpr int SNAPSHOT = -1;  // the marker in the key queue
+  static constexpr int LOST = -2;      // the terminal's end in the key queue
+  // A signal s in the key queue is SIGNAL_BELOW - s.
+  static constexpr int SIGNAL_BELOW = -100;
+  // Throws EndSignal when the front of the key queue is a signal, after a snapshot.
+  void raise_queued_signal();
 
   ScreenGrid grid_;
   std::vector<ScreenGrid> snapshots_;
@@ -121,6 +136,7 @@ class MemoryTerminal : public Terminal {
   bool init_fails_ = false;
   bool initialised_ = false;
   int releases_ = 0;
+  int refreshes_ = 0;
   std::vector<std::string> events_;
 };
 

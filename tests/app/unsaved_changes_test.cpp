@@ -1,0 +1,105 @@
+// Tests that a signal ending the program keeps the current sheet's unsaved
+// changes, and that the next start brings them back as a sheet to load.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "support/program.h"
+
+namespace mivo {
+namespace {
+
+using test::message_on;
+using test::Program;
+using test::read_file;
+using test::sheet_block;
+
+const std::vector<int> DEFAULTS = {4, 72, 0, 60, 0};
+const std::string STORED = sheet_block("*default*", DEFAULTS, {{0, 0, 0, 3, 24, "old"}});
+// A literal "new" at column 1 of line 1.
+const std::string EDIT = "<Down><Right><Enter>lnew<Enter>";
+const std::string EDITED = sheet_block("*default*", DEFAULTS, {{0, 0, 0, 3, 24, "old"}, {1, 1, 0, 3, 24, "new"}});
+
+// Runs the program on the keys, then the signal where the keys end.
+int run_until_signal(Program& p, const std::string& keys, int signal) {
+  p.term.push_keys(keys);
+  p.term.push_signal(signal);
+  App app(p.term, p.platform);
+  return app.run({p.base, p.config});
+}
+
+TEST(UnsavedChangesTest, ASignalKeepsTheChangesAndTheNextStartOffersThemAsASheet) {
+  const struct {
+    const char* what;
+    std::string keys;
+  } cases[] = {
+      {"in the editor", EDIT},
+      {"in the main menu", EDIT + "<Esc>"},
+      {"while a report is written", EDIT + "<Esc>p"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Program p;
+    p.write_sheets(STORED);
+    EXPECT_EQ(run_until_signal(p, c.keys, SIGTERM), 128 + SIGTERM);
+    const std::string unsaved = p.base + ".rs.unsaved";
+    EXPECT_EQ(p.platform.error_output,
+              "MIVO_RG: ended by SIGTERM\r\nMIVO_RG: unsaved changes kept in " + unsaved + "\r\n");
+    EXPECT_EQ(read_file(unsaved), EDITED);
+    EXPECT_EQ(p.sheets(), STORED);
+    EXPECT_EQ(p.term.releases(), 1);
+
+    // The next start says so, lists the sheet and loads it.
+    Program next;
+    next.base = p.base;
+    next.config = p.config;
+    EXPECT_EQ(next.run("<Snap><Esc>l<Snap><Enter><Snap><Esc>q"), 0);
+    EXPECT_EQ(message_on(next.term.snapshot(0)), "Unsaved changes recovered -- see Load sheet");
+    EXPECT_EQ(next.term.snapshot(1).text({3, 4, 9, 30}), "*default* (recovered) |\n"
+                                                         "*default*             |\n");
+    EXPECT_EQ(next.term.snapshot(2).text({1, 3, 0, 30}), "         *default* (recovered) |\n"
+                                                         "    old                        |\n"
+                                                         "     new                       |\n");
+    EXPECT_EQ(next.sheets(),
+              sheet_block("*default* (recovered)", DEFAULTS, {{0, 0, 0, 3, 24, "old"}, {1, 1, 0, 3, 24, "new"}}) + STORED);
+    EXPECT_FALSE(test::file_exists(unsaved));
+  }
+}
+
+// The terminal going away (its window closed) keeps the changes too.
+TEST(UnsavedChangesTest, TheTerminalLostKeepsTheChanges) {
+  Program p;
+  p.write_sheets(STORED);
+  p.term.push_keys(EDIT);
+  p.term.push_terminal_lost();
+  App app(p.term, p.platform);
+  EXPECT_EQ(app.run({p.base, p.config}), 1);
+  EXPECT_EQ(p.platform.error_output,
+            "MIVO_RG: terminal lost\r\nMIVO_RG: unsaved changes kept in " + p.base + ".rs.unsaved\r\n");
+  EXPECT_EQ(read_file(p.base + ".rs.unsaved"), EDITED);
+}
+
+TEST(UnsavedChangesTest, WithoutChangesNothingIsKept) {
+  for (const std::string& keys : {std::string(), EDIT + "<Esc>s"}) {
+    Program p;
+    p.write_sheets(STORED);
+    EXPECT_EQ(run_until_signal(p, keys, SIGHUP), 128 + SIGHUP);
+    EXPECT_EQ(p.platform.error_output, "MIVO_RG: ended by SIGHUP\r\n") << keys;
+    EXPECT_FALSE(test::file_exists(p.base + ".rs.unsaved")) << keys;
+  }
+}
+
+// Changes that cannot be kept are said to be lost, and nothing else changes.
+TEST(UnsavedChangesTest, ChangesThatCannotBeKeptAreSaidToBeLost) {
+  Program p;
+  p.write_sheets(STORED);
+  std::filesystem::create_directory(p.base + ".rs.unsaved+");
+  EXPECT_EQ(run_until_signal(p, EDIT, SIGQUIT), 128 + SIGQUIT);
+  EXPECT_EQ(p.platform.error_output,
+            "MIVO_RG: ended by SIGQUIT\r\nMIVO_RG: unsaved changes lost: failed to create sheet file\r\n");
+  EXPECT_FALSE(test::file_exists(p.base + ".rs.unsaved"));
+  EXPECT_EQ(p.sheets(), STORED);
+}
+
+}  // namespace
+}  // namespace mivo
