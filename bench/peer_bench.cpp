@@ -244,6 +244,7 @@ void report(benchmark::State& state, PeerData& data) {
     const std::string want = test::read_file(data.base + ".rpt");
 
     const std::string ours = data.file("report-mivo.rpt");
+    const std::string ours_out = data.file("report-mivo-stdout.rpt");
     const std::string sqlite_out = data.file("report-sqlite.rpt");
     const std::string recutils_out = data.file("report-recutils.txt");
     const std::string tmpl = data.file("report.tmpl");
@@ -254,9 +255,15 @@ void report(benchmark::State& state, PeerData& data) {
                                          return ms_of([&] { world.generate(data.base); });
                                        }}};
     if (!data.report.empty()) {
+      // Its own job, the report file written beside its name, synced and
+      // renamed into place; and the text on standard output, into a file
+      // opened for it as the peers' is.
       contenders.push_back({"mivo_ms", {ours}, true, {}, [&] {
                               return run_timed({{data.report, "--output", ours, data.base, data.config}},
                                                data.file("report-mivo.out"));
+                            }});
+      contenders.push_back({"mivo_stdout_ms", {ours_out}, true, {}, [&] {
+                              return run_timed({{data.report, "--output", "-", data.base, data.config}}, ours_out);
                             }});
     }
     if (data.tools.has_sqlite()) {
@@ -275,7 +282,10 @@ void report(benchmark::State& state, PeerData& data) {
            }});
     }
     contest(state, contenders);
-    if (!data.report.empty()) note_difference(state, "mivo", want, ours);
+    if (!data.report.empty()) {
+      note_difference(state, "mivo", want, ours);
+      note_difference(state, "mivo_stdout", want, ours_out);
+    }
     if (data.tools.has_sqlite()) note_difference(state, "sqlite3", want, sqlite_out);
     if (data.tools.has_recutils()) note_difference(state, "recutils", want, recutils_out);
     state.counters["report_bytes"] = static_cast<double>(want.size());

@@ -99,22 +99,24 @@ Table peers_table(const KeepingReporter& r, const BenchContext& context) {
 
   const std::string report = "peers/report";
   if (r.find(report) != nullptr) {
-    const bool ours_ran = !context.report_binary.empty() && r.has(report, "mivo_ms");
-    double ms = ours_ran ? r.counter(report, "mivo_ms") : -1;
-    std::string ours = "skipped: mivo_report not built (the generator in-process: " +
-                       fixed(r.counter(report, "in_process_ms"), 1) + " ms)";
-    bool same = true;
-    if (ours_ran) {
-      ours = "mivo_report " + fixed(ms, 1) + " ms" + text_check(r, "mivo") + " (the generator in-process: " +
-             fixed(r.counter(report, "in_process_ms"), 1) + " ms)";
-      same = r.counter(report, "mivo_differs_line") == 0;
-    }
     const std::string task = "Report: 511 chosen records through a sheet of 5 lines of filled and cut fields (" +
-                             fixed(r.counter(report, "report_bytes") / 1e3, 1) + " kB)";
-    std::vector<PeerCell> peers{peer_cell(r, report, sqlite, "printf() query", ms, text_check(r, "sqlite3")),
-                                peer_cell(r, report, recutils, "recsel -n, recfmt", ms, text_check(r, "recutils"))};
-    if (ours_ran && !same) out.missed();
-    task_row(out, task, ours, ms, peers);
+                             fixed(r.counter(report, "report_bytes") / 1e3, 1) + " kB), ";
+    const std::string in_process = " (the generator in-process: " + fixed(r.counter(report, "in_process_ms"), 1) +
+                                   " ms)";
+    const bool ours_ran = !context.report_binary.empty() && r.has(report, "mivo_ms");
+    for (const auto& [key, how] : std::vector<std::pair<std::string, std::string>>{
+             {"mivo", "mivo_report writing its report file"},
+             {"mivo_stdout", "mivo_report --output - writing the text to a file"}}) {
+      double ms = ours_ran ? r.counter(report, key + "_ms") : -1;
+      std::string ours = "skipped: mivo_report not built" + in_process;
+      if (ours_ran) {
+        ours = "mivo_report " + fixed(ms, 1) + " ms" + text_check(r, key) + in_process;
+        if (r.counter(report, key + "_differs_line") != 0) out.missed();
+      }
+      task_row(out, task + how, ours, ms,
+               {peer_cell(r, report, sqlite, "printf() query", ms, text_check(r, "sqlite3")),
+                peer_cell(r, report, recutils, "recsel -n, recfmt", ms, text_check(r, "recutils"))});
+    }
   } else {
     complete = false;
   }
