@@ -1,192 +1,22 @@
-// The benchmark program: writes the databases, runs every benchmark, and writes the table of figures.
+// The benchmark program: writes the databases, runs every benchmark, and writes the tables of figures.
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "bench_context.h"
 #include "demo_files.h"
+#include "processes.h"
+#include "tables.h"
+
+#ifndef MIVO_REPORT_BINARY
+#define MIVO_REPORT_BINARY ""
+#endif
 
 namespace mivo::bench {
 namespace {
-
-using Run = benchmark::BenchmarkReporter::Run;
-
-// Shows the runs as usual and keeps them for the table.
-class KeepingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) runs_.push_back(run);
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  // The run of that name, the aggregate when one is named.
-  const Run* find(const std::string& name, const std::string& aggregate = "") const {
-    for (const Run& run : runs_) {
-      if (run.run_name.function_name == name && run.aggregate_name == aggregate && !run.error_occurred) return &run;
-    }
-    return nullptr;
-  }
-  double counter(const std::string& name, const std::string& key) const {
-    const Run* run = find(name);
-    if (run == nullptr) return -1;
-    auto it = run->counters.find(key);
-    return it == run->counters.end() ? -1 : it->second.value;
-  }
-  std::vector<std::string> errors() const {
-    std::vector<std::string> out;
-    for (const Run& run : runs_) {
-      if (run.error_occurred) out.push_back(run.run_name.function_name + ": " + run.error_message);
-    }
-    return out;
-  }
-
- private:
-  std::vector<Run> runs_;
-};
-
-std::string fixed(double v, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, v);
-  return text;
-}
-
-std::string whole(double v) { return fixed(v, 0); }
-
-// One row of the table.
-struct Row {
-  std::string figure;
-  std::string measured;
-  std::string target;
-  bool met;
-};
-
-struct Table {
-  std::string text;
-  bool all_met = true;
-};
-
-Table table(const KeepingReporter& r) {
-  std::vector<Row> rows;
-  bool complete = true;
-
-  const std::string report = "report/against_floor";
-  if (r.find(report) != nullptr) {
-    double floor_ms = r.counter(report, "floor_ms");
-    for (const auto& [key, what] : std::vector<std::pair<std::string, std::string>>{
-             {"follow_ms", "Report, records follow each other"}, {"per_page_ms", "Report, one record per page"}}) {
-      double ms = r.counter(report, key);
-      double ratio = ms / floor_ms;
-      rows.push_back({what + " (511 tagged of 65,535 entries)",
-                      fixed(ms, 2) + " ms = " + fixed(ratio, 2) + " × floor", "≤ 2 × floor", ratio <= 2.0});
-    }
-    rows.push_back({"Floor: index and database file read once (" +
-                        fixed(r.counter(report, "floor_bytes") / (1 << 20), 1) + " MiB)",
-                    fixed(floor_ms, 2) + " ms", "(reference)", true});
-  } else {
-    complete = false;
-  }
-
-  const std::string select = "select/against_floor";
-  if (r.find(select) != nullptr) {
-    double floor_ms = r.counter(select, "floor_ms");
-    double ms = r.counter(select, "select_ms");
-    double write = r.counter(select, "write_ms");
-    rows.push_back({"mivo_select, two comparisons and two sort keys (" + whole(r.counter(select, "selected")) +
-                        " of 65,535 records chosen)",
-                    fixed(ms, 2) + " ms = " + fixed(ms / floor_ms, 2) + " × floor", "≤ 2 × floor", ms <= 2 * floor_ms});
-    rows.push_back({"Of that, writing and syncing the new index and tag file", fixed(write, 2) + " ms = " +
-                        fixed(write / floor_ms, 2) + " × floor", "(reference)", true});
-    rows.push_back({"Floor: database file read once (64.0 MiB)", fixed(floor_ms, 2) + " ms", "(reference)", true});
-    double cold_floor_ms = r.counter(select, "cold_floor_ms");
-    double cold_ms = r.counter(select, "cold_select_ms");
-    rows.push_back({"mivo_select as above, the database file dropped from the page cache first",
-                    fixed(cold_ms, 2) + " ms = " + fixed(cold_ms / cold_floor_ms, 2) + " × its floor of " +
-                        fixed(cold_floor_ms, 2) + " ms",
-                    "(reference)", true});
-  } else {
-    complete = false;
-  }
-
-  const std::string traffic = "terminal/traffic";
-  if (r.find(traffic) != nullptr) {
-    auto c = [&](const char* key) { return r.counter(traffic, key); };
-    rows.push_back({"Cursor move right", whole(c("right_bytes")) + " B", "≤ 24 B", c("right_bytes") <= 24});
-    rows.push_back({"Cursor move down", whole(c("down_bytes")) + " B", "≤ 24 B", c("down_bytes") <= 24});
-    rows.push_back({"Page down (" + whole(c("page_down_cells")) + " cells change)", whole(c("page_down_bytes")) + " B",
-                    "(reference)", true});
-    for (const auto& [key, what] :
-         std::vector<std::pair<std::string, std::string>>{{"menu_open", "Open the main menu"},
-                                                          {"menu_close", "Close the main menu"}}) {
-      double bytes = c((key + "_bytes").c_str());
-      double cells = c((key + "_cells").c_str());
-      double positioning = c((key + "_positioning").c_str());
-      rows.push_back({what, whole(bytes) + " B",
-                      "≤ " + whole(cells) + " B of cells + " + whole(positioning) + " B positioning = " +
-                          whole(cells + positioning) + " B",
-                      bytes <= cells + positioning});
-    }
-    rows.push_back({"Write calls per key (the most of the keys above and Ctrl+L)", whole(c("most_writes_per_key")),
-                    "1", c("most_writes_per_key") == 1});
-    rows.push_back({"Start-up: bytes and write calls up to the first screen",
-                    whole(c("startup_bytes")) + " B in " + whole(c("startup_writes")) + " writes", "(reference)", true});
-    double screen = c("screen_bytes");
-    rows.push_back({"Full redraw (Ctrl+L)", whole(c("redraw_bytes")) + " B",
-                    "≤ 2 × " + whole(screen) + " B = " + whole(2 * screen) + " B", c("redraw_bytes") <= 2 * screen});
-    if (c("unknown_sequences") != 0) {
-      rows.push_back({"Sequences the screen model did not understand", whole(c("unknown_sequences")), "0", false});
-    }
-  } else {
-    complete = false;
-  }
-
-  const std::string escape = "terminal/escape_latency";
-  if (r.find(escape) != nullptr) {
-    double med = r.counter(escape, "median_ms");
-    double max = r.counter(escape, "max_ms");
-    rows.push_back({"Escape to the main menu on screen", "median " + fixed(med, 1) + " ms, max " + fixed(max, 1) + " ms",
-                    "< 50 ms", max < 50});
-  } else {
-    complete = false;
-  }
-  const std::string print = "terminal/print_report";
-  if (r.find(print) != nullptr && r.find(report) != nullptr) {
-    double ms = r.counter(print, "median_ms");
-    double floor_ms = r.counter(report, "floor_ms");
-    rows.push_back({"Print report in the program, key to disposition menu (same database and sheet; not timed in turn with the floor)",
-                    fixed(ms, 2) + " ms = " + fixed(ms / floor_ms, 2) + " × floor", "(reference)", true});
-  } else {
-    complete = false;
-  }
-  const std::string start = "terminal/start_up";
-  if (r.find(start) != nullptr) {
-    double med = r.counter(start, "median_ms");
-    double max = r.counter(start, "max_ms");
-    double rss = r.counter(start, "peak_rss_kib");
-    rows.push_back({"Start-up to the first complete editor screen",
-                    "median " + fixed(med, 1) + " ms, max " + fixed(max, 1) + " ms", "< 20 ms", med < 20});
-    rows.push_back({"Peak resident memory", whole(rss) + " KiB", "< 8192 KiB", rss < 8192});
-  } else {
-    complete = false;
-  }
-
-  std::ostringstream out;
-  out << "| Figure | Measured | Target | Met |\n|---|---|---|---|\n";
-  for (const Row& row : rows) {
-    out << "| " << row.figure << " | " << row.measured << " | " << row.target << " | " << (row.met ? "yes" : "**no**")
-        << " |\n";
-  }
-  if (!complete) out << "\nSome benchmarks did not run; their rows are missing.\n";
-  for (const std::string& e : r.errors()) out << "\nFailed: " << e << "\n";
-  bool all_met = complete;
-  for (const Row& row : rows) all_met = all_met && row.met;
-  return {out.str(), all_met};
-}
 
 std::string option(int& argc, char** argv, const std::string& name) {
   std::string value;
@@ -200,6 +30,16 @@ std::string option(int& argc, char** argv, const std::string& name) {
   return value;
 }
 
+// The three tables, each under its heading, and whether every figure meets its target.
+Table all_tables(const KeepingReporter& runs, const BenchContext& context) {
+  Table figures = figures_table(runs);
+  Table peers = peers_table(runs, context);
+  Table growth = growth_table(runs);
+  return {figures.text + "\n### Side by side with the tools a user might pick instead\n\n" + peers.text +
+              "\n### How the time grows\n\n" + growth.text,
+          figures.all_met && peers.all_met && growth.all_met};
+}
+
 }  // namespace
 }  // namespace mivo::bench
 
@@ -211,7 +51,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
-  BenchContext context{MIVO_RG_BINARY, data + "/demo", data + "/large"};
+  BenchContext context{MIVO_RG_BINARY,   MIVO_MKDB_BINARY, MIVO_SELECT_BINARY, MIVO_REPORT_BINARY,
+                       MIVO_CURSES_REPLAY_BINARY, data + "/demo", data + "/large", data,
+                       {find_on_path("sqlite3"), find_on_path("recsel"), find_on_path("recfmt"),
+                        find_on_path("csv2rec")}};
   ::mkdir(data.c_str(), 0755);
   ::mkdir(context.demo_folder.c_str(), 0755);
   ::mkdir(context.large_folder.c_str(), 0755);
@@ -225,12 +68,13 @@ int main(int argc, char** argv) {
   register_report_benchmarks(context);
   register_select_benchmarks(context);
   register_terminal_benchmarks(context);
+  register_peer_benchmarks(context);
 
   KeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  Table figures = table(reporter);
+  Table figures = all_tables(reporter, context);
   if (!table_file.empty()) {
     std::ofstream out(table_file, std::ios::trunc);
     out << figures.text;

@@ -164,6 +164,38 @@ std::string sheet_block_text(const std::string& name, const std::vector<int>& se
   return block;
 }
 
+std::vector<StoredSheetField> demo_letter_fields() {
+  return {
+      {0, 0, 0, 8, FILL_TRIM, "Customer"},  {12, 0, 1, 30, FILL_TRIM, "name"},
+      {46, 0, 0, 5, FILL_TRIM, "Since"},    {53, 0, 1, 4, FILL_TRIM, "since"},
+      {0, 1, 0, 6, FILL_TRIM, "Street"},    {12, 1, 1, 30, FILL_TRIM, "street"},
+      {0, 2, 0, 4, FILL_TRIM, "City"},      {12, 2, 1, 5, FILL_TRIM, "zip"},
+      {18, 2, 1, 20, FILL_TRIM, "city"},    {0, 3, 0, 5, FILL_TRIM, "Phone"},
+      {12, 3, 1, 12, FILL_TRIM, "phone"},   {30, 3, 0, 6, FILL_TRIM, "E-mail"},
+      {38, 3, 1, 30, FILL_TRIM, "email"},   {0, 4, 0, 7, FILL_TRIM, "Balance"},
+      {12, 4, 1, 10, FILL_TRIM, "balance"}, {0, 6, 0, 40, FILL_TRIM, "----------------------------------------"},
+  };
+}
+
+std::string letter_sheets_text(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) {
+    text += sheet_block_text(i == 1 ? "*default*" : "letter " + std::to_string(i), {4, 72, 1, 60, 0},
+                             demo_letter_fields());
+  }
+  return text;
+}
+
+std::string fullest_sheet_text() {
+  // Nine fields of 7 columns to a line, 57 lines.
+  std::vector<StoredSheetField> fields;
+  for (int i = 0; i < 511; ++i) {
+    const std::string& name = DEMO_FIELDS[static_cast<std::size_t>(i) % DEMO_FIELDS.size()];
+    fields.push_back({i % 9 * 8, i / 9, 1, 7, FILL_TRIM, name});
+  }
+  return sheet_block_text("*default*", {4, 72, 0, 60, 0}, fields);
+}
+
 void write_demo(const std::string& folder) {
   DatabaseFiles spec;
   spec.fields = DEMO_FIELDS;
@@ -177,16 +209,7 @@ void write_demo(const std::string& folder) {
   spec.tagged_up_to = 25;
   write_database_files(folder + "/demo", spec);
 
-  const std::vector<StoredSheetField> letter{
-      {0, 0, 0, 8, FILL_TRIM, "Customer"},  {12, 0, 1, 30, FILL_TRIM, "name"},
-      {46, 0, 0, 5, FILL_TRIM, "Since"},    {53, 0, 1, 4, FILL_TRIM, "since"},
-      {0, 1, 0, 6, FILL_TRIM, "Street"},    {12, 1, 1, 30, FILL_TRIM, "street"},
-      {0, 2, 0, 4, FILL_TRIM, "City"},      {12, 2, 1, 5, FILL_TRIM, "zip"},
-      {18, 2, 1, 20, FILL_TRIM, "city"},    {0, 3, 0, 5, FILL_TRIM, "Phone"},
-      {12, 3, 1, 12, FILL_TRIM, "phone"},   {30, 3, 0, 6, FILL_TRIM, "E-mail"},
-      {38, 3, 1, 30, FILL_TRIM, "email"},   {0, 4, 0, 7, FILL_TRIM, "Balance"},
-      {12, 4, 1, 10, FILL_TRIM, "balance"}, {0, 6, 0, 40, FILL_TRIM, "----------------------------------------"},
-  };
+  const std::vector<StoredSheetField> letter = demo_letter_fields();
   const std::vector<StoredSheetField> phone_list{
       {0, 0, 1, 24, FILL_TRIM, "name"}, {26, 0, 1, 12, FILL_TRIM, "phone"}, {40, 0, 1, 12, FILL_TRIM, "city"}};
   write_bytes(folder + "/demo.rs", sheet_block_text("*default*", {4, 72, 1, 60, 0}, letter) +
@@ -201,10 +224,10 @@ std::vector<std::string> largest_field_names() {
   return names;
 }
 
-void write_largest(const std::string& folder) {
+void write_large_database(const std::string& base, int records) {
   DatabaseFiles spec;
   spec.fields = largest_field_names();
-  spec.record_count = 65535;
+  spec.record_count = records;
   spec.value = large_value;
   for (int r = 1; r <= spec.record_count; ++r) spec.index.push_back(static_cast<std::uint16_t>(r));
   // A fixed shuffle, so the tagged records lie all over the database file.
@@ -214,11 +237,17 @@ void write_largest(const std::string& folder) {
     std::swap(spec.index[i], spec.index[j]);
   }
   spec.tagged_up_to = 511;
-  write_database_files(folder + "/large", spec);
+  write_database_files(base, spec);
+}
+
+void write_largest(const std::string& folder) {
+  write_large_database(folder + "/large", 65535);
   // The same sheet as the in-process report runs through, as the default sheet.
-  write_bytes(folder + "/large.rs", sheet_block_text("*default*", {4, 72, 0, 60, 0}, largest_sheet_fields()));
+  write_bytes(folder + "/large.rs", sheet_block_text("*default*", largest_sheet_settings(), largest_sheet_fields()));
   write_bytes(folder + "/mivo.cfg", "show-hints = 1\nrg-view-command = /bin/true\n");
 }
+
+std::vector<int> largest_sheet_settings(int repeat_records) { return {4, 72, 0, 60, repeat_records}; }
 
 std::vector<StoredSheetField> largest_sheet_fields() {
   std::vector<StoredSheetField> fields;

@@ -1,4 +1,5 @@
-// Report generation over the largest database, against reading its files once.
+// Report generation over the largest database, against reading its files once, and its growth with the records
+// tagged.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,13 +11,10 @@
 #include <stdexcept>
 
 #include "bench_context.h"
-#include "config/settings.h"
-#include "db/catalogue.h"
-#include "db/records.h"
 #include "demo_files.h"
 #include "platform/files.h"
-#include "report/report_generator.h"
-#include "sheet/sheet.h"
+#include "report_world.h"
+#include "timing.h"
 
 namespace mivo::bench {
 namespace {
@@ -30,50 +28,6 @@ long read_whole(File& file, std::span<unsigned char> buffer) {
     total += n;
   }
 }
-
-// The objects a report run needs, opened on the largest database the way
-// start-up opens them, with the sheet of 60 lines.
-struct ReportWorld {
-  ReportWorld(const std::string& base, int repeat_records) {
-    std::unique_ptr<File> database = files.open_read(base + ".db");
-    std::unique_ptr<File> index = files.open_read(base + ".x");
-    std::unique_ptr<File> tag_file = files.open_read(base + ".tg");
-    if (!database || !index || !tag_file) throw std::runtime_error("cannot open " + base);
-    auto& header = catalogue.header();
-    if (database->read(header.data(), header.size()) != static_cast<long>(header.size()) || !catalogue.build()) {
-      throw std::runtime_error("bad header in " + base + ".db");
-    }
-    records.attach(std::move(database), std::move(index));
-    auto& tags = records.tags();
-    if (tag_file->read(tags.data(), tags.size()) != static_cast<long>(tags.size())) {
-      throw std::runtime_error("short tag file " + base + ".tg");
-    }
-    sheet.start_empty_sheet();
-    sheet.settings.repeat_records = static_cast<std::int16_t>(repeat_records);
-    for (const StoredSheetField& f : largest_sheet_fields()) {
-      SheetField* field =
-          sheet.create_field(static_cast<std::int16_t>(f.column), static_cast<std::int16_t>(f.line), false).field;
-      if (field == nullptr) throw std::runtime_error("the benchmark sheet does not fit the field pool");
-      field->kind = static_cast<std::int16_t>(f.kind);
-      field->length = static_cast<std::int16_t>(f.length);
-      field->flags = static_cast<std::int16_t>(f.flags);
-      field->text = f.kind == FIELD_LITERAL ? sheet.keep_text(f.text).text : sheet.find_catalogue_name(f.text.c_str());
-      sheet.link_field(field->line, field);
-    }
-  }
-
-  // The report of one run, with the default settings' line ends.
-  ReportResult generate(const std::string& base) {
-    return generator.generate_report(base, report_line_end(settings)).result;
-  }
-
-  Settings settings;
-  Catalogue catalogue;
-  RecordAccess records;
-  Sheet sheet{catalogue, settings.number(NumberSetting::rg_default_flags)};
-  PosixFiles files;
-  ReportGenerator generator{files, sheet, catalogue, records};
-};
 
 long file_size(const std::string& path) {
   struct stat st {};
@@ -93,27 +47,16 @@ long read_floor(Files& files, const std::string& base, std::vector<unsigned char
   return bytes;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  std::size_t mid = v.size() / 2;
-  return v.size() % 2 != 0 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
-}
-
 // Times the floor and a report in each mode in turn, round after round, so
 // that load from elsewhere on the machine weighs on all three alike.
 void reports_against_floor(benchmark::State& state, const std::string& base) {
   constexpr int ROUNDS = 21;
-  ReportWorld follow(base, 0);
-  ReportWorld per_page(base, 1);
+  ReportWorld follow(base, largest_sheet_settings(0), largest_sheet_fields());
+  ReportWorld per_page(base, largest_sheet_settings(1), largest_sheet_fields());
   PosixFiles files;
   std::vector<unsigned char> buffer(1 << 16);
   std::vector<double> floor_ms, follow_ms, per_page_ms;
   long bytes = 0;
-  auto ms_of = [](auto&& work) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  };
   for (auto _ : state) {
     for (int round = 0; round <= ROUNDS; ++round) {
       settle(base + ".rpt");
@@ -141,12 +84,50 @@ void reports_against_floor(benchmark::State& state, const std::string& base) {
   state.counters["report_bytes"] = static_cast<double>(file_size(base + ".rpt"));
 }
 
+// How the report's time grows with the records it writes: 1, 10, 100 and
+// 511 of the 65,535 index entries tagged, and none (the walk of the index
+// and the file's creation alone), timed in turn.
+void report_growth(benchmark::State& state, const std::string& base) {
+  constexpr int ROUNDS = 21;
+  const std::vector<int> tagged{0, 1, 10, 100, 511};
+  std::vector<std::unique_ptr<ReportWorld>> worlds;
+  std::vector<TimedWork> contenders;
+  for (int n : tagged) {
+    worlds.push_back(std::make_unique<ReportWorld>(base, largest_sheet_settings(0), largest_sheet_fields()));
+    ReportWorld& world = *worlds.back();
+    world.tag_first(n);
+    // Each size replaces a report of its own, as a user's next report
+    // replaces the last one of the same kind.
+    const std::string name = base + "-" + std::to_string(n);
+    contenders.push_back({[name] { settle(name + ".rpt"); }, [&world, name] {
+                            return ms_of([&] {
+                              if (world.generate(name) != ReportResult::complete) {
+                                throw std::runtime_error("a report did not complete");
+                              }
+                            });
+                          }});
+  }
+  for (auto _ : state) {
+    try {
+      std::vector<double> ms = medians_in_turn(contenders, ROUNDS);
+      for (std::size_t i = 0; i < tagged.size(); ++i) state.counters["ms_" + std::to_string(tagged[i])] = ms[i];
+      state.SetIterationTime(ms.back() / 1000);
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+    }
+  }
+}
+
 }  // namespace
 
 void register_report_benchmarks(const BenchContext& context) {
   const std::string base = context.large_folder + "/large";
   benchmark::RegisterBenchmark("report/against_floor",
                                [base](benchmark::State& s) { reports_against_floor(s, base); })
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("growth/report", [base](benchmark::State& s) { report_growth(s, base); })
       ->Iterations(1)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);

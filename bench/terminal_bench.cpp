@@ -1,17 +1,22 @@
-// The program in a pseudo-terminal: bytes per action, Escape latency, start-up time and memory.
+// The program in a pseudo-terminal: bytes per action against curses' own, Escape latency, Print report, start-up
+// time, its growth with the sheets file, and memory.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <chrono>
+#include <filesystem>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench_context.h"
 #include "demo_files.h"
+#include "report_world.h"
 #include "support/pty_program.h"
 #include "support/terminal_model.h"
+#include "timing.h"
 
 namespace mivo::bench {
 namespace {
@@ -43,13 +48,6 @@ struct ReferenceScreens {
 };
 
 double to_ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  std::size_t mid = v.size() / 2;
-  return v.size() % 2 != 0 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
-}
 
 void start_demo(PtyProgram& program, const BenchContext& context) {
   program.start(context.binary, {"demo", "mivo.cfg"}, context.demo_folder);
@@ -128,6 +126,7 @@ struct Step {
   std::size_t positioning = 0;    // one cursor address per changed run, and one for the cursor
   std::size_t screen_bytes = 0;   // the characters of the whole screen after the key
   long writes = 0;                // the program's write calls for the key
+  std::string output;             // what the program wrote for it
 };
 
 Step measure_key(PtyProgram& program, std::string_view key) {
@@ -142,6 +141,7 @@ Step measure_key(PtyProgram& program, std::string_view key) {
   step.writes = program.write_calls() - writes_before;
   std::string out = program.take_output();
   step.bytes = out.size();
+  step.output = out;
   if (std::getenv("MIVO_BENCH_TRACE") != nullptr) {
     std::string shown;
     for (unsigned char ch : out) {
@@ -163,6 +163,84 @@ Step measure_key(PtyProgram& program, std::string_view key) {
   step.positioning += cup_bytes(after.cursor_row(), after.cursor_column());
   step.screen_bytes = after.character_bytes();
   return step;
+}
+
+// The colour pairs of the characters on the screen.
+std::set<std::pair<int, int>> character_colours(const TerminalModel& screen) {
+  std::set<std::pair<int, int>> pairs;
+  for (const auto& row : screen.grid()) {
+    for (const ModelCell& cell : row) {
+      if (cell.ch != U' ' && cell.fg >= 0 && cell.bg >= 0) pairs.insert({cell.fg, cell.bg});
+    }
+  }
+  return pairs;
+}
+
+// The bytes of each change between the screens as mivo_curses_replay draws
+// them through curses, with that normal pair.
+std::vector<std::size_t> replay_bytes(const BenchContext& context, const std::vector<const TerminalModel*>& screens,
+                                      std::pair<int, int> normal) {
+  const std::string file = std::filesystem::absolute(context.data_folder + "/replay-screens.txt").string();
+  std::string text = std::to_string(normal.first) + " " + std::to_string(normal.second) + "\n";
+  for (const TerminalModel* screen : screens) {
+    text += std::to_string(screen->cursor_row()) + " " + std::to_string(screen->cursor_column()) + "\n";
+    for (const auto& row : screen->grid()) {
+      for (const ModelCell& c : row) {
+        text += std::to_string(static_cast<long>(c.ch)) + " " + std::to_string(c.fg) + " " + std::to_string(c.bg) +
+                " " + std::to_string(c.attrs) + "\n";
+      }
+    }
+  }
+  write_bytes(file, text);
+  PtyProgram replay;
+  replay.start(context.replay_binary, {file}, context.data_folder);
+  if (!replay.read_until([&](const TerminalModel& m) { return m.same_screen(*screens.front()); }, PATIENCE)) {
+    throw std::runtime_error("the replay did not draw the first screen: " +
+                             difference(*screens.front(), replay.model()));
+  }
+  replay.read_until_quiet(QUIET, PATIENCE);
+  std::vector<std::size_t> bytes;
+  for (std::size_t i = 1; i < screens.size(); ++i) {
+    Step step = measure_key(replay, "x");
+    if (!replay.model().same_screen(*screens[i])) {
+      throw std::runtime_error("the replay drew another screen: " + difference(*screens[i], replay.model()));
+    }
+    bytes.push_back(step.bytes);
+  }
+  replay.send("x");
+  replay.wait_exit(PATIENCE);
+  return bytes;
+}
+
+// The program's normal colours: those in force when a full redraw clears
+// the screen (the program clears in its background colour and makes that
+// curses' normal pair), read by drawing a character with them.
+std::pair<int, int> normal_colours(const std::string& redraw) {
+  std::size_t clear = redraw.find("\x1b[2J");
+  if (clear == std::string::npos) throw std::runtime_error("the redraw did not clear the screen");
+  TerminalModel pen;
+  pen.feed(redraw.substr(0, clear) + "\x1b[HX");
+  const ModelCell& cell = pen.grid()[0][0];
+  return {cell.fg, cell.bg};
+}
+
+// What curses itself needs for each change between the screens: drawn cell
+// by cell with the fewest colour changes, with the program's normal pair;
+// and the least over every normal pair among the colours of the first
+// screen's characters.
+struct CursesBytes {
+  std::vector<std::size_t> with_normal;
+  std::vector<std::size_t> least;
+};
+CursesBytes curses_bytes(const BenchContext& context, const std::vector<const TerminalModel*>& screens,
+                         std::pair<int, int> normal) {
+  CursesBytes out{replay_bytes(context, screens, normal), {}};
+  out.least = out.with_normal;
+  for (std::pair<int, int> other : character_colours(*screens.front())) {
+    std::vector<std::size_t> bytes = replay_bytes(context, screens, other);
+    for (std::size_t i = 0; i < bytes.size(); ++i) out.least[i] = std::min(out.least[i], bytes[i]);
+  }
+  return out;
 }
 
 void terminal_traffic(benchmark::State& state, const BenchContext& context) {
@@ -204,6 +282,16 @@ void terminal_traffic(benchmark::State& state, const BenchContext& context) {
     state.counters["menu_close_bytes"] = static_cast<double>(close.bytes);
     state.counters["menu_close_cells"] = static_cast<double>(close.changed_bytes);
     state.counters["menu_close_positioning"] = static_cast<double>(close.positioning);
+    try {
+      CursesBytes curses = curses_bytes(context, {&screens.editor, &screens.menu, &screens.editor},
+                                        normal_colours(redraw.output));
+      state.counters["menu_open_curses_bytes"] = static_cast<double>(curses.with_normal[0]);
+      state.counters["menu_close_curses_bytes"] = static_cast<double>(curses.with_normal[1]);
+      state.counters["menu_open_curses_least_bytes"] = static_cast<double>(curses.least[0]);
+      state.counters["menu_close_curses_least_bytes"] = static_cast<double>(curses.least[1]);
+    } catch (const std::exception& e) {
+      if (wrong.empty()) wrong = e.what();
+    }
     state.counters["redraw_bytes"] = static_cast<double>(redraw.bytes);
     state.counters["screen_bytes"] = static_cast<double>(redraw.screen_bytes);
     long most_writes = 0;
@@ -282,12 +370,18 @@ void print_report(benchmark::State& state, const BenchContext& context) {
     state.SkipWithError("the editor screen did not appear");
     return;
   }
+  // The same report in-process, timed just before each one in the program.
+  const std::string base = context.large_folder + "/large";
+  ReportWorld in_process(base, largest_sheet_settings(), largest_sheet_fields());
   std::vector<double> samples;
+  std::vector<double> in_process_samples;
   for (auto _ : state) {
     program.send(ESCAPE);
     program.read_until(shows("Print report"), PATIENCE);
     program.read_until_quiet(milliseconds(20), PATIENCE);
-    settle(context.large_folder + "/large.rpt");
+    settle(base + ".rpt");
+    in_process_samples.push_back(ms_of([&] { in_process.generate(base); }));
+    settle(base + ".rpt");
     Clock::time_point sent = Clock::now();
     program.send("p");
     if (!program.read_until(shows("View           [V]"), PATIENCE)) {
@@ -302,10 +396,79 @@ void print_report(benchmark::State& state, const BenchContext& context) {
     program.read_until_quiet(milliseconds(20), PATIENCE);
   }
   state.counters["median_ms"] = median(samples);
+  state.counters["in_process_ms"] = median(in_process_samples);
   program.send(ESCAPE);
   program.read_until(shows("Quit to Mivo"), PATIENCE);
   program.send("q");
   program.wait_exit(PATIENCE);
+}
+
+// A copy of the demo (its database files linked, its configuration copied)
+// with a sheets file of its own.
+std::string demo_with_sheets(const BenchContext& context, const std::string& name, const std::string& sheets) {
+  namespace fs = std::filesystem;
+  const std::string folder = context.data_folder + "/" + name;
+  fs::create_directories(folder);
+  for (const char* file : {"demo.db", "demo.x", "demo.tg", "mivo.cfg"}) {
+    fs::remove(folder + "/" + file);
+    fs::copy_file(context.demo_folder + "/" + file, folder + "/" + file);
+  }
+  write_bytes(folder + "/demo.rs", sheets);
+  return folder;
+}
+
+// How start-up grows with the sheets file: one sheet of 16 fields, 16
+// sheets of 16 fields, one sheet of 511 fields; each started in turn, 30
+// rounds after a warming one, timed to its first complete editor screen.
+void start_up_growth(benchmark::State& state, const BenchContext& context) {
+  constexpr int ROUNDS = 30;
+  const std::vector<std::pair<int, std::string>> variants{
+      {16, letter_sheets_text(1)}, {256, letter_sheets_text(16)}, {511, fullest_sheet_text()}};
+  std::vector<std::string> folders;
+  std::vector<TerminalModel> editors;
+  for (const auto& [fields, sheets] : variants) {
+    folders.push_back(demo_with_sheets(context, "start-up-" + std::to_string(fields), sheets));
+    PtyProgram program;
+    program.start(context.binary, {"demo", "mivo.cfg"}, folders.back());
+    program.read_until_quiet(milliseconds(400), PATIENCE);
+    if (program.model().text().find("C:1 L:1") == std::string::npos) {
+      const std::string message = "no editor screen with " + std::to_string(fields) + " fields";
+      state.SkipWithError((message + ":\n" + program.model().text()).c_str());
+      return;
+    }
+    editors.push_back(program.model());
+  }
+  std::vector<TimedWork> contenders;
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    contenders.push_back({{}, [&, i] {
+                            PtyProgram program;
+                            program.start(context.binary, {"demo", "mivo.cfg"}, folders[i]);
+                            auto is_editor = [&](const TerminalModel& m) { return m.same_screen(editors[i]); };
+                            if (!program.read_until(is_editor, PATIENCE)) {
+                              throw std::runtime_error("the editor screen did not appear");
+                            }
+                            double ms = to_ms(program.last_byte() - program.started());
+                            program.send(ESCAPE);
+                            auto menu = [](const TerminalModel& m) {
+                              return m.text().find("Quit to Mivo") != std::string::npos;
+                            };
+                            program.read_until(menu, PATIENCE);
+                            program.send("q");
+                            program.wait_exit(PATIENCE);
+                            return ms;
+                          }});
+  }
+  for (auto _ : state) {
+    try {
+      std::vector<double> ms = medians_in_turn(contenders, ROUNDS);
+      for (std::size_t i = 0; i < variants.size(); ++i) {
+        state.counters["ms_" + std::to_string(variants[i].first)] = ms[i];
+      }
+      state.SetIterationTime(ms.back() / 1000);
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+    }
+  }
 }
 
 }  // namespace
@@ -325,6 +488,10 @@ void register_terminal_benchmarks(const BenchContext& context) {
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("terminal/start_up", [&context](benchmark::State& s) { start_up(s, context); })
       ->Iterations(30)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("growth/start_up", [&context](benchmark::State& s) { start_up_growth(s, context); })
+      ->Iterations(1)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
 }
