@@ -47,6 +47,8 @@ class CsvScanner {
     }
   }
   std::size_t pos() const { return pos_; }
+  // The bytes from `start` up to the position.
+  std::string_view since(std::size_t start) const { return text_.substr(start, pos_ - start); }
 
  private:
   std::string_view text_;
@@ -81,7 +83,9 @@ bool quoted_field(CsvScanner& scan, std::string& field, CsvTable& table) {
 }
 
 void unquoted_field(CsvScanner& scan, std::string& field) {
-  while (!scan.at_end() && scan.peek() != ',' && !scan.at_row_end()) field += scan.take();
+  const std::size_t start = scan.pos();
+  while (!scan.at_end() && scan.peek() != ',' && !scan.at_row_end()) scan.take();
+  field.assign(scan.since(start));
 }
 
 }  // namespace

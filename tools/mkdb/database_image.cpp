@@ -15,8 +15,16 @@ constexpr std::string_view FILLER = "0000000";
 static_assert(LEAD.size() == COUNT_OFFSET && COUNT_OFFSET + 2 + FILLER.size() == TITLE_OFFSET,
               "the count's two digits at byte 6, the title from byte 15");
 
-bool has_line_break(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
-bool has_nul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+// What a text holds that no name or value may: a line break before all, or a NUL.
+enum class Unfit { nothing, line_break, nul };
+Unfit unfit_byte(std::string_view text) {
+  Unfit found = Unfit::nothing;
+  for (char c : text) {
+    if (c == '\n' || c == '\r') return Unfit::line_break;
+    if (c == '\0') found = Unfit::nul;
+  }
+  return found;
+}
 
 // A field name as messages show it.
 std::string quoted(std::string_view name) { return "\"" + safe_text(name) + "\""; }
@@ -34,8 +42,9 @@ std::string check_names(const CsvRow& names, std::string_view title) {
     const std::string& name = names[i];
     std::string which = "field " + std::to_string(i + 1);
     if (name.empty()) return which + " has no name in the first row";
-    if (has_line_break(name)) return "the name of " + which + " holds a line break";
-    if (has_nul(name)) return "the name of " + which + " holds a NUL byte";
+    Unfit unfit = unfit_byte(name);
+    if (unfit == Unfit::line_break) return "the name of " + which + " holds a line break";
+    if (unfit == Unfit::nul) return "the name of " + which + " holds a NUL byte";
     for (std::size_t j = 0; j < i; ++j) {
       if (names[j] == name) {
         return "fields " + std::to_string(j + 1) + " and " + std::to_string(i + 1) + " have the same name " +
@@ -52,22 +61,25 @@ std::string check_names(const CsvRow& names, std::string_view title) {
 }
 
 std::string check_record(const CsvRow& names, const CsvRow& values, std::size_t record) {
-  std::string which = "record " + std::to_string(record);
+  // The message is made only for a record at fault: every record of a large
+  // file passes through here.
+  const auto which = [&] { return "record " + std::to_string(record); };
+  const auto field = [&](std::size_t i) { return which() + ", field " + quoted(names[i]); };
   if (values.size() != names.size()) {
     std::string problem =
-        which + " has " + fields(values.size()) + " where the first row names " + std::to_string(names.size());
+        which() + " has " + fields(values.size()) + " where the first row names " + std::to_string(names.size());
     if (values.size() < names.size()) problem += "; --pad fills short rows with empty values";
     return problem;
   }
   std::size_t bytes = 0;
   for (std::size_t i = 0; i < values.size(); ++i) {
-    std::string where = which + ", field " + quoted(names[i]);
-    if (has_line_break(values[i])) return where + ": the value holds a line break";
-    if (has_nul(values[i])) return where + ": the value holds a NUL byte";
+    Unfit unfit = unfit_byte(values[i]);
+    if (unfit == Unfit::line_break) return field(i) + ": the value holds a line break";
+    if (unfit == Unfit::nul) return field(i) + ": the value holds a NUL byte";
     bytes += values[i].size() + 1;
   }
   if (bytes > BLOCK_BYTES) {
-    return which + " needs " + std::to_string(bytes) + " bytes (each value and its line end); a record holds " +
+    return which() + " needs " + std::to_string(bytes) + " bytes (each value and its line end); a record holds " +
            std::to_string(BLOCK_BYTES);
   }
   return "";
