@@ -33,7 +33,9 @@ Table figures_table(const KeepingReporter& r) {
                       fixed(ms, 2) + " ms = " + fixed(ratio, 2) + " × floor", "≤ 2 × floor", ratio <= 2.0});
     }
     rows.push_back({"Floor: index and database file read once (" +
-                        fixed(r.counter(report, "floor_bytes") / (1 << 20), 1) + " MiB)",
+                        fixed(r.counter(report, "floor_bytes") / (1 << 20), 1) + " MiB), and a file of the report's " +
+                        "size (" + fixed(r.counter(report, "report_bytes") / (1 << 20), 1) +
+                        " MiB) written beside its name, synced and renamed into place",
                     fixed(floor_ms, 2) + " ms", "(reference)", true});
   } else {
     complete = false;

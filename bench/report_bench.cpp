@@ -12,6 +12,7 @@
 
 #include "bench_context.h"
 #include "demo_files.h"
+#include "platform/file_replacement.h"
 #include "platform/files.h"
 #include "report_world.h"
 #include "timing.h"
@@ -35,8 +36,10 @@ long file_size(const std::string& path) {
 }
 
 // The floor: the index and the database file read front to back once, in
-// large pieces, through the same file objects; the bytes read.
-long read_floor(Files& files, const std::string& base, std::vector<unsigned char>& buffer) {
+// large pieces, through the same file objects, and then as many bytes as a
+// report holds written the one way the package writes a file: beside its
+// name, synced, renamed into place, the folder synced. The bytes read.
+long read_floor(Files& files, const std::string& base, std::vector<unsigned char>& buffer, long report_bytes) {
   long bytes = 0;
   for (const char* suffix : {".x", ".db"}) {
     std::unique_ptr<File> file = files.open_read(base + suffix);
@@ -44,6 +47,13 @@ long read_floor(Files& files, const std::string& base, std::vector<unsigned char
     bytes += read_whole(*file, buffer);
   }
   benchmark::DoNotOptimize(buffer.data());
+  const std::string written = base + "-floor.rpt";
+  FileReplacement out(files, written, temporary_name_for(written));
+  bool whole = out.open();
+  for (long left = report_bytes; whole && left > 0; left -= static_cast<long>(buffer.size())) {
+    whole = out.file().write(buffer.data(), std::min(buffer.size(), static_cast<std::size_t>(left)));
+  }
+  if (!whole || !out.finish() || !out.put_in_place()) throw std::runtime_error("cannot write " + written);
   return bytes;
 }
 
@@ -57,10 +67,16 @@ void reports_against_floor(benchmark::State& state, const std::string& base) {
   std::vector<unsigned char> buffer(1 << 16);
   std::vector<double> floor_ms, follow_ms, per_page_ms;
   long bytes = 0;
+  // The floor writes as much as the report: the size of the one before.
+  if (follow.generate(base) != ReportResult::complete) {
+    state.SkipWithError("a report did not complete");
+    return;
+  }
+  const long report_bytes = file_size(base + ".rpt");
   for (auto _ : state) {
     for (int round = 0; round <= ROUNDS; ++round) {
-      settle(base + ".rpt");
-      double f = ms_of([&] { bytes = read_floor(files, base, buffer); });
+      settle(base + "-floor.rpt");
+      double f = ms_of([&] { bytes = read_floor(files, base, buffer, report_bytes); });
       settle(base + ".rpt");
       double a = ms_of([&] { follow.generate(base); });
       settle(base + ".rpt");
