@@ -62,7 +62,6 @@ class FaultyFiles : public Files {
   // as they were. For move, the path is the old name.
   std::unique_ptr<FileLock> lock(const std::string& path, std::chrono::milliseconds wait) override;
   bool move(const std::string& from, const std::string& to) override;
-  // Counted and failed as an open_read.
   // Ask the real files; never fail and are not counted.
   bool exists(const std::string& path) override { return real_.exists(path); }
   FileKind kind(const std::string& path) override { return real_.kind(path); }
