@@ -16,15 +16,15 @@ enum class ColourSetting : std::uint8_t {
   browse_frame, browse_text, browse_head, browse_bar, browse_tag, logo, title_hi, title_lo,
   help_frame, help_text, help_key, tag_ind, marker, limit_ind,
 };
-constexpr std::size_t COLOUR_SETTINGS = 29;
+constexpr std::size_t COLOUR_SETTINGS = static_cast<std::size_t>(ColourSetting::limit_ind) + 1;
 
 // The number settings, in table order.
 enum class NumberSetting : std::uint8_t { show_hints, show_warnings, zoom_mode, rg_add_cr, rg_default_flags };
-constexpr std::size_t NUMBER_SETTINGS = 5;
+constexpr std::size_t NUMBER_SETTINGS = static_cast<std::size_t>(NumberSetting::rg_default_flags) + 1;
 
 // The text settings, in table order.
 enum class TextSetting : std::uint8_t { border_chars, report_generator, rg_print_command, rg_view_command };
-constexpr std::size_t TEXT_SETTINGS = 4;
+constexpr std::size_t TEXT_SETTINGS = static_cast<std::size_t>(TextSetting::rg_view_command) + 1;
 
 enum class SettingType { colour, number, text };
 

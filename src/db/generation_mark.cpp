@@ -4,7 +4,7 @@
 #include <charconv>
 #include <memory>
 
-#include "config/format.h"
+#include "db/database_files.h"
 
 namespace mivo {
 namespace {
@@ -54,9 +54,9 @@ bool marks_agree(const DatabaseMarks& marks) {
 }
 
 DatabaseMarks read_database_marks(Files& files, const std::string& base) {
-  return {mark_in_file(files, format_text("%S.db", {base}), HEADER_MARK_OFFSET),
-          mark_in_file(files, format_text("%S.x", {base}), INDEX_MARK_OFFSET),
-          mark_in_file(files, format_text("%S.tg", {base}), TAG_MARK_OFFSET)};
+  const DatabaseFiles names = database_files(base);
+  return {mark_in_file(files, names.database, HEADER_MARK_OFFSET), mark_in_file(files, names.index, INDEX_MARK_OFFSET),
+          mark_in_file(files, names.tags, TAG_MARK_OFFSET)};
 }
 
 }  // namespace mivo

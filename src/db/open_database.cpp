@@ -4,22 +4,23 @@
 #include <array>
 #include <memory>
 
-#include "config/format.h"
+#include "db/database_files.h"
 #include "db/generation_mark.h"
 
 namespace mivo {
 
 std::optional<std::string_view> open_database(Files& files, const std::string& base, Catalogue& catalogue,
                                               RecordAccess& records) {
+  const DatabaseFiles names = database_files(base);
   DatabaseMarks marks;
-  std::unique_ptr<File> database = files.open_read(format_text("%S.db", {base}));
+  std::unique_ptr<File> database = files.open_read(names.database);
   if (!database) return "could not open database";
   auto& header = catalogue.header();
   if (read_fully(*database, header.data(), header.size()) < header.size()) return "corrupt database";
   marks.header = read_mark({header.data() + HEADER_MARK_OFFSET, GENERATION_MARK_BYTES});
   if (!catalogue.build()) return "corrupt database";
 
-  std::unique_ptr<File> index = files.open_read(format_text("%S.x", {base}));
+  std::unique_ptr<File> index = files.open_read(names.index);
   if (!index) return "missing index";
   std::array<char, INDEX_ENTRY_BYTES> first_entry{};
   if (read_fully(*index, first_entry.data(), first_entry.size()) == first_entry.size()) {
@@ -28,7 +29,7 @@ std::optional<std::string_view> open_database(Files& files, const std::string& b
   if (!index->seek(0)) return "missing index";
   records.attach(std::move(database), std::move(index));
 
-  std::unique_ptr<File> tag_file = files.open_read(format_text("%S.tg", {base}));
+  std::unique_ptr<File> tag_file = files.open_read(names.tags);
   if (!tag_file) return "missing tag file";
   auto& tags = records.tags();
   std::size_t got = read_fully(*tag_file, tags.data(), tags.size());

@@ -9,8 +9,7 @@ namespace mivo {
 void RecordAccess::attach(std::unique_ptr<File> database, std::unique_ptr<File> index) {
   database_ = std::move(database);
   index_ = std::move(index);
-  index_start_ = 0;
-  index_end_ = 0;
+  start_walk();
   values_.fill("");
   lengths_.fill(0);
 }
@@ -24,6 +23,10 @@ void RecordAccess::close() {
 
 void RecordAccess::rewind_index() {
   if (index_) index_->seek(0);
+  start_walk();
+}
+
+void RecordAccess::start_walk() {
   index_start_ = 0;
   index_end_ = 0;
   index_failed_ = false;
@@ -65,7 +68,7 @@ IndexEntry RecordAccess::next_index_entry() {
   index_start_ += INDEX_ENTRY_BYTES;
   ++next_position_;
   result.kind = IndexEntry::Kind::entry;
-  result.record_number = static_cast<std::uint16_t>(entry[30] | (entry[31] << 8));
+  result.record_number = index_record_number(entry);
   return result;
 }
 

@@ -1,7 +1,7 @@
 // The curses terminal: PC attributes to terminal colours, characters to the
 // wide-character calls (or to ASCII outside a UTF-8 locale), curses keys to
 // the program's key codes. The screen is brought up to date only when a key
-// is read or the terminal is handed over.
+// is read, when refresh() is asked for, or the terminal is handed over.
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <langinfo.h>
@@ -215,11 +215,9 @@ void CursesTerminal::put_char(const ScreenChar& c) {
     const int end = std::min(column_ + width, COLUMNS);
     if (first == column_ && end == column_ + width) {
       const bool ascii = c.ch < 0x80 && c.marks[0] == 0;
-      if (is_control_character(c.ch)) {
-        put_ascii(column_, '?', l);
-      } else if (ascii || !utf8_ || !put_unicode(c, l)) {
+      if (ascii || is_control_character(c.ch) || !utf8_ || !put_unicode(c, l)) {
         // Outside a Unicode locale only printable ASCII is sent, every other
-        // character as "?" in each of its cells.
+        // character (and a control character anywhere) as "?" in each of its cells.
         for (int x = column_; x < end; ++x) put_ascii(x, ascii_shown(c.ch), l);
       }
     } else {
@@ -227,14 +225,8 @@ void CursesTerminal::put_char(const ScreenChar& c) {
       for (int x = first; x < end; ++x) put_ascii(x, ' ', l);
     }
   }
-  // The last column continues on the next row; a wide character written
-  // there took its one cell.
-  const bool wraps = in_row && column_ >= 0 && column_ < COLUMNS && column_ + width >= COLUMNS;
-  column_ += width;
-  if (wraps) {
-    column_ = 0;
-    ++row_;
-  }
+  // A wide character written in the last column took its one cell.
+  advance_write_position(column_, row_, width);
 }
 
 void CursesTerminal::set_background(std::uint8_t attribute) {

@@ -1,6 +1,6 @@
 // The real terminal, through the wide-character curses library. While it is
 // initialised, the signals that end, stop and continue the program are
-// noted (platform/signals.h) and acted on by read_key.
+// noted (platform/signals.h) and acted on by read_key and refresh.
 #pragma once
 
 #include <array>

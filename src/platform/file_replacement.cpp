@@ -7,30 +7,35 @@
 
 namespace mivo {
 
-FileReplacement::FileReplacement(Files& files, std::string target, std::string temporary)
-    : files_(files), target_(std::move(target)), temporary_(std::move(temporary)) {}
+FileReplacement::FileReplacement(Files& files, std::string target, std::string temporary, std::string mode_model)
+    : files_(files),
+      target_(std::move(target)),
+      temporary_(std::move(temporary)),
+      mode_model_(mode_model.empty() ? target_ : std::move(mode_model)) {}
+
+FileReplacement::FileReplacement(Files& files, std::string target)
+    : FileReplacement(files, target, temporary_name_for(target)) {}
 
 FileReplacement::~FileReplacement() {
   if (file_) file_->close();
-  if (created_ && !placed_) files_.remove(temporary_);
+  if (file_ && !placed_) files_.remove(temporary_);
 }
 
 bool FileReplacement::open() {
   if (!files_.remove(temporary_)) return false;
   file_ = files_.create_new(temporary_);
-  created_ = file_ != nullptr;
-  return created_;
+  return file_ != nullptr;
 }
 
 bool FileReplacement::finish() {
   if (!file_) return false;
   bool synced = file_->sync();
   bool closed = file_->close();
-  return synced && closed && files_.copy_mode(target_, temporary_);
+  return synced && closed && files_.copy_mode(mode_model_, temporary_);
 }
 
 bool FileReplacement::put_in_place() {
-  if (!created_ || !files_.rename(temporary_, target_)) return false;
+  if (!file_ || !files_.rename(temporary_, target_)) return false;
   placed_ = true;
   return files_.sync_folder(target_);
 }

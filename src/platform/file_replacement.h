@@ -13,7 +13,10 @@ class FileReplacement {
   // `temporary` is the name the new version is written under, in the
   // target's folder; whatever stands there (a file left by an ended run, a
   // planted link) is removed first and never followed.
-  FileReplacement(Files& files, std::string target, std::string temporary);
+  // The new version takes the mode of `mode_model` (by default the target).
+  FileReplacement(Files& files, std::string target, std::string temporary, std::string mode_model = {});
+  // Written under temporary_name_for(target).
+  FileReplacement(Files& files, std::string target);
   // Removes the temporary file unless it was put in place.
   ~FileReplacement();
   FileReplacement(const FileReplacement&) = delete;
@@ -24,7 +27,8 @@ class FileReplacement {
   // The temporary file, once open() has succeeded.
   File& file() { return *file_; }
   // Forces the written bytes to the disk, closes the file and gives it the
-  // mode of the file it will replace; false on any failure.
+  // mode of the file it will replace (or of the mode model); false on any
+  // failure.
   bool finish();
   // Renames the finished file over the target and forces the folder to the
   // disk; false when either failed. placed() tells whether the target is the
@@ -39,8 +43,8 @@ class FileReplacement {
   Files& files_;
   std::string target_;
   std::string temporary_;
+  std::string mode_model_;
   std::unique_ptr<File> file_;
-  bool created_ = false;
   bool placed_ = false;
 };
 

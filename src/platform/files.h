@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace mivo {
@@ -36,6 +37,12 @@ class FileLock {
 // Reads until count bytes have arrived, the file ends or a read fails; the
 // number of bytes read.
 std::size_t read_fully(File& file, void* buffer, std::size_t count);
+// Everything left to read in the file, read in large pieces into room for
+// `expected` bytes made at the start; nothing when a read failed.
+std::optional<std::string> read_whole(File& file, std::size_t expected = 0);
+// Writes what is left to read of `from` into `to`; false when a read or a
+// write failed.
+bool copy_to_end(File& from, File& to);
 
 class Files {
  public:

@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "platform/file_replacement.h"
 #include "platform/files.h"
@@ -99,12 +99,35 @@ std::size_t read_fully(File& file, void* buffer, std::size_t count) {
   return got;
 }
 
+std::optional<std::string> read_whole(File& file, std::size_t expected) {
+  constexpr std::size_t PIECE = 64 * 1024;
+  std::string bytes;
+  bytes.reserve(expected + PIECE);
+  for (;;) {
+    std::size_t had = bytes.size();
+    bytes.resize(had + PIECE);
+    long n = file.read(bytes.data() + had, PIECE);
+    if (n < 0) return std::nullopt;
+    bytes.resize(had + static_cast<std::size_t>(n));
+    if (n == 0) return bytes;
+  }
+}
+
+bool copy_to_end(File& from, File& to) {
+  std::vector<char> buffer(64 * 1024);
+  for (;;) {
+    long n = from.read(buffer.data(), buffer.size());
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (!to.write(buffer.data(), static_cast<std::size_t>(n))) return false;
+  }
+}
+
 namespace {
 
 // Opens without waiting (a FIFO or a device could hold open() or the first
 // read for good) and keeps the descriptor only for a regular file, which then
-// reads and writes normally; -1 otherwise.
-// The failure's words are kept in `failure`.
+// reads and writes normally; -1 otherwise, with the reason in `failure`.
 int open_regular_descriptor(const std::string& path, int flags, std::string& failure) {
   int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return failed(failure, -1);
@@ -225,14 +248,9 @@ bool PosixFiles::move(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) == 0) return sync_folder(to);
   if (errno != EXDEV) return failed(*failure_, false);
   std::unique_ptr<File> in = open_read(from);
-  FileReplacement copy(*this, to, temporary_name_for(to));
+  FileReplacement copy(*this, to);
   if (!in || !copy.open()) return false;
-  std::array<char, 65536> buffer;
-  for (;;) {
-    long n = in->read(buffer.data(), buffer.size());
-    if (n < 0 || (n > 0 && !copy.file().write(buffer.data(), static_cast<std::size_t>(n)))) return false;
-    if (n == 0) break;
-  }
+  if (!copy_to_end(*in, copy.file())) return false;
   bool placed = copy.finish() && copy.put_in_place();
   return copy.placed() && remove(from) && placed;
 }

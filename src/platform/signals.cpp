@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <initializer_list>
 
@@ -32,14 +34,20 @@ void note_signal(int signal) {
 // Does nothing; in place so that a child's end wakes a wait.
 void child_changed(int) {}
 
-sigset_t set_of(std::initializer_list<int> signals) {
+template <typename Signals>
+sigset_t set_of(const Signals& signals) {
   sigset_t set;
   sigemptyset(&set);
   for (int s : signals) sigaddset(&set, s);
   return set;
 }
+sigset_t set_of(std::initializer_list<int> signals) { return set_of<std::initializer_list<int>>(signals); }
 
-sigset_t noted_signals() { return set_of({SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGCONT}); }
+sigset_t noted_signals() { return set_of(SignalHandlers::SIGNALS); }
+
+// Held back between the waits for another program: its end, and the signals
+// that end this one while it waits.
+constexpr std::array<int, 3> HELD_WHILE_WAITING{SIGHUP, SIGTERM, SIGCHLD};
 
 struct sigaction action(void (*handler)(int), const sigset_t& mask, int flags = 0) {
   struct sigaction a {};
@@ -113,14 +121,16 @@ const char* signal_name(int signal) {
 
 WaitingForProgram::WaitingForProgram() : child_defaults_(set_of({})), child_mask_(set_of({})) {
   // Held first, so that not even the child's end comes before the wait.
-  sigset_t held = set_of({SIGHUP, SIGTERM, SIGCHLD});
+  sigset_t held = set_of(HELD_WHILE_WAITING);
   sigprocmask(SIG_BLOCK, &held, &previous_mask_);
   wait_mask_ = previous_mask_;
-  for (int s : {SIGHUP, SIGTERM, SIGCHLD}) sigdelset(&wait_mask_, s);
+  for (int s : HELD_WHILE_WAITING) sigdelset(&wait_mask_, s);
 
   // The other program starts with the defaults, but for what was ignored
   // when this one started, which stays ignored there too.
-  for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGCONT, SIGCHLD}) {
+  std::array<int, SignalHandlers::SIGNALS.size() + 1> given_defaults{SIGCHLD};
+  std::copy(SignalHandlers::SIGNALS.begin(), SignalHandlers::SIGNALS.end(), given_defaults.begin() + 1);
+  for (int s : given_defaults) {
     struct sigaction now;
     if (sigaction(s, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) sigaddset(&child_defaults_, s);
   }

@@ -27,8 +27,10 @@ class SignalHandlers {
   // Puts back the dispositions install() found. Harmless when not installed.
   void release();
 
- private:
+  // The signals noted: those that end the program, a stop and a continue.
   static constexpr std::array<int, 6> SIGNALS{SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGCONT};
+
+ private:
   std::array<struct sigaction, SIGNALS.size()> previous_{};
   bool installed_ = false;
 };
@@ -46,7 +48,7 @@ bool take_continued();
 // process group that no shell controls).
 void stop_until_continued();
 
-// "SIGHUP", "SIGINT", "SIGQUIT", "SIGTERM", or "signal <number>".
+// "SIGHUP", "SIGINT", "SIGQUIT", "SIGTERM", or "a signal" for any other.
 const char* signal_name(int signal);
 
 // The signal state while this program waits for another one that has the

@@ -72,4 +72,17 @@ class Terminal {
   virtual void resume() = 0;
 };
 
+// Moves a write position past a character `width` cells wide, as put_char()
+// does: a character reaching past the last column of a row of the grid
+// continues the position at column 0 of the next row.
+inline void advance_write_position(int& column, int& row, int width) {
+  const bool wraps = row >= 0 && row < Terminal::ROWS && column >= 0 && column < Terminal::COLUMNS &&
+                     column + width >= Terminal::COLUMNS;
+  column += width;
+  if (wraps) {
+    column = 0;
+    ++row;
+  }
+}
+
 }  // namespace mivo

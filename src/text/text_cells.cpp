@@ -7,22 +7,14 @@ namespace mivo {
 
 TextCell cell_at(std::string_view text, std::size_t at) {
   TextChar first = char_at(text, at);
-  TextCell cell{ScreenChar(first.shown, first.width), first.bytes};
-  if (first.width == 0) {
-    // Zero-width characters with nothing before them.
-    cell.shown = ScreenChar(U' ', 0);
-    while (at + cell.bytes < text.size()) {
-      TextChar next = char_at(text, at + cell.bytes);
-      if (next.width != 0) break;
-      cell.bytes += next.bytes;
-    }
-    return cell;
-  }
+  // Zero-width characters with nothing before them take no cell and show nothing.
+  const bool has_base = first.width != 0;
+  TextCell cell{has_base ? ScreenChar(first.shown, first.width) : ScreenChar(U' ', 0), first.bytes};
   while (at + cell.bytes < text.size()) {
     TextChar next = char_at(text, at + cell.bytes);
     if (next.width != 0) break;
     // Marks beyond what a position can carry are left out of the picture.
-    if (next.mark) cell.shown.add_mark(next.shown);
+    if (has_base && next.mark) cell.shown.add_mark(next.shown);
     cell.bytes += next.bytes;
   }
   return cell;

@@ -91,12 +91,7 @@ void MemoryTerminal::put_char(const ScreenChar& c) {
   } else {
     ++offscreen_writes_;
   }
-  const bool wraps = in_row && column_ >= 0 && column_ < COLUMNS && column_ + width >= COLUMNS;
-  column_ += width;
-  if (wraps) {
-    column_ = 0;
-    ++row_;
-  }
+  advance_write_position(column_, row_, width);
 }
 
 void MemoryTerminal::put_text(std::string_view text) {

@@ -17,7 +17,6 @@ namespace {
 
 const tool::Tool MKDB{"mivo_mkdb", USAGE, {}};
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-constexpr std::size_t READ_BYTES = 64 * 1024;
 constexpr tool::OptionSpec OPTIONS[] = {{"--tag", true}, {"--pad", false}};
 
 struct Arguments {
@@ -42,18 +41,8 @@ Arguments arguments_of(const tool::CommandLine& line) {
 // The whole file, which must be a regular file; nothing after a message has gone to err.
 std::optional<std::string> read_csv_file(Files& files, const std::string& path, std::ostream& err) {
   std::unique_ptr<File> file = files.open_read(path);
-  std::string bytes;
-  long n = 0;
-  if (file) {
-    std::size_t size = 0;
-    do {
-      bytes.resize(size + READ_BYTES);
-      n = file->read(bytes.data() + size, READ_BYTES);
-      size += n > 0 ? static_cast<std::size_t>(n) : 0;
-    } while (n > 0);
-    bytes.resize(size);
-  }
-  if (!file || n < 0) {
+  std::optional<std::string> bytes = file ? read_whole(*file) : std::nullopt;
+  if (!bytes) {
     tool::tell(err, MKDB, "cannot read " + safe_text(path) + tool::because(files));
     return std::nullopt;
   }

@@ -5,20 +5,6 @@
 
 namespace mivo::select {
 
-std::optional<std::string> read_whole(File& file, std::size_t expected) {
-  constexpr std::size_t PIECE = 64 * 1024;
-  std::string bytes;
-  bytes.reserve(expected + PIECE);
-  for (;;) {
-    std::size_t had = bytes.size();
-    bytes.resize(had + PIECE);
-    long n = file.read(bytes.data() + had, PIECE);
-    if (n < 0) return std::nullopt;
-    bytes.resize(had + static_cast<std::size_t>(n));
-    if (n == 0) return bytes;
-  }
-}
-
 RecordBlocks::RecordBlocks(File& database) : database_(database), buffer_(BLOCKS_PER_READ * RECORD_BYTES) {}
 
 std::optional<std::string_view> RecordBlocks::block(std::uint16_t n) {

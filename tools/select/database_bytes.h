@@ -14,10 +14,6 @@
 
 namespace mivo::select {
 
-// Everything the file holds, read in large pieces into room for `expected`
-// bytes made at the start; nothing when a read failed.
-std::optional<std::string> read_whole(File& file, std::size_t expected);
-
 // The index file's bytes: entries of 32 bytes, the record number in the last two.
 class IndexImage {
  public:
@@ -31,8 +27,7 @@ class IndexImage {
   }
   // The record number entry p names: least significant byte first.
   std::uint16_t record_number(std::size_t p) const {
-    const auto* e = reinterpret_cast<const unsigned char*>(bytes_.data() + p * INDEX_ENTRY_BYTES);
-    return static_cast<std::uint16_t>(e[30] | e[31] << 8);
+    return index_record_number(reinterpret_cast<const unsigned char*>(bytes_.data() + p * INDEX_ENTRY_BYTES));
   }
 
  private:

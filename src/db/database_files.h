@@ -1,0 +1,16 @@
+// The names of a database's three files, formed from its base name.
+#pragma once
+
+#include <string>
+
+namespace mivo {
+
+struct DatabaseFiles {
+  std::string database;  // "<base>.db": the header and the records
+  std::string index;     // "<base>.x"
+  std::string tags;      // "<base>.tg"
+};
+
+inline DatabaseFiles database_files(const std::string& base) { return {base + ".db", base + ".x", base + ".tg"}; }
+
+}  // namespace mivo
