@@ -29,19 +29,9 @@ int App::run(const std::vector<std::string>& args) {
   } catch (const FatalError& e) {
     return end_with_error(e.message);
   } catch (const TerminalLost&) {
-    std::string kept = keep_unsaved_changes();
-    shutdown();
-    platform_.write_error("MIVO_RG: terminal lost\r\n");
-    platform_.write_error(kept);
-    return 1;
+    return end_keeping_changes("terminal lost", 1);
   } catch (const EndSignal& e) {
-    std::string kept = keep_unsaved_changes();
-    shutdown();
-    platform_.write_error("MIVO_RG: ended by ");
-    platform_.write_error(signal_name(e.signal));
-    platform_.write_error("\r\n");
-    platform_.write_error(kept);
-    return 128 + e.signal;
+    return end_keeping_changes(format_text("ended by %S", {signal_name(e.signal)}), 128 + e.signal);
   } catch (const std::bad_alloc&) {
     return end_with_error("out of memory");
   } catch (const std::exception& e) {
@@ -61,6 +51,16 @@ int App::end_with_error(std::string_view message) {
   return 1;
 }
 
+int App::end_keeping_changes(std::string_view reason, int exit_code) {
+  std::string kept = keep_unsaved_changes();
+  shutdown();
+  platform_.write_error("MIVO_RG: ");
+  platform_.write_error(reason);
+  platform_.write_error("\r\n");
+  platform_.write_error(kept);
+  return exit_code;
+}
+
 std::string App::keep_unsaved_changes() {
   if (!workspace_ || !workspace_->sheet.modified) return "";
   SheetStore& store = workspace_->store;
@@ -71,16 +71,16 @@ std::string App::keep_unsaved_changes() {
 
 void App::open_files(const std::vector<std::string>& args) {
   if (args.size() != 2) throw FatalError{"Usage: mivo_rg database config-file"};
-  names_ = file_names(args[0], args[1]);
-  if (read_config(platform_.files(), names_.config, settings_) != 0) throw FatalError{"error in config file"};
+  const std::string& base = args[0];
+  if (read_config(platform_.files(), args[1], settings_) != 0) throw FatalError{"error in config file"};
 
   Files& files = platform_.files();
-  if (std::optional<std::string_view> failure = open_database(files, names_.base, catalogue_, records_)) {
+  if (std::optional<std::string_view> failure = open_database(files, base, catalogue_, records_)) {
     throw FatalError{std::string(*failure)};
   }
 
   workspace_ =
-      std::make_unique<Workspace>(term_, platform_, settings_, catalogue_, records_, names_, command_interpreter_);
+      std::make_unique<Workspace>(term_, platform_, settings_, catalogue_, records_, base, command_interpreter_);
   // Changes a signal ended last time come back as sheets of their own.
   StoreOutcome recovered = workspace_->store.bring_back_unsaved();
   workspace_->screen.show_outcome(workspace_->store.scan_sheet_names().message);

@@ -32,6 +32,9 @@ class App {
   void shutdown();
   // Shuts down and writes "MIVO_RG: " and the message to standard error; the exit code 1.
   int end_with_error(std::string_view message);
+  // The same for a signal or the loss of the terminal, after keeping the
+  // current sheet's unsaved changes, with the line that says where they went.
+  int end_keeping_changes(std::string_view reason, int exit_code);
   // When a signal or the loss of the terminal ends the program with the
   // current sheet modified, keeps it in the unsaved file; the line for
   // standard error that says where it went, or that it was lost.
@@ -41,7 +44,6 @@ class App {
   Platform& platform_;
   Settings settings_;
   bool command_interpreter_ = false;
-  FileNames names_;
   Catalogue catalogue_;
   RecordAccess records_;
   std::unique_ptr<Workspace> workspace_;  // made once the configuration and the database are read

@@ -18,7 +18,7 @@ const std::array<MenuItem, 4> ITEMS{{
     {'f', "Forget it      [F]"},
 }};
 
-constexpr std::size_t FILE_NAME_CAPACITY = 256;  // 255 characters
+constexpr std::size_t FILE_NAME_CAPACITY = 256;  // 255 bytes
 // The label before the file-name prompt, and the cells it and a blank take.
 constexpr std::string_view FILE_LABEL = "File:";
 constexpr int FILE_LABEL_CELLS = 6;

@@ -14,7 +14,7 @@ namespace mivo {
 namespace {
 
 constexpr int NAME_WIDTH = 30;
-constexpr int NAME_CAPACITY = 31;  // at most 30 characters
+constexpr int NAME_CAPACITY = 31;  // at most 30 bytes
 
 bool has_control_character(std::string_view name) {
   return std::any_of(name.begin(), name.end(), [](char c) {

@@ -22,23 +22,17 @@ MainMenuCommands commands_of(Workspace& w) {
 
 }  // namespace
 
-FileNames file_names(std::string base, std::string config) {
-  FileNames names{std::move(base), std::move(config), {}};
-  names.sheets = sheets_file_name(names.base);
-  return names;
-}
-
 Workspace::Workspace(Terminal& term, Platform& platform, const Settings& settings, const Catalogue& catalogue,
-                     RecordAccess& records, const FileNames& names, bool command_interpreter)
+                     RecordAccess& records, std::string base, bool command_interpreter)
     : platform(platform),
       settings(settings),
-      names(names),
+      base(std::move(base)),
       screen(term, settings),
       sheet(catalogue, settings.number(NumberSetting::rg_default_flags)),
       view(screen, sheet),
       dialogs(screen, sheet, view, catalogue),
       sheet_commands(screen, sheet, view),
-      store(platform.files(), sheet, sheet_list, names.sheets),
+      store(platform.files(), sheet, sheet_list, sheets_file_name(this->base)),
       file_commands(screen, sheet, view, sheet_list, store, sheet_commands),
       report_generator(platform.files(), sheet, catalogue, records),
       report_disposition(screen, platform, sheet, view, command_interpreter),
@@ -47,7 +41,7 @@ Workspace::Workspace(Terminal& term, Platform& platform, const Settings& setting
 
 void Workspace::print_report() {
   ReportOutcome outcome =
-      report_generator.generate_report(names.base, report_line_end(settings), hint_line_progress(screen, platform));
+      report_generator.generate_report(base, report_line_end(settings), hint_line_progress(screen, platform));
   screen.show_outcome(outcome.message);
   if (outcome.result == ReportResult::complete) report_disposition.run(outcome.report_name);
 }

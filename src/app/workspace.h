@@ -26,23 +26,15 @@
 
 namespace mivo {
 
-// Names formed from the command line.
-struct FileNames {
-  std::string base;      // the database argument, a path without suffix
-  std::string config;
-  std::string sheets;    // "%S.rs"
-};
-
-FileNames file_names(std::string base, std::string config);
-
 struct Workspace {
   // The session draws on the terminal in the settings' colours, reads and
   // writes files and runs programs through the platform, and reports on the
-  // catalogue's records. command_interpreter: the environment names a
+  // records of the database `base` (a path without suffix), whose sheets
+  // file is beside it. command_interpreter: the environment names a
   // command interpreter, whose programs want "\" between the parts of a
   // file name.
   Workspace(Terminal& term, Platform& platform, const Settings& settings, const Catalogue& catalogue,
-            RecordAccess& records, const FileNames& names, bool command_interpreter);
+            RecordAccess& records, std::string base, bool command_interpreter);
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;
 
@@ -52,7 +44,7 @@ struct Workspace {
 
   Platform& platform;
   const Settings& settings;
-  const FileNames names;
+  const std::string base;
   Screen screen;
   Sheet sheet;
   SheetView view;

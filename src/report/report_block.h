@@ -18,13 +18,12 @@ namespace mivo {
 
 // What a field writes of a value: its first `bytes` bytes, then `blanks`
 // blanks (none when 0 or less). Lengths count cells: trim keeps the whole
-// characters that fit in the length, fill pads to the length. A caller that
-// knows the value to be printable ASCII says so, and no cell is counted.
+// characters that fit in the length, fill pads to the length.
 struct FieldFit {
   std::size_t bytes = 0;
   int blanks = 0;
 };
-inline FieldFit fit_field(std::string_view value, int length, std::int16_t flags, bool printable_ascii = false) {
+inline FieldFit fit_field(std::string_view value, int length, std::int16_t flags) {
   const bool trim = (flags & FLAG_TRIM) != 0;
   const bool fill = (flags & FLAG_FILL) != 0;
   const std::size_t room = static_cast<std::size_t>(std::max(length, 0));
@@ -33,13 +32,7 @@ inline FieldFit fit_field(std::string_view value, int length, std::int16_t flags
   if (!fill && (!trim || value.size() <= room)) return {value.size(), 0};
   // The cells are counted only as far as the length: what lies beyond it
   // is cut, or makes the value too long to be filled.
-  TextPrefix fits;
-  if (printable_ascii) {
-    fits.bytes = std::min(value.size(), room);
-    fits.width = static_cast<int>(fits.bytes);
-  } else {
-    fits = first_cells(value, length);
-  }
+  const TextPrefix fits = first_cells(value, length);
   const bool whole = fits.bytes == value.size();
   return {trim ? fits.bytes : value.size(), fill && (trim || whole) ? length - fits.width : 0};
 }

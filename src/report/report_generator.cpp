@@ -63,7 +63,7 @@ ReportOutcome ReportGenerator::generate_report_to(const std::string& report_name
   // Written beside the report's name and renamed over it: what stands at the
   // name (an earlier report, a link, a FIFO) is replaced, never written
   // through, and an earlier report's mode is kept.
-  FileReplacement file(files_, report_name, temporary_name_for(report_name));
+  FileReplacement file(files_, report_name);
   if (files_.kind(report_name) == FileKind::directory || !file.open()) return outcome;
   std::string_view failure = write_pages(file.file(), line_end, progress);
   // What was written is the report even after a failure.
@@ -100,9 +100,6 @@ std::string_view ReportGenerator::walk_index(Output& out, const ReportProgress& 
     if (!records_.is_tagged(entry.position)) continue;
     if (progress) progress(entry.position);
     if (!records_.read_record(entry.record_number, catalogue_.field_count())) return RECORD_UNREADABLE;
-    for (int i = 0; i < catalogue_.field_count(); ++i) {
-      plain_[static_cast<std::size_t>(i)] = is_printable_ascii(records_.field_value(i));
-    }
     if (!emit_record(out)) return UNKNOWN_FIELD;
     if (out.writer.failed()) return NOT_WRITTEN;
   }
@@ -148,7 +145,7 @@ std::optional<int> ReportGenerator::emit_field(BufferedWriter& writer, const Blo
     int i = entry.catalogue_field;
     if (i < 0) return std::nullopt;
     value = records_.field_value(i);
-    fit = fit_field(value, field.length, field.flags, plain_[static_cast<std::size_t>(i)]);
+    fit = fit_field(value, field.length, field.flags);
   }
   writer.write(value.substr(0, fit.bytes));
   write_blanks(writer, fit.blanks);

@@ -1,7 +1,6 @@
 // Writes the report file: the current sheet filled from every tagged record, in index order.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -84,9 +83,6 @@ class ReportGenerator {
   const Catalogue& catalogue_;
   RecordAccess& records_;
   ReportBlock block_;  // gathered once per run; kept to reuse its storage
-  // For each field of the record last read, whether its value is printable
-  // ASCII, found out once per record instead of once per field written.
-  std::array<bool, FIELDS_MAX> plain_{};
 };
 
 }  // namespace mivo

@@ -10,6 +10,7 @@
 #include "platform/file_replacement.h"
 #include "platform/line_reader.h"
 #include "store/sheet_format.h"
+#include "text/text_cells.h"
 
 namespace mivo {
 namespace {
@@ -50,8 +51,8 @@ SheetStore::SheetStore(Files& files, Sheet& sheet, SheetList& list, std::string 
       unsaved_file_(sheets_file_ + ".unsaved") {}
 
 const std::string& SheetStore::stored_file_name() const {
-  // A store that ended between moving the sheets file away and putting the
-  // new one in its place leaves every sheet in the work file.
+  // The file open_stored() reads, for a message: the work file only when it
+  // stands alone.
   return !files_.exists(sheets_file_) && files_.exists(work_file_) ? work_file_ : sheets_file_;
 }
 
@@ -110,17 +111,16 @@ StoreOutcome SheetStore::rewrite_locked(std::string_view left_out, std::string_v
     in = files_.open_read(previous.sheets_file ? sheets_file_ : work_file_);
     if (in == nullptr) return {false, PREVIOUS_UNREADABLE};
   }
-  FileReplacement replacement(files_, sheets_file_, new_file_);
+  // The new file takes the mode and group of the one it replaces (with only
+  // a work file, of that one).
+  FileReplacement replacement(files_, sheets_file_, new_file_, previous.work_file_only ? work_file_ : sheets_file_);
   if (!replacement.open()) return {false, NOT_STORED};
 
   BufferedWriter writer(replacement.file());
   bool read_whole = true;
   if (in == nullptr) writer.write(first_block);
   else read_whole = copy_blocks(*in, writer, left_out, first_block);
-  // The new file takes the mode and group of the one it replaces (with only
-  // a work file, of that one).
-  bool finished = read_whole && writer.flush() && replacement.finish() &&
-                  (!previous.work_file_only || files_.copy_mode(work_file_, new_file_));
+  bool finished = read_whole && writer.flush() && replacement.finish();
   if (!finished || !put_in_place(previous, replacement)) return {false, NOT_STORED};
   return {};
 }
@@ -228,10 +228,8 @@ StoreOutcome SheetStore::bring_back_unsaved() {
 std::string recovered_name(std::string_view name) {
   std::size_t room = SHEET_NAME_LONGEST - RECOVERED_SUFFIX.size();
   if (name.size() > room) {
-    std::size_t cut = room;
-    // Not inside a character: back to the byte that starts it.
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-    name = name.substr(0, cut);
+    // Not inside a character, nor between one and its marks.
+    name = name.substr(0, cell_start(name, room));
   }
   return std::string(name) + std::string(RECOVERED_SUFFIX);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/screen_char.h"
 #include "text/pc_glyphs.h"
 
 namespace mivo {
@@ -36,7 +37,7 @@ TextChar pc_byte(std::uint8_t byte) { return {pc_glyph(byte), 1, 1, true}; }
 TextChar char_at(std::string_view text, std::size_t at) {
   auto byte = static_cast<std::uint8_t>(text[at]);
   if (byte < 0x80) {
-    if (byte < 32 || byte == 127) return pc_byte(byte);
+    if (is_control_character(byte)) return pc_byte(byte);
     return {byte, 1, 1, false};
   }
   utf8proc_int32_t code = 0;
@@ -57,8 +58,6 @@ TextChar char_at(std::string_view text, std::size_t at) {
   return {static_cast<char32_t>(code), static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(width > 2 ? 2 : width),
           false, mark};
 }
-
-bool is_printable_ascii(std::string_view text) { return ascii_run_end(text, 0) == text.size(); }
 
 int text_width(std::string_view text) {
   int width = 0;
@@ -82,9 +81,10 @@ std::size_t char_count(std::string_view text) {
 TextPrefix first_cells(std::string_view text, int cells) {
   TextPrefix prefix;
   while (prefix.bytes < text.size()) {
-    std::size_t run = ascii_run_end(text, prefix.bytes);
+    std::size_t room = cells > prefix.width ? static_cast<std::size_t>(cells - prefix.width) : 0;
+    // A run of ASCII is looked at only one byte past the cells left.
+    std::size_t run = ascii_run_end(text.substr(0, std::min(text.size(), prefix.bytes + room + 1)), prefix.bytes);
     if (run > prefix.bytes) {
-      std::size_t room = cells > prefix.width ? static_cast<std::size_t>(cells - prefix.width) : 0;
       std::size_t take = std::min(run - prefix.bytes, room);
       prefix.bytes += take;
       prefix.width += static_cast<int>(take);

@@ -34,10 +34,6 @@ int text_width(std::string_view text);
 // each byte that is not part of one.
 std::size_t char_count(std::string_view text);
 
-// True when every byte is printable ASCII: the text's width is its size,
-// and it can be cut between any two bytes.
-bool is_printable_ascii(std::string_view text);
-
 // The longest start of the text made of whole characters that fits in
 // `cells` cells, with the zero-width characters that join its last one.
 struct TextPrefix {

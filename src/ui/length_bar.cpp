@@ -34,17 +34,17 @@ LengthBarStep length_bar_step(LengthBarState& state, int key) {
 
 void draw_length_bar(Terminal& term, const LengthBarPlace& at, const LengthBarLook& look, const LengthBarState& state) {
   term.set_attribute(look.bar);
-  put_clipped(term, at.start.column, at.start.row, std::string(static_cast<std::size_t>(state.length), ' '));
+  put_blanks(term, at.start.column, at.start.row, state.length);
 }
 
 void draw_length_step(Terminal& term, const LengthBarPlace& at, const LengthBarLook& look, const LengthBarState& state,
                       LengthBarStep step) {
   if (step == LengthBarStep::shrunk) {
     term.set_attribute(look.left);
-    put_clipped(term, at.start.column + state.length, at.start.row, " ");
+    put_blanks(term, at.start.column + state.length, at.start.row, 1);
   } else if (step == LengthBarStep::grown) {
     term.set_attribute(look.bar);
-    put_clipped(term, at.start.column + state.length - 1, at.start.row, " ");
+    put_blanks(term, at.start.column + state.length - 1, at.start.row, 1);
   }
 }
 

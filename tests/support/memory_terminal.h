@@ -122,7 +122,8 @@ class MemoryTerminal : public Terminal {
   int cursor_row() const { return grid_.cursor_row; }
   // Writes and moves that fell outside the grid.
   int offscreen_writes() const { return offscreen_writes_; }
-  // Calls of read_key, suspend and resume, in order, for tests of hand-overs.
+  // Calls of read_key, suspend and resume, and the signals raised, in order,
+  // for tests of hand-overs.
   const std::vector<std::string>& events() const { return events_; }
   bool initialised() const { return initialised_; }
   int refreshes() const { return refreshes_; }

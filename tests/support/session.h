@@ -68,8 +68,7 @@ struct Session {
   Settings settings;
   Catalogue catalogue;
   RecordAccess records;
-  Workspace workspace{term, platform, settings, catalogue, records, file_names(dir.file("db"), dir.file("db.cfg")),
-                      false};
+  Workspace workspace{term, platform, settings, catalogue, records, dir.file("db"), false};
   Screen& screen = workspace.screen;
   Sheet& sheet = workspace.sheet;
   SheetView& view = workspace.view;
