@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
+#include "sheet/field.h"
+
 namespace mivo::bench {
 namespace {
 
-constexpr int FILL = 8;
-constexpr int CUT = 16;
 
 constexpr std::array<const char*, 25> SURNAMES{
     "Hansen", "Berg",  "Jensen", "Dahl",  "Olsen",   "Moen",    "Larsen", "Bakke",  "Andersen",
@@ -115,17 +115,17 @@ void write_customer_csv(const std::string& path, int rows) {
 
 const ReportSheet& customer_sheet() {
   static const ReportSheet sheet{4, 72, 1, 60, 0, {
-      {0, 0, 0, 8, FILL | CUT, "Customer"}, {10, 0, 1, 6, FILL, "id"},
-      {17, 0, 1, 12, FILL | CUT, "given"}, {30, 0, 1, 20, FILL | CUT, "surname"},
-      {52, 0, 1, 8, CUT, "status"},
-      {0, 1, 0, 8, FILL | CUT, "Address"}, {10, 1, 1, 24, FILL | CUT, "street"},
-      {36, 1, 1, 5, FILL, "zip"}, {42, 1, 1, 10, CUT, "city"},
-      {0, 2, 0, 8, FILL | CUT, "Phone"}, {10, 2, 1, 16, FILL, "phone"},
-      {28, 2, 0, 6, FILL | CUT, "E-mail"}, {36, 2, 1, 30, CUT, "email"},
-      {0, 3, 0, 8, FILL | CUT, "Balance"}, {10, 3, 1, 12, FILL, "balance"},
-      {24, 3, 0, 6, FILL | CUT, "Credit"}, {32, 3, 1, 8, FILL | CUT, "credit"},
+      {0, 0, 0, 8, FLAG_FILL | FLAG_TRIM, "Customer"}, {10, 0, 1, 6, FLAG_FILL, "id"},
+      {17, 0, 1, 12, FLAG_FILL | FLAG_TRIM, "given"}, {30, 0, 1, 20, FLAG_FILL | FLAG_TRIM, "surname"},
+      {52, 0, 1, 8, FLAG_TRIM, "status"},
+      {0, 1, 0, 8, FLAG_FILL | FLAG_TRIM, "Address"}, {10, 1, 1, 24, FLAG_FILL | FLAG_TRIM, "street"},
+      {36, 1, 1, 5, FLAG_FILL, "zip"}, {42, 1, 1, 10, FLAG_TRIM, "city"},
+      {0, 2, 0, 8, FLAG_FILL | FLAG_TRIM, "Phone"}, {10, 2, 1, 16, FLAG_FILL, "phone"},
+      {28, 2, 0, 6, FLAG_FILL | FLAG_TRIM, "E-mail"}, {36, 2, 1, 30, FLAG_TRIM, "email"},
+      {0, 3, 0, 8, FLAG_FILL | FLAG_TRIM, "Balance"}, {10, 3, 1, 12, FLAG_FILL, "balance"},
+      {24, 3, 0, 6, FLAG_FILL | FLAG_TRIM, "Credit"}, {32, 3, 1, 8, FLAG_FILL | FLAG_TRIM, "credit"},
       {42, 3, 1, 22, 0, "company"},
-      {0, 4, 0, 8, FILL | CUT, "Note"}, {10, 4, 1, 60, FILL | CUT, "note"},
+      {0, 4, 0, 8, FLAG_FILL | FLAG_TRIM, "Note"}, {10, 4, 1, 60, FLAG_FILL | FLAG_TRIM, "note"},
   }};
   return sheet;
 }

@@ -114,7 +114,7 @@ void write_bytes(const std::string& path, const std::string& bytes) {
   out.write(bytes);
 }
 
-void write_database_files(const std::string& base, const DatabaseFiles& spec) {
+void write_database_files(const std::string& base, const DatabaseContents& spec) {
   {
     OutFile db(base + ".db");
     db.write(header_block(spec.fields, "Benchmark database"));
@@ -197,7 +197,7 @@ std::string fullest_sheet_text() {
 }
 
 void write_demo(const std::string& folder) {
-  DatabaseFiles spec;
+  DatabaseContents spec;
   spec.fields = DEMO_FIELDS;
   spec.record_count = 40;
   spec.value = demo_value;
@@ -225,7 +225,7 @@ std::vector<std::string> largest_field_names() {
 }
 
 void write_large_database(const std::string& base, int records) {
-  DatabaseFiles spec;
+  DatabaseContents spec;
   spec.fields = largest_field_names();
   spec.record_count = records;
   spec.value = large_value;

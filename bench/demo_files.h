@@ -18,7 +18,7 @@ struct StoredSheetField {
 };
 
 // The database files base.db, base.x and base.tg.
-struct DatabaseFiles {
+struct DatabaseContents {
   std::vector<std::string> fields;
   int record_count = 0;
   // Field f of record r (records from 1).
@@ -28,7 +28,7 @@ struct DatabaseFiles {
   // Positions 1..tagged_up_to are tagged (at most 511: the tag file has 512 bytes).
   int tagged_up_to = 0;
 };
-void write_database_files(const std::string& base, const DatabaseFiles& spec);
+void write_database_files(const std::string& base, const DatabaseContents& spec);
 
 // One sheet block of the sheets file.
 std::string sheet_block_text(const std::string& name, const std::vector<int>& settings,

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "sheet/field.h"
+
 namespace mivo::bench {
 namespace {
 
-constexpr int FILL = 8;
-constexpr int CUT = 16;
 constexpr const char* LINE_END = "\r\n";
 
 // The sheet's lines, each line's fields in column order.
@@ -27,8 +27,8 @@ std::vector<std::vector<StoredSheetField>> lines_of(const ReportSheet& sheet) {
 // A literal as the report prints it.
 std::string printed_literal(const StoredSheetField& f) {
   std::string text = f.text;
-  if ((f.flags & CUT) != 0 && f.length <= static_cast<int>(text.size())) return text.substr(0, f.length);
-  if ((f.flags & FILL) != 0 && static_cast<int>(text.size()) < f.length) text.resize(f.length, ' ');
+  if ((f.flags & FLAG_TRIM) != 0 && f.length <= static_cast<int>(text.size())) return text.substr(0, f.length);
+  if ((f.flags & FLAG_FILL) != 0 && static_cast<int>(text.size()) < f.length) text.resize(f.length, ' ');
   return text;
 }
 
@@ -36,8 +36,8 @@ std::string printed_literal(const StoredSheetField& f) {
 // length, cut is a precision of the length.
 std::string conversion(const StoredSheetField& f) {
   std::string spec = "%";
-  if ((f.flags & FILL) != 0) spec += "-" + std::to_string(f.length);
-  if ((f.flags & CUT) != 0) spec += "." + std::to_string(f.length);
+  if ((f.flags & FLAG_FILL) != 0) spec += "-" + std::to_string(f.length);
+  if ((f.flags & FLAG_TRIM) != 0) spec += "." + std::to_string(f.length);
   return spec + "s";
 }
 
@@ -52,7 +52,7 @@ void walk_block(const ReportSheet& sheet, Text&& text, Value&& value) {
     int column = 0;
     for (const StoredSheetField& f : line) {
       text(std::string(static_cast<std::size_t>(std::max(0, f.column - column)), ' '));
-      if (f.kind == 0) text(printed_literal(f));
+      if (f.kind == FIELD_LITERAL) text(printed_literal(f));
       else value(f);
       column = f.column + f.length;
     }

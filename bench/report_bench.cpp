@@ -20,16 +20,6 @@
 namespace mivo::bench {
 namespace {
 
-// Reads a whole file into the buffer, piece by piece; the byte count.
-long read_whole(File& file, std::span<unsigned char> buffer) {
-  long total = 0;
-  for (;;) {
-    long n = file.read(buffer.data(), buffer.size());
-    if (n <= 0) return total;
-    total += n;
-  }
-}
-
 long file_size(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
@@ -44,11 +34,11 @@ long read_floor(Files& files, const std::string& base, std::vector<unsigned char
   for (const char* suffix : {".x", ".db"}) {
     std::unique_ptr<File> file = files.open_read(base + suffix);
     if (!file) throw std::runtime_error("cannot open " + base + suffix);
-    bytes += read_whole(*file, buffer);
+    bytes += read_through(*file, buffer);
   }
   benchmark::DoNotOptimize(buffer.data());
   const std::string written = base + "-floor.rpt";
-  FileReplacement out(files, written, temporary_name_for(written));
+  FileReplacement out(files, written);
   bool whole = out.open();
   for (long left = report_bytes; whole && left > 0; left -= static_cast<long>(buffer.size())) {
     whole = out.file().write(buffer.data(), std::min(buffer.size(), static_cast<std::size_t>(left)));

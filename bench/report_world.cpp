@@ -1,24 +1,19 @@
 // Opening a database and building a sheet in memory for in-process reports.
 #include "report_world.h"
 
+#include <optional>
 #include <stdexcept>
+#include <string_view>
+
+#include "db/open_database.h"
 
 namespace mivo::bench {
 
 ReportWorld::ReportWorld(const std::string& base, const std::vector<int>& settings,
                          const std::vector<StoredSheetField>& fields) {
-  std::unique_ptr<File> database = files_.open_read(base + ".db");
-  std::unique_ptr<File> index = files_.open_read(base + ".x");
-  std::unique_ptr<File> tag_file = files_.open_read(base + ".tg");
-  if (!database || !index || !tag_file) throw std::runtime_error("cannot open " + base);
-  auto& header = catalogue_.header();
-  if (database->read(header.data(), header.size()) != static_cast<long>(header.size()) || !catalogue_.build()) {
-    throw std::runtime_error("bad header in " + base + ".db");
-  }
-  records_.attach(std::move(database), std::move(index));
-  auto& tags = records_.tags();
-  if (tag_file->read(tags.data(), tags.size()) != static_cast<long>(tags.size())) {
-    throw std::runtime_error("short tag file " + base + ".tg");
+  // Opened as start-up opens them.
+  if (std::optional<std::string_view> failure = open_database(files_, base, catalogue_, records_)) {
+    throw std::runtime_error(base + ": " + std::string(*failure));
   }
   sheet_.start_empty_sheet();
   if (settings.size() != 5) throw std::invalid_argument("a sheet has five settings");

@@ -42,8 +42,7 @@ std::string run_in_process(const std::string& base, Files& files) {
 long read_database_once(Files& files, const std::string& base, std::vector<unsigned char>& buffer) {
   std::unique_ptr<File> file = files.open_read(base + ".db");
   if (!file) throw std::runtime_error("cannot open " + base + ".db");
-  long total = 0;
-  for (long n; (n = file->read(buffer.data(), buffer.size())) > 0;) total += n;
+  long total = read_through(*file, buffer);
   benchmark::DoNotOptimize(buffer.data());
   return total;
 }

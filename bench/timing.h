@@ -4,10 +4,21 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace mivo::bench {
+
+// Reads a whole file through the buffer, piece by piece, as a floor does;
+// the byte count.
+inline long read_through(File& file, std::span<unsigned char> buffer) {
+  long total = 0;
+  for (long n; (n = file.read(buffer.data(), buffer.size())) > 0;) total += n;
+  return total;
+}
 
 inline double median(std::vector<double> v) {
   if (v.empty()) return 0;

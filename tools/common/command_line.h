@@ -45,8 +45,8 @@ struct CommandLine {
 // the next word or after "=" ("--tag 1", "--tag=1"); "--" ends the options,
 // and "-" is an operand. --help (or -h) and --version answer as soon as they
 // are read. An unknown option, an option without its value, and a number of
-// operands other than `operands` are usage errors, whose message and the
-// usage line have then gone to err.
+// operands other than `operands` are usage errors, whose message (where there
+// is one) and the usage line have then gone to err.
 CommandLine read_command_line(const Tool& tool, std::span<const OptionSpec> known,
                               const std::vector<std::string>& args, std::size_t operands, std::ostream& err);
 

@@ -8,7 +8,6 @@ namespace {
 
 constexpr std::size_t COUNT_OFFSET = 6;
 constexpr std::size_t TITLE_OFFSET = 15;
-constexpr std::size_t NUMBER_OFFSET = 30;
 // Bytes 0 to 5 and 8 to 14, which the program does not read.
 constexpr std::string_view LEAD = "MIVO  ";
 constexpr std::string_view FILLER = "0000000";
@@ -126,15 +125,15 @@ std::string record_block(const CsvRow& values) {
 std::string index_entry(std::uint16_t record_number, const GenerationMark& mark) {
   std::string entry(INDEX_ENTRY_BYTES, '\0');
   entry.replace(INDEX_MARK_OFFSET, mark.size(), mark.data(), mark.size());
-  entry[NUMBER_OFFSET] = static_cast<char>(record_number & 0xFF);
-  entry[NUMBER_OFFSET + 1] = static_cast<char>(record_number >> 8);
+  entry[INDEX_NUMBER_OFFSET] = static_cast<char>(record_number & 0xFF);
+  entry[INDEX_NUMBER_OFFSET + 1] = static_cast<char>(record_number >> 8);
   return entry;
 }
 
 std::string tag_file(const std::vector<bool>& tagged, const GenerationMark& mark) {
   std::string bytes(TAG_BYTES, '\0');
   for (std::size_t k = 1; k < tagged.size() && k < TAG_BYTES; ++k) {
-    if (tagged[k]) bytes[k] = 1;
+    if (tagged[k]) bytes[k] = TAGGED;
   }
   bytes.append(mark.data(), mark.size());
   return bytes;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/generation_mark.h"
+#include "db/records.h"
 #include "mkdb/csv.h"
 
 namespace mivo::mkdb {
@@ -16,8 +17,6 @@ constexpr std::size_t BLOCK_BYTES = RECORD_BYTES;  // the header and every recor
 static_assert(HEADER_BYTES == BLOCK_BYTES);
 constexpr std::size_t NAMES_END = HEADER_MARK_OFFSET;  // the field lines end before the mark
 constexpr std::size_t FIELDS_MAX = 16;
-constexpr std::size_t RECORDS_MAX = 65535;       // record numbers are 16-bit
-constexpr std::size_t TAG_POSITIONS = TAG_BYTES - 1;  // byte 0 is unused
 
 constexpr std::size_t TITLE_MAX = 64;
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+#include "db/database_files.h"
 #include "db/generation_mark.h"
 #include "mkdb/database_image.h"
 #include "common/failure_reason.h"
@@ -33,16 +34,16 @@ bool write_bytes(File& file, const std::string& bytes) { return file.write(bytes
 
 std::string write_database(Files& files, const std::string& base, std::string_view title, const CsvRow& names,
                            std::span<const CsvRow> records, const std::vector<bool>& tagged) {
-  const std::array<std::string, 3> targets{base + ".db", base + ".x", base + ".tg"};
+  const DatabaseFiles files_of = database_files(base);
+  const std::array<std::string, 3> targets{files_of.database, files_of.index, files_of.tags};
   for (const std::string& target : targets) {
     FileKind kind = files.kind(target);
     if (kind != FileKind::none && kind != FileKind::regular) return safe_text(target) + " exists and is not a plain file";
   }
   const GenerationMark mark = generation_mark(next_generation(read_database_marks(files, base)));
 
-  std::array<FileReplacement, 3> pending{FileReplacement(files, targets[0], temporary_name_for(targets[0])),
-                                         FileReplacement(files, targets[1], temporary_name_for(targets[1])),
-                                         FileReplacement(files, targets[2], temporary_name_for(targets[2]))};
+  std::array<FileReplacement, 3> pending{FileReplacement(files, targets[0]), FileReplacement(files, targets[1]),
+                                         FileReplacement(files, targets[2])};
   const std::array<std::function<bool(File&)>, 3> contents{
       [&](File& file) {
         BufferedWriter out(file, DATABASE_BUFFER_BYTES);

@@ -6,8 +6,6 @@
 namespace mivo::select {
 namespace {
 
-char folded_byte(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // Whether the text holds the folded needle, ignoring ASCII case.
 bool contains_folded(std::string_view text, std::string_view needle) {
   if (needle.size() > text.size()) return false;

@@ -13,6 +13,9 @@
 
 namespace mivo::select {
 
+// The byte with ASCII A to Z made a to z; every other byte as it is.
+inline char folded_byte(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 enum class Operator { equal, not_equal, less, less_or_equal, greater, greater_or_equal, contains, not_contains };
 
 // How the operator is written.

@@ -23,9 +23,7 @@ bool is_word_byte(char c) {
 bool same_ignoring_case(std::string_view word, std::string_view lower) {
   if (word.size() != lower.size()) return false;
   for (std::size_t i = 0; i < word.size(); ++i) {
-    char c = word[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower[i]) return false;
+    if (folded_byte(word[i]) != lower[i]) return false;
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "db/database_files.h"
 #include "platform/file_replacement.h"
 
 namespace mivo::select {
@@ -12,14 +13,9 @@ namespace {
 
 // Copies what the file holds after its first `skip` bytes; false when a read or a write failed.
 bool copy_after(File& from, std::size_t skip, File& to) {
-  std::vector<char> buffer(64 * 1024);
-  if (read_fully(from, buffer.data(), skip) < skip) return true;  // nothing follows
-  for (;;) {
-    long n = from.read(buffer.data(), buffer.size());
-    if (n < 0) return false;
-    if (n == 0) return true;
-    if (!to.write(buffer.data(), static_cast<std::size_t>(n))) return false;
-  }
+  std::vector<char> skipped(skip);
+  if (read_fully(from, skipped.data(), skip) < skip) return true;  // nothing follows
+  return copy_to_end(from, to);
 }
 
 }  // namespace
@@ -46,10 +42,11 @@ std::string tag_head(std::size_t tagged) {
 
 std::string write_index_and_tags(Files& files, const std::string& base, const std::string& index,
                                  const std::string& tags) {
-  const std::string index_name = base + ".x";
-  const std::string tags_name = base + ".tg";
-  FileReplacement new_index(files, index_name, temporary_name_for(index_name));
-  FileReplacement new_tags(files, tags_name, temporary_name_for(tags_name));
+  const DatabaseFiles names = database_files(base);
+  const std::string& index_name = names.index;
+  const std::string& tags_name = names.tags;
+  FileReplacement new_index(files, index_name);
+  FileReplacement new_tags(files, tags_name);
   const std::string unchanged = "; the database is as it was";
 
   for (FileReplacement* f : {&new_index, &new_tags}) {

@@ -12,11 +12,6 @@
 
 namespace mivo::select {
 
-// The tag file has a byte for positions 1 to 511; byte 0 stays 0.
-constexpr std::size_t TAG_POSITIONS = TAG_BYTES - 1;
-// The byte a tagged position holds, as mivo_mkdb writes it.
-constexpr char TAGGED = 1;
-
 // The chosen entries in their order, then every other entry in its old
 // order; each entry is moved whole, all 32 bytes.
 std::string reordered_index(const IndexImage& index, std::span<const std::uint32_t> order);

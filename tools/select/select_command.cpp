@@ -8,7 +8,9 @@
 #include <optional>
 #include <string_view>
 
+#include "common/command_line.h"
 #include "db/catalogue.h"
+#include "db/database_files.h"
 #include "db/open_database.h"
 #include "db/records.h"
 #include "select/condition.h"
@@ -20,16 +22,9 @@
 #include "text/characters.h"
 #include "text/safe_text.h"
 
-#ifndef MIVO_VERSION
-#define MIVO_VERSION "unknown"
-#endif
-
 namespace mivo::select {
 namespace {
 
-// Every message is written whole with one insertion, so that it reaches an
-// unbuffered standard error in one piece.
-const std::string PREFIX = "mivo_select: ";
 constexpr std::size_t NO_LIMIT = std::numeric_limits<std::size_t>::max();
 
 constexpr const char* HELP =
@@ -46,6 +41,8 @@ constexpr const char* HELP =
     "\n"
     "See mivo_select(1) for the expressions.\n";
 
+const tool::Tool SELECT{"mivo_select", USAGE, HELP};
+
 struct Arguments {
   std::vector<std::string> wheres;
   std::vector<std::string> sorts;
@@ -54,7 +51,7 @@ struct Arguments {
   std::string base;
 };
 
-enum class Request { run, help, version, wrong };
+using Request = tool::CommandLine::Request;
 
 // Reads a count of records: digits only; a count too large for the machine
 // is as good as no limit.
@@ -72,8 +69,8 @@ std::optional<std::size_t> read_count(std::string_view text) {
 // Reads the command line into `a`; after a mistake, its message and the usage have gone to err.
 Request read_arguments(const std::vector<std::string>& args, Arguments& a, std::ostream& err) {
   const auto wrong = [&](const std::string& what) {
-    err << PREFIX + safe_text(what) + "\n" + USAGE + "\n";
-    return Request::wrong;
+    tool::usage_error(err, SELECT, safe_text(what));
+    return Request::usage_error;
   };
   std::size_t names = 0;  // the words that are not options: the database's name
   bool options = true;
@@ -124,8 +121,9 @@ void report_syntax(std::ostream& err, std::string_view option, std::string_view 
   const std::string place = e.at >= text.size()
                                 ? "at the end"
                                 : "character " + std::to_string(char_count(text.substr(0, e.at)) + 1);
-  err << PREFIX + std::string(option) + ", " + place + ": " + safe_text(e.what) + "\n  " + safe_text(text) +
-             "\n  " + std::string(char_count(safe_text(text.substr(0, e.at))), ' ') + "^\n";
+  tool::tell(err, SELECT,
+             std::string(option) + ", " + place + ": " + safe_text(e.what) + "\n  " + safe_text(text) + "\n  " +
+                 std::string(char_count(safe_text(text.substr(0, e.at))), ' ') + "^");
 }
 
 // A field name as an expression writes it.
@@ -142,10 +140,10 @@ bool bind_field(FieldName& field, const Catalogue& catalogue, std::string_view o
   for (int i = 0; i < catalogue.field_count(); ++i) {
     known += (i > 0 ? ", " : "") + written_field(catalogue.field_name(i));
   }
-  err << PREFIX + std::string(option) + ": " + safe_text("unknown field " + written_field(field.name) + "; ") +
-             (catalogue.field_count() == 0 ? safe_text(base) + " has no fields"
-                                           : "the fields of " + safe_text(base) + " are " + safe_text(known)) +
-             "\n";
+  tool::tell(err, SELECT,
+             std::string(option) + ": " + safe_text("unknown field " + written_field(field.name) + "; ") +
+                 (catalogue.field_count() == 0 ? safe_text(base) + " has no fields"
+                                               : "the fields of " + safe_text(base) + " are " + safe_text(known)));
   return false;
 }
 
@@ -159,7 +157,7 @@ void put_line(std::ostream& out, std::string_view line, bool out_is_terminal) {
 }
 
 int refuse(std::ostream& err, const std::string& base, std::string_view text) {
-  err << PREFIX + safe_text(base) + ": " + safe_text(text) + "\n";
+  tool::tell(err, SELECT, safe_text(base) + ": " + safe_text(text));
   return EXIT_REFUSED;
 }
 
@@ -188,13 +186,13 @@ bool read_expressions(const Arguments& a, Condition& where, std::vector<SortKey>
 // The index file whole; nothing, after the message, when it cannot be read
 // or ends inside an entry.
 std::optional<IndexImage> read_index(Files& files, const std::string& base, std::ostream& err) {
-  std::unique_ptr<File> file = files.open_read(base + ".x");
+  std::unique_ptr<File> file = files.open_read(database_files(base).index);
   if (!file) {
     refuse(err, base, "missing index");
     return std::nullopt;
   }
   // Room for the largest index mivo_mkdb makes, so that it is read without copying.
-  std::optional<std::string> bytes = read_whole(*file, std::size_t{65535} * INDEX_ENTRY_BYTES);
+  std::optional<std::string> bytes = read_whole(*file, RECORDS_MAX * INDEX_ENTRY_BYTES);
   if (!bytes) {
     refuse(err, base, "Index read error");
     return std::nullopt;
@@ -218,7 +216,7 @@ int print_rows(std::ostream& out, std::ostream& err, const Catalogue& catalogue,
   for (std::string_view row : chosen.rows) put_line(out, row, out_is_terminal);
   out.flush();
   if (out) return EXIT_DONE;
-  err << PREFIX + "cannot write the records to standard output\n";
+  tool::tell(err, SELECT, "cannot write the records to standard output");
   return EXIT_REFUSED;
 }
 
@@ -231,12 +229,13 @@ int write_selection(std::ostream& out, std::ostream& err, Files& files, const Ar
   std::string problem = write_index_and_tags(files, a.base, reordered_index(index, chosen.order), tag_head(tagged));
   if (!problem.empty()) return refuse(err, a.base, problem);
   if (wanted > tagged) {
-    err << PREFIX + safe_text(a.base) + ": only the first " + std::to_string(tagged) + " of the " +
-               std::to_string(wanted) + " records to tag are tagged; " + std::to_string(wanted - tagged) +
-               " are left untagged: the tag file holds " + std::to_string(TAG_POSITIONS) + " positions\n";
+    tool::tell(err, SELECT,
+               safe_text(a.base) + ": only the first " + std::to_string(tagged) + " of the " + std::to_string(wanted) +
+                   " records to tag are tagged; " + std::to_string(wanted - tagged) +
+                   " are left untagged: the tag file holds " + std::to_string(TAG_POSITIONS) + " positions");
   }
   put_line(out,
-           PREFIX + a.base + ": " + std::to_string(selected) + " of " + std::to_string(index.entries()) +
+           std::string(SELECT.name) + ": " + a.base + ": " + std::to_string(selected) + " of " + std::to_string(index.entries()) +
                " records selected, " + std::to_string(tagged) + " tagged\n",
            out_is_terminal);
   return EXIT_DONE;
@@ -247,12 +246,9 @@ int write_selection(std::ostream& out, std::ostream& err, Files& files, const Ar
 int run_select(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Files& files,
                bool out_is_terminal) {
   Arguments a;
-  switch (read_arguments(args, a, err)) {
-    case Request::wrong: return EXIT_USAGE;
-    case Request::help: out << USAGE << "\n" << HELP; return EXIT_DONE;
-    case Request::version: out << "mivo_select " << MIVO_VERSION << "\n"; return EXIT_DONE;
-    case Request::run: break;
-  }
+  tool::CommandLine line;
+  line.request = read_arguments(args, a, err);
+  if (std::optional<int> answered = tool::answer_without_running(SELECT, line, out)) return *answered;
   Condition where;  // an empty `all`: every record
   std::vector<SortKey> keys;
   if (!read_expressions(a, where, keys, err)) return EXIT_USAGE;
@@ -270,7 +266,7 @@ int run_select(const std::vector<std::string>& args, std::ostream& out, std::ost
 
   std::optional<IndexImage> index = read_index(files, a.base, err);
   if (!index) return EXIT_REFUSED;
-  std::unique_ptr<File> database = files.open_read(a.base + ".db");
+  std::unique_ptr<File> database = files.open_read(database_files(a.base).database);
   if (!database) return refuse(err, a.base, "could not open database");
   RecordBlocks blocks(*database);
   Selection chosen = select_records(*index, blocks, {where, keys, catalogue.field_count(), a.print});

@@ -5,13 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "common/command_line.h"
 #include "platform/files.h"
 
 namespace mivo::select {
 
-constexpr int EXIT_DONE = 0;
-constexpr int EXIT_REFUSED = 1;  // the database could not be read, or its files could not be written
-constexpr int EXIT_USAGE = 2;    // the command line was wrong: options, expressions, sort keys or field names
+// EXIT_REFUSED: the database could not be read, or its files could not be
+// written; EXIT_USAGE: the command line was wrong: options, expressions,
+// sort keys or field names.
+using tool::EXIT_DONE;
+using tool::EXIT_REFUSED;
+using tool::EXIT_USAGE;
 
 constexpr const char* USAGE = "Usage: mivo_select [--where EXPR]... [--sort KEY]... [--limit N] [--print] database";
 

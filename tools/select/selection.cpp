@@ -12,7 +12,7 @@ namespace mivo::select {
 namespace {
 
 constexpr std::uint32_t NONE = std::numeric_limits<std::uint32_t>::max();
-constexpr std::size_t RECORD_NUMBERS = 65536;
+constexpr std::size_t RECORD_NUMBERS = RECORDS_MAX + 1;
 
 // The number of leading fields a record must be split into to serve the request.
 int fields_needed(const SelectionRequest& request) {
