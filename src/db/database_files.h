@@ -1,4 +1,4 @@
-// The names of a database's three files, formed from its base name.
+// The names of a database's files, formed from its base name.
 #pragma once
 
 #include <string>
@@ -9,8 +9,11 @@ struct DatabaseFiles {
   std::string database;  // "<base>.db": the header and the records
   std::string index;     // "<base>.x"
   std::string tags;      // "<base>.tg"
+  std::string lock;      // "<base>.lock": held shared by readers of the three files, exclusively by a writer
 };
 
-inline DatabaseFiles database_files(const std::string& base) { return {base + ".db", base + ".x", base + ".tg"}; }
+inline DatabaseFiles database_files(const std::string& base) {
+  return {base + ".db", base + ".x", base + ".tg", base + ".lock"};
+}
 
 }  // namespace mivo
