@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files.h"
 #include "sheet/sheet.h"
@@ -94,6 +95,10 @@ class SheetStore {
   StoreOutcome load_named(const std::string& name);
   // Loads "*default*" when the list has it; otherwise changes nothing.
   StoreOutcome load_sheet_at_start();
+  // The names the database fields of the sheet last loaded have and the
+  // catalogue lacks, in the order of the sheets file (such a field keeps no
+  // name in the sheet).
+  const std::vector<std::string>& unknown_field_names() const { return unknown_fields_; }
 
  private:
   // Which file holds the stored sheets before a rewrite, and how it is to be replaced.
@@ -121,6 +126,7 @@ class SheetStore {
   std::string new_file_;
   std::string lock_file_;
   std::string unsaved_file_;
+  std::vector<std::string> unknown_fields_;
 };
 
 // The name a sheet brought back from the unsaved file is stored under: its
