@@ -141,12 +141,14 @@ TEST(UndoTest, LoadAndNewSheetStartANewHistory) {
   }
 }
 
-TEST(UndoTest, KeysWhileAFieldFloatsAreTheFloatingFieldsOwn) {
+TEST(UndoTest, WhileAFieldFloatsUndoWaitsForTheMoveToEnd) {
   Program p;
   p.write_sheets(with(FIELDS));
-  // "u" and Ctrl+R do nothing to a field that is being moved.
-  ASSERT_EQ(p.run("m<Down><Down>u<C-r><Enter>" + SAVE_AND_QUIT), 0);
-  EXPECT_EQ(p.sheets(), with({{10, 1, 1, 6, 24, "city"}, {0, 2, 0, 5, 24, "Hello"}}));
+  // "u" and Ctrl+R do nothing to a field that is being moved; once it is
+  // put down, "u" takes the whole move back.
+  ASSERT_EQ(p.run("m<Down><Down>u<C-r><Snap><Enter>u" + SAVE_AND_QUIT), 0);
+  EXPECT_EQ(message_on(p.term.snapshot(0)), "");
+  EXPECT_EQ(p.sheets(), with(FIELDS));
 }
 
 }  // namespace

@@ -32,6 +32,24 @@ TEST(EditorKeysE2E, F1ShowsHelpAndEscapePutsTheScreenBackCellForCell) {
   demo.quit(tmux);
 }
 
+TEST(EditorKeysE2E, F1IsHelpWhateverTheTerminalType) {
+  for (const char* term : {"screen-256color", "vt100"}) {
+    SCOPED_TRACE(term);
+    DemoFolder demo;
+    TmuxSession tmux;
+    tmux.start({MIVO_RG_BINARY, "demo", "mivo.cfg"}, demo.file(""), demo.file("err"), demo.file("rc"), term);
+    ASSERT_TRUE(tmux.wait_for_text(DemoFolder::EDITOR_HINT)) << tmux.last_capture();
+    ASSERT_TRUE(keys_then(tmux, {"F1"}, "Help: sheet editor"));
+    ASSERT_TRUE(keys_then(tmux, {"Escape"}, "first name"));
+    // In a menu too.
+    ASSERT_TRUE(keys_then(tmux, {"Escape"}, "Quit to Mivo    [Q]"));
+    ASSERT_TRUE(keys_then(tmux, {"F1"}, "Help: main menu"));
+    ASSERT_TRUE(keys_then(tmux, {"Escape"}, "Quit to Mivo    [Q]"));
+    tmux.send_keys({"Escape"});
+    demo.quit(tmux);
+  }
+}
+
 TEST(EditorKeysE2E, AMovedFieldDroppedWithEscapeComesBackWithUndo) {
   DemoFolder demo;
   TmuxSession tmux;
