@@ -16,6 +16,7 @@
 #include "select/condition.h"
 #include "select/csv_row.h"
 #include "select/database_bytes.h"
+#include "select/date_reading.h"
 #include "select/expression_reader.h"
 #include "select/new_files.h"
 #include "select/selection.h"
@@ -34,6 +35,8 @@ constexpr const char* HELP =
     "  --where EXPR  only records for which EXPR holds, such as 'city = Oslo and balance > 100';\n"
     "                several are joined by and\n"
     "  --sort KEY    order them by a field, KEY being FIELD or FIELD:desc; several in order of weight\n"
+    "  --dates dmy   read 17/07/2002 as a date, day first (--dates mdy: 7/17/2002, month first);\n"
+    "                ISO dates such as 2002-07-17 are read always, and dates compare by their days\n"
     "  --limit N     tag at most the first N of them\n"
     "  --print       change no file; write the chosen records, in their order, as CSV\n"
     "  --help        show this text\n"
@@ -47,6 +50,7 @@ struct Arguments {
   std::vector<std::string> wheres;
   std::vector<std::string> sorts;
   std::size_t limit = NO_LIMIT;
+  DateOrder dates = DateOrder::iso;
   bool print = false;
   std::string base;
 };
@@ -92,7 +96,9 @@ Request read_arguments(const std::vector<std::string>& args, Arguments& a, std::
     }
     // The options that take a value, as "--name value" or "--name=value".
     std::string name = word.substr(0, word.find('='));
-    if (name != "--where" && name != "--sort" && name != "--limit") return wrong("unknown option " + word);
+    if (name != "--where" && name != "--sort" && name != "--dates" && name != "--limit") {
+      return wrong("unknown option " + word);
+    }
     std::string value;
     if (name.size() < word.size()) {
       value = word.substr(name.size() + 1);
@@ -105,6 +111,10 @@ Request read_arguments(const std::vector<std::string>& args, Arguments& a, std::
       a.wheres.push_back(value);
     } else if (name == "--sort") {
       a.sorts.push_back(value);
+    } else if (name == "--dates") {
+      std::optional<DateOrder> order = date_order_named(value);
+      if (!order) return wrong("--dates takes iso, dmy or mdy, not " + value);
+      a.dates = *order;
     } else {
       std::optional<std::size_t> count = read_count(value);
       if (!count) return wrong("--limit takes a number of records, not " + value);
@@ -165,7 +175,7 @@ int refuse(std::ostream& err, const std::string& base, std::string_view text) {
 // key; false, after the message, at the first that does not read.
 bool read_expressions(const Arguments& a, Condition& where, std::vector<SortKey>& keys, std::ostream& err) {
   for (const std::string& text : a.wheres) {
-    ConditionReading reading = read_condition(text);
+    ConditionReading reading = read_condition(text, a.dates);
     if (reading.error) {
       report_syntax(err, "--where", text, *reading.error);
       return false;
@@ -269,7 +279,7 @@ int run_select(const std::vector<std::string>& args, std::ostream& out, std::ost
   std::unique_ptr<File> database = files.open_read(database_files(a.base).database);
   if (!database) return refuse(err, a.base, "could not open database");
   RecordBlocks blocks(*database);
-  Selection chosen = select_records(*index, blocks, {where, keys, catalogue.field_count(), a.print});
+  Selection chosen = select_records(*index, blocks, {where, keys, catalogue.field_count(), a.print, a.dates});
   if (chosen.unreadable) {
     return refuse(err, a.base,
                   "Database read error: index entry " + std::to_string(chosen.unreadable_position + 1) +
