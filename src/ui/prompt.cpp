@@ -170,10 +170,21 @@ PromptStep edit(PromptState& s, const PromptSize& size, int key) {
   return PromptStep::handled;
 }
 
+// The text as the field shows it: a control character (below 32, and DEL)
+// as "?", in every locale; the buffer keeps the real byte. Each is a byte
+// of one cell, as "?" is, so the positions stay where they were.
+std::string shown_text(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x80 && is_control_character(static_cast<unsigned char>(c))) c = '?';
+  }
+  return shown;
+}
+
 // The field as the user sees it: exactly `width` cells from the scroll offset.
 void draw_field(Terminal& term, Place at, int width, const ColorBlock& colors, const PromptState& s) {
   term.set_attribute(s.prefilled ? colors.bar : colors.text);
-  put_padded(term, at.column, at.row, std::string_view(s.text).substr(to_index(s.scroll)), width);
+  put_padded(term, at.column, at.row, shown_text(std::string_view(s.text).substr(to_index(s.scroll))), width);
 }
 
 }  // namespace

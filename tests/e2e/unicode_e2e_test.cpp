@@ -299,5 +299,24 @@ TEST(UnicodeE2E, ClustersTakeTheCellsTheTerminalDrawsThemIn) {
   }
 }
 
+// The prompt shows a control character typed after Ctrl+V as "?" in every
+// locale; the sheet shows the literal by the text rule, a PC glyph.
+TEST(UnicodeE2E, ThePromptShowsControlCharactersAsQuestionMarks) {
+  for (bool utf8 : {true, false}) {
+    SCOPED_TRACE(utf8 ? "C.UTF-8" : "no locale");
+    PlainFolder folder({{"a"}});
+    TmuxSession tmux;
+    folder.start(tmux, utf8 ? UTF8_LOCALE : NO_LOCALE);
+    folder.type_literal(tmux, "a");
+    tmux.send_keys({"C-v", "C-a", "C-v", "Tab"});
+    tmux.send_text("b");
+    ASSERT_TRUE(tmux.wait_for_text("a??b")) << tmux.last_capture();
+    EXPECT_TRUE(ascii_only(tmux.last_capture())) << tmux.last_capture();
+    ASSERT_TRUE(keys_then(tmux, {"Enter"}, EDITOR_HINT));
+    EXPECT_TRUE(row_begins(tmux, 2, utf8 ? "    a\u263A\u25CBb" : "    a??b"));
+    folder.quit(tmux);
+  }
+}
+
 }  // namespace
 }  // namespace mivo

@@ -130,20 +130,22 @@ TEST(PromptTest, CapacityThirtyOneHoldsThirtyCharacters) {
   EXPECT_EQ(field_text(term, 40), " abcdefghijklmnopqrstuvwxyz0123           |\n");
 }
 
-TEST(PromptTest, ControlAndPcBytesShowAsTheirGlyphsAndAreKept) {
+// A control character shows as "?" and is kept; a byte above 127 shows by
+// the text rule, as its PC glyph where it is not UTF-8.
+TEST(PromptTest, ControlCharactersShowAsQuestionMarksAndAreKept) {
   MemoryTerminal term;
   std::string buffer = "a";
-  term.push_keys("<C-v><C-a><Enter>");
+  term.push_keys("<C-v><C-a><C-v><Tab><Enter>");
   EXPECT_EQ(run_prompt(term, {10, 5}, {6, 80}, buffer, STANDARD_END_KEYS, COLOURS), KEY_ENTER);
-  EXPECT_EQ(buffer, "\x01");
-  EXPECT_EQ(field_text(term, 6), " \u263A      |\n");
+  EXPECT_EQ(buffer, "\x01\t");
+  EXPECT_EQ(field_text(term, 6), " ??     |\n");
 
   MemoryTerminal shown;
-  std::string mixed = "a\x01" "b\xE9~";
+  std::string mixed = "a\x01" "b\xE9~\x7F\x1B\xC2\x85";
   shown.push_keys("<Enter>");
-  run_prompt(shown, {10, 5}, {6, 80}, mixed, STANDARD_END_KEYS, COLOURS);
-  EXPECT_EQ(mixed, "a\x01" "b\xE9~");
-  EXPECT_EQ(field_text(shown, 6), " a\u263Ab\u0398~  |\n");
+  run_prompt(shown, {10, 5}, {10, 80}, mixed, STANDARD_END_KEYS, COLOURS);
+  EXPECT_EQ(mixed, "a\x01" "b\xE9~\x7F\x1B\xC2\x85");
+  EXPECT_EQ(field_text(shown, 10), " a?b\u0398~??\u252C\u00E0  |\n");
 }
 
 // What the field shows and where the cursor is while the prompt waits for its next key.
