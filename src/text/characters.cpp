@@ -91,14 +91,10 @@ bool joins_as_emoji(const Decoded& prev, const Decoded& next) {
   return at;
 }
 
-}  // namespace
-
-TextChar char_at(std::string_view text, std::size_t at) { return decode(text, at).c; }
-
-TextSpan cluster_at(std::string_view text, std::size_t at) {
-  // Printable ASCII joins nothing before another one, nor at the end.
-  if (printable_ascii(text[at]) && (at + 1 == text.size() || printable_ascii(text[at + 1]))) return {1, 1};
-  Decoded prev = decode(text, at);
+// The cluster that starts at byte `at` with the character `first`; where
+// the text goes on, `after` gets the character that starts the next one.
+TextSpan cluster_from(std::string_view text, std::size_t at, Decoded first, Decoded* after = nullptr) {
+  Decoded prev = first;
   std::size_t end = at + prev.c.bytes;
   int width = prev.c.width;
   bool emoji = false;
@@ -107,7 +103,16 @@ TextSpan cluster_at(std::string_view text, std::size_t at) {
   utf8proc_int32_t state = 0;
   while (end < text.size()) {
     const Decoded next = decode(text, end);
-    if (utf8proc_grapheme_break_stateful(prev.code, next.code, &state)) break;
+    // A letter, a digit or any other character of no special class starts a
+    // cluster of its own after a character that is neither a prefix, a mark
+    // nor a joiner: most texts end their clusters here, without asking the
+    // breaks' tables.
+    const bool plain_before = prev.bound != UTF8PROC_BOUNDCLASS_PREPEND && !prev.c.mark && prev.code != ZERO_WIDTH_JOINER;
+    if ((next.bound == UTF8PROC_BOUNDCLASS_OTHER && plain_before) ||
+        utf8proc_grapheme_break_stateful(prev.code, next.code, &state)) {
+      if (after != nullptr) *after = next;
+      break;
+    }
     width += joined_width(next);
     emoji = emoji || joins_as_emoji(prev, next);
     end += next.c.bytes;
@@ -116,10 +121,29 @@ TextSpan cluster_at(std::string_view text, std::size_t at) {
   return {end - at, emoji ? 2 : width};
 }
 
+// Whether the character joins the cluster of any character before it.
+bool joins_any(const Decoded& c) {
+  return c.bound == UTF8PROC_BOUNDCLASS_EXTEND || c.bound == UTF8PROC_BOUNDCLASS_SPACINGMARK ||
+         c.bound == UTF8PROC_BOUNDCLASS_ZWJ;
+}
+
+}  // namespace
+
+TextChar char_at(std::string_view text, std::size_t at) { return decode(text, at).c; }
+
+TextSpan cluster_at(std::string_view text, std::size_t at) {
+  // Printable ASCII joins nothing before another one, nor at the end.
+  if (printable_ascii(text[at]) && (at + 1 == text.size() || printable_ascii(text[at + 1]))) return {1, 1};
+  return cluster_from(text, at, decode(text, at));
+}
+
 TextSpan position_at(std::string_view text, std::size_t at) {
   TextSpan position = cluster_at(text, at);
   while (at + position.bytes < text.size()) {
-    const TextSpan next = cluster_at(text, at + position.bytes);
+    // A cluster whose first character takes cells takes them too.
+    const std::size_t next_at = at + position.bytes;
+    if (printable_ascii(text[next_at]) || decode(text, next_at).c.width > 0) break;
+    const TextSpan next = cluster_at(text, next_at);
     if (next.width != 0) break;
     position.bytes += next.bytes;
   }
@@ -130,16 +154,22 @@ int text_width(std::string_view text) {
   int width = 0;
   for (std::size_t at = 0; at < text.size();) {
     // Every byte of a run of printable ASCII is a cluster of one cell, but
-    // for its last, which what follows the run may join.
-    std::size_t run = ascii_run_end(text, at);
+    // for its last when what follows the run joins it.
+    const std::size_t run = ascii_run_end(text, at);
     if (run == text.size()) return width + static_cast<int>(run - at);
-    if (run > at + 1) {
-      width += static_cast<int>(run - 1 - at);
-      at = run - 1;
+    Decoded c = decode(text, run);
+    const std::size_t back = run > at && joins_any(c) ? 1 : 0;
+    width += static_cast<int>(run - back - at);
+    at = run - back;
+    if (back != 0) c = decode(text, at);
+    // Then cluster after cluster, each read with the character that ends the
+    // one before, until a printable ASCII byte begins the next.
+    for (;;) {
+      const TextSpan cluster = cluster_from(text, at, c, &c);
+      width += cluster.width;
+      at += cluster.bytes;
+      if (at == text.size() || printable_ascii(text[at])) break;
     }
-    const TextSpan c = cluster_at(text, at);
-    width += c.width;
-    at += c.bytes;
   }
   return width;
 }
@@ -166,15 +196,24 @@ TextPrefix first_cells(std::string_view text, int cells) {
       prefix.width += static_cast<int>(room);
       break;
     }
-    // Only the run's last byte can be joined by what follows it.
-    if (run < text.size() && take > 0) --take;
-    prefix.bytes += take;
-    prefix.width += static_cast<int>(take);
-    if (prefix.bytes == text.size()) break;
-    const TextSpan c = cluster_at(text, prefix.bytes);
-    if (prefix.width + c.width > cells) break;
-    prefix.width += c.width;
-    prefix.bytes += c.bytes;
+    if (run == text.size()) {
+      prefix.bytes += take;
+      prefix.width += static_cast<int>(take);
+      break;
+    }
+    // The run ended before a byte that is not printable ASCII, which may join its last one.
+    Decoded c = decode(text, run);
+    const std::size_t back = take > 0 && joins_any(c) ? 1 : 0;
+    prefix.bytes += take - back;
+    prefix.width += static_cast<int>(take - back);
+    if (back != 0) c = decode(text, prefix.bytes);
+    for (;;) {
+      const TextSpan cluster = cluster_from(text, prefix.bytes, c, &c);
+      if (prefix.width + cluster.width > cells) return prefix;
+      prefix.width += cluster.width;
+      prefix.bytes += cluster.bytes;
+      if (prefix.bytes == text.size() || printable_ascii(text[prefix.bytes])) break;
+    }
   }
   return prefix;
 }
