@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/keys.h"
+#include "text/text_cells.h"
 #include "ui/popup_menu.h"
 #include "ui/prompt.h"
 
@@ -64,7 +65,10 @@ void ReportDisposition::run_report_command(const std::string& command, const std
 void ReportDisposition::save_report_as(const std::string& report_name) {
   const Geometry& g = screen_.geometry();
   Terminal& term = screen_.term();
-  std::string text = report_name.substr(0, FILE_NAME_CAPACITY - 1);
+  // What the prompt's buffer holds of the name, cut between characters.
+  std::string text = report_name.size() < FILE_NAME_CAPACITY
+                         ? report_name
+                         : report_name.substr(0, cell_start(report_name, FILE_NAME_CAPACITY - 1));
   screen_.clear_message();
   int indent = sheet_.settings.indent;
   term.set_attribute(screen_.settings().colour(ColourSetting::background));

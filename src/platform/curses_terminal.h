@@ -52,8 +52,8 @@ class CursesTerminal : public Terminal {
   void set_background(std::uint8_t attribute);
   // One ASCII character in the column of the current row.
   void put_ascii(int column, char c, const Look& l);
-  // The character through the wide-character calls at the write position;
-  // false when the terminal library would give it a width of its own.
+  // The position through the wide-character calls at the write position;
+  // false when the terminal library would not place it in exactly its cells.
   bool put_unicode(const ScreenChar& c, const Look& l);
   void place_cursor();
   int translate_key(int result, unsigned value);

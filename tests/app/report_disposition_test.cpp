@@ -173,6 +173,21 @@ TEST(ReportDispositionTest, SaveToFileNamesTheCopyWithTheReportSuffix) {
   EXPECT_TRUE(test::file_exists(p.base + ".rpt"));  // Escape leaves it
 }
 
+// The prompt holds 255 bytes of the report's name: a longer name is cut
+// between characters, never between a letter and its vowel sign.
+TEST(ReportDispositionTest, SaveToFileCutsALongNameBetweenCharacters) {
+  Program p;
+  const std::string folder = p.dir.path().string() + "/";
+  // Bytes 252 to 254 of the report's name are the letter, 255 to 257 its sign.
+  const std::string kept = folder + std::string(252 - folder.size(), 'x');
+  p.base = kept + "\u0915\u093F" "db";
+  test::write_database(p.base, test::DatabaseSpec{.fields = {"name"}, .records = {{"Hansen"}}});
+  test::write_file(p.base + ".rs", NAMES_SHEET);
+  EXPECT_EQ(p.run("<Esc>ps<Enter><Esc>q"), 0);
+  EXPECT_EQ(read_file(kept + ".rpt"), "Hansen    \r\n\f");
+  EXPECT_FALSE(test::file_exists(p.base + ".rpt"));
+}
+
 TEST(ReportDispositionTest, SaveToFileReplacesAnExistingFileAndReportsFailure) {
   Program p;
   p.write_sheets(NAMES_SHEET);

@@ -299,6 +299,13 @@ TEST(ReportGenerator, TrimAndFillCountCellsAndKeepTheValuesBytes) {
       {BOTH, 4, "\x82t\x82", "\x82t\x82 |"},            // PC bytes are one cell each, unchanged
       {BOTH, 3, "ab\xE6\x97", "ab\xE6|"},                // a cut-off sequence is single bytes
       {BOTH, 3, "\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80!|"},
+      // Grapheme clusters, whole or not at all, in the cells terminals draw them in.
+      {FLAG_FILL, 20, "\u0915\u093F", "\u0915\u093F" + std::string(18, ' ') + "|"},
+      {BOTH, 3, "\U0001F469\u200D\U0001F4BB\U0001F1F3\U0001F1F4", "\U0001F469\u200D\U0001F4BB |"},
+      {BOTH, 6, "\U0001F469\u200D\U0001F4BB\U0001F1F3\U0001F1F4", "\U0001F469\u200D\U0001F4BB\U0001F1F3\U0001F1F4  |"},
+      {BOTH, 1, "1\uFE0F\u20E3", " |"},
+      {FLAG_TRIM, 3, "a\u0915\u093F", "a\u0915\u093F|"},
+      {FLAG_TRIM, 2, "a\u0915\u093F", "a|"},
   };
   for (const auto& c : cases) {
     Bench b;

@@ -83,11 +83,15 @@ void MemoryTerminal::move(int column, int row) {
 }
 
 void MemoryTerminal::put_char(const ScreenChar& c) {
-  const int width = c.width == 2 ? 2 : 1;
+  const int width = c.width > 1 ? c.width : 1;
   const bool in_row = row_ >= 0 && row_ < ROWS;
   if (in_row && column_ >= 0 && column_ < COLUMNS) {
-    // A wide character in the last column shows as a blank there.
-    grid_.put(column_, row_, column_ + width <= COLUMNS ? c : ScreenChar(U' '), attribute_);
+    if (column_ + width <= COLUMNS) {
+      grid_.put(column_, row_, c, attribute_);
+    } else {
+      // A wide character cut by the grid's right edge shows as blanks there.
+      for (int x = column_; x < COLUMNS; ++x) grid_.put(x, row_, ScreenChar(U' '), attribute_);
+    }
   } else {
     ++offscreen_writes_;
   }
@@ -111,8 +115,8 @@ void MemoryTerminal::clear() {
 void MemoryTerminal::clear_to_end_of_row() {
   if (row_ < 0 || row_ >= ROWS || column_ >= COLUMNS) return;
   const int first = column_ < 0 ? 0 : column_;
-  // A wide character that starts left of the cleared part loses its second half.
-  if (first > 0 && grid_.cell(first, row_).ch == ScreenGrid::WIDE_TAIL) grid_.cell(first - 1, row_).ch = U' ';
+  // A wide character that starts left of the cleared part loses the rest of it.
+  grid_.split_at(first, row_);
   for (int c = first; c < COLUMNS; ++c) grid_.cell(c, row_) = Cell{U' ', attribute_};
 }
 
@@ -154,14 +158,22 @@ ScreenGrid::Cell& ScreenGrid::cell(int column, int row) {
   return const_cast<Cell&>(static_cast<const ScreenGrid&>(*this).cell(column, row));
 }
 
+void ScreenGrid::split_at(int column, int row) {
+  if (column <= 0 || column >= COLUMNS || cell(column, row).ch != WIDE_TAIL) return;
+  for (int x = column - 1; x >= 0; --x) {
+    const bool tail = cell(x, row).ch == WIDE_TAIL;
+    cell(x, row).ch = U' ';
+    if (!tail) return;
+  }
+}
+
 void ScreenGrid::put(int column, int row, const ScreenChar& c, std::uint8_t attr) {
-  const int width = c.width == 2 ? 2 : 1;
-  // The halves of wide characters this one writes over, first and last.
-  if (cell(column, row).ch == WIDE_TAIL && column > 0) cell(column - 1, row).ch = U' ';
-  const int last = column + width - 1;
-  if (last + 1 < COLUMNS && cell(last + 1, row).ch == WIDE_TAIL) cell(last + 1, row).ch = U' ';
+  const int width = c.width > 1 ? c.width : 1;
+  // The parts of wide characters this one writes over, left and right of it.
+  split_at(column, row);
+  for (int x = column + width; x < COLUMNS && cell(x, row).ch == WIDE_TAIL; ++x) cell(x, row).ch = U' ';
   cell(column, row) = Cell{c, attr};
-  if (width == 2) cell(column + 1, row) = Cell{WIDE_TAIL, attr};
+  for (int x = column + 1; x < column + width; ++x) cell(x, row) = Cell{WIDE_TAIL, attr};
 }
 
 namespace {
@@ -171,8 +183,8 @@ std::string shown_text(const ScreenChar& c) {
   if (c == ScreenGrid::WIDE_TAIL) return {};
   if (is_control_character(c.ch)) return "?";
   std::string out = encode_utf8(c.ch);
-  for (char32_t mark : c.marks) {
-    if (mark != 0) out += encode_utf8(mark);
+  for (char32_t joined : c.joined) {
+    if (joined != 0) out += encode_utf8(joined);
   }
   return out;
 }

@@ -22,6 +22,7 @@
 #include "select/selection.h"
 #include "text/characters.h"
 #include "text/safe_text.h"
+#include "text/text_cells.h"
 
 namespace mivo::select {
 namespace {
@@ -126,14 +127,15 @@ Request read_arguments(const std::vector<std::string>& args, Arguments& a, std::
 }
 
 // Shows where a --where expression or a --sort key stopped reading: the text,
-// and under it a caret at the character (counted as the text is shown).
+// and under it a caret at the character that holds the place, counted as a
+// reader counts characters and placed by the cells the text takes as shown.
 void report_syntax(std::ostream& err, std::string_view option, std::string_view text, const SyntaxError& e) {
-  const std::string place = e.at >= text.size()
-                                ? "at the end"
-                                : "character " + std::to_string(char_count(text.substr(0, e.at)) + 1);
+  const std::string_view before = text.substr(0, cell_start(text, e.at));
+  const std::string place =
+      e.at >= text.size() ? "at the end" : "character " + std::to_string(char_count(before) + 1);
   tool::tell(err, SELECT,
              std::string(option) + ", " + place + ": " + safe_text(e.what) + "\n  " + safe_text(text) + "\n  " +
-                 std::string(char_count(safe_text(text.substr(0, e.at))), ' ') + "^");
+                 std::string(static_cast<std::size_t>(text_width(safe_text(before))), ' ') + "^");
 }
 
 // A field name as an expression writes it.
