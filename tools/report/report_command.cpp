@@ -7,6 +7,7 @@
 #include "config/config_reader.h"
 #include "config/settings.h"
 #include "db/catalogue.h"
+#include "db/database_files.h"
 #include "db/open_database.h"
 #include "db/records.h"
 #include "common/failure_reason.h"
@@ -118,7 +119,7 @@ int write_where_asked(ReportGenerator& generator, const Arguments& a, LineEnd li
     outcome = generator.write_report(file, line_end);
     outcome.report_name = "standard output";
   } else if (a.output) {
-    outcome = generator.generate_report_to(*a.output, line_end);
+    outcome = generator.generate_report_to(*a.output, database_files(a.base).database, line_end);
   } else {
     outcome = generator.generate_report(a.base, line_end);
   }
