@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -106,6 +107,31 @@ TEST(FileModesTest, TheReportTakesTheDatabasesGroup) {
   ASSERT_EQ(::stat((p.base + ".rpt").c_str(), &st), 0);
   EXPECT_EQ(st.st_gid, 4321u);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(FileModesTest, TheUnsavedChangesAreNoMoreReadableThanTheDatabase) {
+  for (const ModeCase& c : CASES) {
+    // An unsaved file of the user's own is brought back at the start, and
+    // is gone by the signal; another user's is left alone, and nothing is
+    // kept over it (UnsavedFileTest).
+    if (c.planted == Planted::own_file || c.planted == Planted::another_users_file) continue;
+    SCOPED_TRACE(c.what);
+    test::Program p;
+    p.write_sheets(NAMES_SHEET);
+    ASSERT_EQ(::chmod((p.base + ".db").c_str(), c.database), 0);
+    const std::string unsaved = p.base + ".rs.unsaved";
+    plant(p, unsaved, c.planted, c.planted_mode);
+    mode_t mask = ::umask(c.umask);
+    p.term.push_keys("<Down><Right><Enter>lnew<Enter>");
+    p.term.push_signal(SIGTERM);
+    App app(p.term, p.platform);
+    int status = app.run({p.base, p.config});
+    ::umask(mask);
+    EXPECT_EQ(status, 128 + SIGTERM);
+    EXPECT_EQ(p.platform.error_output,
+              "MIVO_RG: ended by SIGTERM\r\nMIVO_RG: unsaved changes kept in " + unsaved + "\r\n");
+    EXPECT_EQ(mode_of(unsaved), c.expected);
+  }
 }
 
 }  // namespace
