@@ -70,6 +70,26 @@ TEST(UnsavedChangesTest, ASignalKeepsTheChangesAndTheNextStartOffersThemAsASheet
   }
 }
 
+// A field that floats when the signal comes: a moved one is kept where it
+// was picked up, a floating copy is left out (its original is in place).
+TEST(UnsavedChangesTest, AFloatingFieldIsKeptWhereItWasPickedUp) {
+  const struct {
+    const char* what;
+    std::string keys;
+  } cases[] = {
+      {"a new literal moved with m", EDIT + "m<Down><Down><Right>"},
+      {"a new literal moved from the menu", EDIT + "<Enter>m<Down><Down>"},
+      {"a copy of a new literal", EDIT + "c<Down><Down><Right>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Program p;
+    p.write_sheets(STORED);
+    EXPECT_EQ(run_until_signal(p, c.keys, SIGTERM), 128 + SIGTERM);
+    EXPECT_EQ(read_file(p.base + ".rs.unsaved"), EDITED);
+  }
+}
+
 // A lock that another program holds for good does not cost the changes.
 TEST(UnsavedChangesTest, TheChangesAreKeptWhenTheLockCannotBeHad) {
   Program p;
