@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -404,7 +404,10 @@ bool PosixFiles::make_lock_file(const std::string& path, const std::string& mode
   bool set = ::fstat(fd, &st) == 0 || failed(*failure_, false);
   // Another user's lock file stays as that user made it.
   if (set && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
-    if (grouped && st.st_gid != group && ::fchown(fd, static_cast<uid_t>(-1), group) != 0) mode &= ~static_cast<mode_t>(0070);
+    // The group bits would be for a group that may not write the model.
+    if (grouped && st.st_gid != group && ::fchown(fd, static_cast<uid_t>(-1), group) != 0) {
+      mode &= ~static_cast<mode_t>(0070);
+    }
     if ((st.st_mode & 07777) != mode) set = ::fchmod(fd, mode) == 0 || failed(*failure_, false);
   }
   ::close(fd);

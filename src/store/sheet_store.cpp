@@ -187,8 +187,9 @@ bool SheetStore::keep_previous(const Previous& previous, File* previous_file, Fi
 }
 
 StoreOutcome SheetStore::keep_unsaved() {
-  // Changes are kept even when another program holds the lock for good: not
-  // over another keeping's file, and at worst over its result.
+  // Without the lock (another program holds it for good) the changes are
+  // kept all the same, under a name of this process's own, so as not to
+  // write over another keeping's new file; of two at once, the later stays.
   std::unique_ptr<FileLock> lock = take_lock();
   FileStatus there = files_.status(names_.unsaved);
   if (!there.link && there.kind == FileKind::regular && !there.own) return {false, UNSAVED_OF_ANOTHER};

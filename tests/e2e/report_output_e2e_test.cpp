@@ -90,7 +90,8 @@ TEST(ReportOutputE2E, ALinkToStandardOutputAndADeviceAreWrittenThrough) {
     GTEST_SKIP() << "device nodes cannot be made here (mknod needs root)";
   }
   test::CommandResult to_device = test::run_shell("cd " + shell_quote(demo.file("")) + " && " +
-                                                  shell_quote(MIVO_REPORT_BINARY) + " --output null demo mivo.cfg 2>&1");
+                                                  shell_quote(MIVO_REPORT_BINARY) +
+                                                  " --output null demo mivo.cfg 2>&1");
   EXPECT_EQ(to_device.status, 0) << to_device.output;
   EXPECT_EQ(to_device.output, "");
   struct stat st {};

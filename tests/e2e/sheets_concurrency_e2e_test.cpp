@@ -55,7 +55,9 @@ Ran run_report(const std::string& folder, const std::vector<std::string>& words)
   ::close(out[1]);
   Ran ran;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) ran.output.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+    ran.output.append(buffer, static_cast<std::size_t>(n));
+  }
   ::close(out[0]);
   int status = 0;
   if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) ran.status = WEXITSTATUS(status);
@@ -118,15 +120,20 @@ TEST(SheetsConcurrencyE2E, ReadersNeverFindTheSheetsFileMissingWhileAnotherProgr
 
   pid_t storer = start_storing(base);
   ASSERT_GT(storer, 0);
-  // mivo_report listing the sheets and printing one of them.
-  pid_t reports = start_reading(3000, [&, n = 0]() mutable {
-    if (++n % 4 == 0) {
-      Ran r = run_report(folder, {"--sheet", "Phone list", "--output", "-", "demo", "mivo.cfg"});
-      return r.status == 0 && r.output == phone_list.output;
-    }
-    Ran r = run_report(folder, {"--list", "demo", "mivo.cfg"});
-    return r.status == 0 && r.output == DEMO_SHEETS;
-  });
+  // 3,000 runs of mivo_report in four processes, listing the sheets and
+  // printing one of them.
+  constexpr int REPORTERS = 4;
+  std::vector<pid_t> reports;
+  for (int i = 0; i < REPORTERS; ++i) {
+    reports.push_back(start_reading(3000 / REPORTERS, [&, n = 0]() mutable {
+      if (++n % 4 == 0) {
+        Ran r = run_report(folder, {"--sheet", "Phone list", "--output", "-", "demo", "mivo.cfg"});
+        return r.status == 0 && r.output == phone_list.output;
+      }
+      Ran r = run_report(folder, {"--list", "demo", "mivo.cfg"});
+      return r.status == 0 && r.output == DEMO_SHEETS;
+    }));
+  }
   // mivo_rg's start and Load sheet: the list, then a sheet.
   pid_t loads = start_reading(20000, [&] {
     Shelf shelf(base);
@@ -141,7 +148,7 @@ TEST(SheetsConcurrencyE2E, ReadersNeverFindTheSheetsFileMissingWhileAnotherProgr
     return fd >= 0;
   });
 
-  EXPECT_EQ(exit_status(reports), 0) << "failed runs of mivo_report";
+  for (pid_t r : reports) EXPECT_EQ(exit_status(r), 0) << "failed runs of mivo_report";
   EXPECT_EQ(exit_status(loads), 0) << "failed loads";
   EXPECT_EQ(exit_status(opens), 0) << "failed opens";
   int status = 0;

@@ -44,25 +44,28 @@ TEST(SheetsFileSafetyTest, WhatStandsAtTheNewFilesNameIsReplacedAndNeverWrittenT
   } cases[] = {
       {"a link", Planted::link}, {"a FIFO", Planted::fifo}, {"a file left by an ended run", Planted::leftover}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    StoreWorld w;
-    write_file(w.sheets_file, BEFORE);
-    const std::string victim = w.dir.file("victim");
-    write_file(victim, "not to be touched\n");
-    const std::string& planted = w.store.new_file_name();
-    switch (c.planted) {
-      case Planted::link: std::filesystem::create_symlink(victim, planted); break;
-      case Planted::fifo: make_fifo(planted); break;
-      case Planted::leftover: write_file(planted, "half a file"); break;
-    }
-    w.sheet.name = "Cur";
+    for (bool work_copy : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (work_copy ? " at the work file's new name" : " at the new file's name"));
+      StoreWorld w;
+      write_file(w.sheets_file, BEFORE);
+      const std::string victim = w.dir.file("victim");
+      write_file(victim, "not to be touched\n");
+      const std::string& planted = work_copy ? w.store.work_copy_name() : w.store.new_file_name();
+      switch (c.planted) {
+        case Planted::link: std::filesystem::create_symlink(victim, planted); break;
+        case Planted::fifo: make_fifo(planted); break;
+        case Planted::leftover: write_file(planted, "half a file"); break;
+      }
+      w.sheet.name = "Cur";
 
-    ASSERT_TRUE(w.store_current().ok) << w.message();
-    EXPECT_EQ(w.sheets_bytes(), AFTER);
-    EXPECT_TRUE(S_ISREG(status_of(w.sheets_file).st_mode)) << "the sheets file is a file, not a link";
-    EXPECT_EQ(test::read_file(victim), "not to be touched\n");
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(planted)));
-    EXPECT_EQ(w.work_bytes(), BEFORE);
+      ASSERT_TRUE(w.store_current().ok) << w.message();
+      EXPECT_EQ(w.sheets_bytes(), AFTER);
+      EXPECT_TRUE(S_ISREG(status_of(w.sheets_file).st_mode)) << "the sheets file is a file, not a link";
+      EXPECT_EQ(test::read_file(victim), "not to be touched\n");
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(planted)));
+      EXPECT_EQ(w.work_bytes(), BEFORE);
+      EXPECT_TRUE(S_ISREG(status_of(w.store.work_file_name()).st_mode)) << "the work file is a file, not a link";
+    }
   }
 }
 

@@ -139,7 +139,9 @@ TEST(ReportOutputTest, AFifoIsWrittenToItsReader) {
   Outcome r = w.report_to(fifo);
   std::string received;
   char buffer[256];
-  for (ssize_t n; (n = ::read(got[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(got[0], buffer, sizeof buffer)) > 0;) {
+    received.append(buffer, static_cast<std::size_t>(n));
+  }
   ::close(got[0]);
   EXPECT_EQ(test::exit_status_of(reader), 0);
   EXPECT_EQ(r.status, EXIT_DONE) << r.err;
