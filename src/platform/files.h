@@ -35,7 +35,6 @@ struct FileStatus {
   bool fifo = false;               // kind other: a FIFO
   bool device = false;             // kind other: a character or block device
   bool own = false;                // owned by the user the program runs as
-  std::uint32_t mode = 0;          // the permission bits
   // Which file it is; both 0 when the files cannot tell.
   std::uint64_t device_id = 0;
   std::uint64_t inode = 0;

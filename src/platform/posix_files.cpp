@@ -285,7 +285,6 @@ FileStatus PosixFiles::status(const std::string& path) {
   s.fifo = S_ISFIFO(st.st_mode);
   s.device = S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode);
   s.own = st.st_uid == ::geteuid();
-  s.mode = st.st_mode & 07777;
   s.device_id = static_cast<std::uint64_t>(st.st_dev);
   s.inode = static_cast<std::uint64_t>(st.st_ino);
   return s;
