@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <iostream>
 
 #include "support/other_user.h"
 #include "support/program.h"
