@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "sheet/field_dialogs.h"
 #include "sheet/sheet.h"
@@ -33,6 +34,14 @@ class Editor {
   void manipulate_field(std::int16_t column, std::int16_t line);
   // Puts the floating field down at the cursor unless it overlaps a field.
   void place_floating();
+  // Where the floating field was when it was picked up, when it was moved
+  // ("m"): a sheet kept as the program ends puts it back there. None when no
+  // field floats or the floating one is a copy, whose original is in place.
+  struct Origin {
+    std::int16_t column;
+    std::int16_t line;
+  };
+  std::optional<Origin> moved_floating_from() const;
 
  private:
   // Step 1 of a pass: the horizontal scroll position follows the cursor.
@@ -42,8 +51,9 @@ class Editor {
   bool act(int key);
   void move_cursor(int key);
   // A field starts to float: it must fit the sheet from the cursor on.
-  // The field, or the message why there is none, comes from the sheet.
-  void pick_up(const FieldResult& picked);
+  // The field, or the message why there is none, comes from the sheet;
+  // `moved` tells a moved field from a copy.
+  void pick_up(const FieldResult& picked, bool moved);
   int cursor_window_row() const { return window_scroll(sheet_).window_row(sheet_.cursor_line); }
 
   Screen& screen_;
@@ -52,6 +62,8 @@ class Editor {
   FieldDialogs& dialogs_;
   OpenMainMenu main_menu_;
   int redraw_ = REDRAW_ALL;
+  Origin picked_from_{0, 0};  // of the floating field
+  bool picked_moved_ = false;
 };
 
 }  // namespace mivo

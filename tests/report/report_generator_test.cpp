@@ -595,7 +595,7 @@ TEST(ReportGenerator, ANamedFileAndAnOpenFileGetTheBytesOfTheDatabasesReportFile
   ASSERT_EQ(b.report(), expected);
 
   const std::string named = b.dir.file("elsewhere.txt");
-  ReportOutcome to_name = b.generator.generate_report_to(named, report_line_end(b.settings));
+  ReportOutcome to_name = b.generator.generate_report_to(named, b.base + ".db", report_line_end(b.settings));
   EXPECT_EQ(to_name.result, Outcome::complete);
   EXPECT_EQ(to_name.report_name, named);
   EXPECT_EQ(read_file(named), expected);
@@ -616,7 +616,7 @@ TEST(ReportGenerator, ANamedFileThatCannotBeCreated) {
   b.open({.records = PEOPLE});
   b.place({lit(0, 0, "Hello")});
   const std::string named = b.dir.file("missing/report.txt");
-  ReportOutcome outcome = b.generator.generate_report_to(named, LineEnd::lf);
+  ReportOutcome outcome = b.generator.generate_report_to(named, b.base + ".db", LineEnd::lf);
   EXPECT_EQ(outcome.result, Outcome::not_created);
   EXPECT_EQ(outcome.message, "Cannot open report file");
   EXPECT_EQ(outcome.report_name, named);
