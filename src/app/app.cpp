@@ -63,6 +63,17 @@ int App::end_keeping_changes(std::string_view reason, int exit_code) {
 
 std::string App::keep_unsaved_changes() {
   if (!workspace_ || !workspace_->sheet.modified) return "";
+  Sheet& sheet = workspace_->sheet;
+  // A field that floats is kept where it was picked up when it was moved;
+  // a floating copy is left out, its original being on the sheet.
+  if (SheetField* floating = sheet.floating) {
+    if (std::optional<Editor::Origin> from = workspace_->editor.moved_floating_from()) {
+      floating->column = from->column;
+      floating->line = from->line;
+      sheet.link_field(floating->line, floating);
+    }
+    sheet.floating = nullptr;
+  }
   SheetStore& store = workspace_->store;
   StoreOutcome kept = store.keep_unsaved();
   if (!kept.ok) return format_text("MIVO_RG: unsaved changes lost: %S\r\n", {kept.message});

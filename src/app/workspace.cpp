@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/report_progress.h"
+#include "db/database_files.h"
 
 namespace mivo {
 namespace {
@@ -32,7 +33,7 @@ Workspace::Workspace(Terminal& term, Platform& platform, const Settings& setting
       view(screen, sheet),
       dialogs(screen, sheet, view, catalogue),
       sheet_commands(screen, sheet, view),
-      store(platform.files(), sheet, sheet_list, sheets_file_name(this->base)),
+      store(platform.files(), sheet, sheet_list, sheets_file_name(this->base), database_files(this->base).database),
       file_commands(screen, sheet, view, sheet_list, store, sheet_commands, history),
       report_generator(platform.files(), sheet, catalogue, records),
       report_disposition(screen, platform, sheet, view, command_interpreter),

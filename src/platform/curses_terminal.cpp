@@ -59,6 +59,7 @@ constexpr int C3 = KEY_C3;
 #undef erase
 #undef clear_screen
 
+#include "platform/cell_pieces.h"
 #include "platform/curses_terminal.h"
 #include "platform/keys.h"
 #include "platform/signals.h"
@@ -188,33 +189,38 @@ void CursesTerminal::put_ascii(int column, int row, char c, const Look& l) {
 }
 
 bool CursesTerminal::put_unicode(int column, int row, const ScreenChar& c, const Look& l) {
-  // The terminal library places a character by the C library's idea of its
-  // width; where that differs from the program's, drawing it would leave
-  // the cells out of step, so the caller shows "?" instead.
-  if (wcwidth(static_cast<wchar_t>(c.ch)) != c.width) return false;
-  std::array<wchar_t, ScreenChar::MARKS_MAX + 2> chars{};
-  chars[0] = static_cast<wchar_t>(c.ch);
-  std::size_t n = 1;
-  for (char32_t mark : c.marks) {
-    if (mark != 0) chars[n++] = static_cast<wchar_t>(mark);
+  // The terminal library places each character by the C library's idea of
+  // its width; a position it would place in other cells than the program's
+  // would leave the cells out of step, so the caller shows "?" instead.
+  const CellPlan plan = plan_cells(c, [](char32_t ch) { return wcwidth(static_cast<wchar_t>(ch)); });
+  if (!plan.shown) return false;
+  static_assert(CCHARW_MAX >= 1 + ScreenChar::JOINED_MAX, "a curses cell holds a whole position");
+  int x = column;
+  for (std::size_t i = 0; i < plan.count; ++i) {
+    const CellPiece& piece = plan.pieces[i];
+    const wchar_t first[2] = {static_cast<wchar_t>(piece.chars[0]), L'\0'};
+    cchar_t cell;
+    if (setcchar(&cell, first, l.attrs, l.pair, nullptr) != curses::OK_) return false;
+    // setcchar takes only characters of no width after the first; the emoji
+    // after a joiner go into the cell as they are, and curses writes out
+    // every character of a cell.
+    for (std::size_t k = 1; k < piece.chars.size() && piece.chars[k] != 0; ++k) {
+      cell.chars[k] = static_cast<wchar_t>(piece.chars[k]);
+    }
+    if (wmove(stdscr, row, x) != curses::ERR_) wadd_wch(stdscr, &cell);
+    x += piece.width;
   }
-  cchar_t cell;
-  if (setcchar(&cell, chars.data(), l.attrs, l.pair, nullptr) != curses::OK_) {
-    // Marks the C library does not take as such are left out.
-    chars[1] = L'\0';
-    if (setcchar(&cell, chars.data(), l.attrs, l.pair, nullptr) != curses::OK_) return false;
-  }
-  if (wmove(stdscr, row, column) != curses::ERR_) wadd_wch(stdscr, &cell);
+  for (int b = 0; b < plan.blanks; ++b) put_ascii(x++, row, ' ', l);
   return true;
 }
 
 void CursesTerminal::show(int column, int row, const ScreenChar& c, std::uint8_t attribute) {
-  const int width = c.width == 2 ? 2 : 1;
+  const int width = c.width > 1 ? c.width : 1;
   const Look l = look(attribute);
   const int first = std::max(column, 0);
   const int end = std::min(column + width, COLUMNS);
   if (first == column && end == column + width) {
-    const bool ascii = c.ch < 0x80 && c.marks[0] == 0;
+    const bool ascii = c.ch < 0x80 && c.joined[0] == 0;
     if (ascii || is_control_character(c.ch) || !utf8_ || !put_unicode(column, row, c, l)) {
       // Outside a Unicode locale only printable ASCII is sent, every other
       // character (and a control character anywhere) as "?" in each of its cells.
@@ -227,12 +233,16 @@ void CursesTerminal::show(int column, int row, const ScreenChar& c, std::uint8_t
 }
 
 void CursesTerminal::put_char(const ScreenChar& c) {
-  const int width = c.width == 2 ? 2 : 1;
+  const int width = c.width > 1 ? c.width : 1;
   const bool in_row = row_ >= 0 && row_ < ROWS;
   if (in_row && column_ >= 0 && column_ < COLUMNS) {
-    // A wide character in the last column shows as a blank there.
-    put_in_row(shown_[static_cast<std::size_t>(row_)], column_, column_ + width <= COLUMNS ? c : ScreenChar(U' '),
-               attribute_);
+    TerminalRow& cells = shown_[static_cast<std::size_t>(row_)];
+    if (column_ + width <= COLUMNS) {
+      put_in_row(cells, column_, c, attribute_);
+    } else {
+      // A wide character cut by the grid's right edge shows as blanks there.
+      for (int x = column_; x < COLUMNS; ++x) put_in_row(cells, x, ScreenChar(U' '), attribute_);
+    }
   }
   if (active_ && in_row) show(column_, row_, c, attribute_);
   // A wide character written in the last column took its one cell.

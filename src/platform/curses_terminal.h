@@ -57,8 +57,8 @@ class CursesTerminal : public Terminal {
   void set_background(std::uint8_t attribute);
   // One ASCII character in the cell.
   void put_ascii(int column, int row, char c, const Look& l);
-  // The character through the wide-character calls at the cell; false when
-  // the terminal library would give it a width of its own.
+  // The position through the wide-character calls at the cell; false when
+  // the terminal library would not place it in exactly its cells.
   bool put_unicode(int column, int row, const ScreenChar& c, const Look& l);
   // Hands the character in the attribute to curses at the cell of the grid.
   void show(int column, int row, const ScreenChar& c, std::uint8_t attribute);

@@ -20,8 +20,8 @@ struct EndSignal {
   int signal;
 };
 
-// A cell as the program last drew it: its character, width 0 in the second
-// cell of a wide character (WIDE_TAIL), and its attribute.
+// A cell as the program last drew it: its character (WIDE_TAIL in the cells
+// after the first of a wide character) and its attribute.
 struct TerminalCell {
   ScreenChar ch;
   std::uint8_t attr = 0x07;

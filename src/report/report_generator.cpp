@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "config/format.h"
+#include "db/database_files.h"
 #include "platform/file_replacement.h"
 #include "text/characters.h"
 
@@ -19,7 +20,6 @@ constexpr int BLANK_RUN_MAX = 80;
 // noticed during the walk, at most one buffer after it happened.
 constexpr std::size_t REPORT_BUFFER_BYTES = 64 * 1024;
 
-constexpr std::string_view NOT_CREATED = "Cannot open report file";
 constexpr std::string_view NOT_WRITTEN = "Cannot write report file";
 constexpr std::string_view INDEX_BROKEN = "Index read error";
 constexpr std::string_view RECORD_UNREADABLE = "Database read error";
@@ -53,16 +53,15 @@ ReportGenerator::ReportGenerator(Files& files, const Sheet& sheet, const Catalog
 
 ReportOutcome ReportGenerator::generate_report(const std::string& base_name, LineEnd line_end,
                                                const ReportProgress& progress) {
-  return generate_report_to(format_text("%S.rpt", {base_name}), line_end, progress);
+  return generate_report_to(format_text("%S.rpt", {base_name}), database_files(base_name).database, line_end,
+                            progress);
 }
 
-ReportOutcome ReportGenerator::generate_report_to(const std::string& report_name, LineEnd line_end,
-                                                  const ReportProgress& progress) {
-  ReportOutcome outcome{ReportResult::not_created, NOT_CREATED, report_name};
-  // Written beside the report's name and renamed over it: what stands at the
-  // name (an earlier report, a link, a FIFO) is replaced, never written
-  // through, and an earlier report's mode is kept.
+ReportOutcome ReportGenerator::generate_report_to(const std::string& report_name, const std::string& mode_limit,
+                                                  LineEnd line_end, const ReportProgress& progress) {
+  ReportOutcome outcome{ReportResult::not_created, REPORT_NOT_CREATED, report_name};
   FileReplacement file(files_, report_name);
+  file.limit_mode_to(mode_limit);
   if (files_.kind(report_name) == FileKind::directory || !file.open()) return outcome;
   std::string_view failure = write_pages(file.file(), line_end, progress);
   // What was written is the report even after a failure.

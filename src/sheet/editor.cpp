@@ -272,10 +272,10 @@ bool Editor::act(int key) {
       }
       return false;
     case 'c':
-      if (SheetField* field = under_cursor()) pick_up(sheet_.copy_field(*field));
+      if (SheetField* field = under_cursor()) pick_up(sheet_.copy_field(*field), false);
       return false;
     case 'm':
-      if (SheetField* field = under_cursor()) pick_up(sheet_.unlink_field(field));
+      if (SheetField* field = under_cursor()) pick_up(sheet_.unlink_field(field), true);
       return false;
     case 'u':
     case CTRL_R:
@@ -291,11 +291,13 @@ bool Editor::act(int key) {
   }
 }
 
-void Editor::pick_up(const FieldResult& picked) {
+void Editor::pick_up(const FieldResult& picked, bool moved) {
   screen_.show_outcome(picked.message);
   SheetField* field = picked.field;
   if (field == nullptr) return;
   sheet_.floating = field;
+  picked_from_ = {field->column, field->line};
+  picked_moved_ = moved;
   const SheetSettings& s = sheet_.settings;
   if (field->length + sheet_.cursor_column > s.width) sheet_.cursor_column = i16(std::max(0, s.width - field->length));
   redraw_ |= REDRAW_HINT;
@@ -314,11 +316,16 @@ void Editor::manipulate_field(std::int16_t column, std::int16_t line) {
   int choice = run_popup_menu(screen_, view_.repaint(), menu, MANIPULATE_ITEMS);
   switch (choice) {
     case 0: dialogs_.edit_field_dialog(*field); break;
-    case 1: pick_up(sheet_.copy_field(*field)); break;
-    case 2: pick_up(sheet_.unlink_field(field)); break;
+    case 1: pick_up(sheet_.copy_field(*field), false); break;
+    case 2: pick_up(sheet_.unlink_field(field), true); break;
     case 3: screen_.show_outcome(sheet_.discard_field(field, true)); break;
     default: break;
   }
+}
+
+std::optional<Editor::Origin> Editor::moved_floating_from() const {
+  if (sheet_.floating == nullptr || !picked_moved_) return std::nullopt;
+  return picked_from_;
 }
 
 void Editor::place_floating() {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,14 @@ class Editor {
   // What F1 and "?" show: the keys of the mode, normal or with a field
   // floating, the main menu's entries and what a sheet and its fields are.
   const HelpPage& help_page() const { return sheet_.floating != nullptr ? floating_help_ : normal_help_; }
+  // Where the floating field was when it was picked up, when it was moved
+  // ("m"): a sheet kept as the program ends puts it back there. None when no
+  // field floats or the floating one is a copy, whose original is in place.
+  struct Origin {
+    std::int16_t column;
+    std::int16_t line;
+  };
+  std::optional<Origin> moved_floating_from() const;
 
  private:
   // Step 1 of a pass: the horizontal scroll position follows the cursor.
@@ -63,8 +72,9 @@ class Editor {
   void keep_cursor_in_window();
 
   // A field starts to float: it must fit the sheet from the cursor on.
-  // The field, or the message why there is none, comes from the sheet.
-  void pick_up(const FieldResult& picked);
+  // The field, or the message why there is none, comes from the sheet;
+  // `moved` tells a moved field from a copy.
+  void pick_up(const FieldResult& picked, bool moved);
   int cursor_window_row() const { return window_scroll(sheet_).window_row(sheet_.cursor_line); }
 
   Screen& screen_;
@@ -74,6 +84,8 @@ class Editor {
   SheetHistory& history_;
   OpenMainMenu main_menu_;
   int redraw_ = REDRAW_ALL;
+  Origin picked_from_{0, 0};  // of the floating field
+  bool picked_moved_ = false;
   // Where the cursor stood when the change under way began: the key that
   // made it, or the one that picked up the field that floats.
   SheetPlace change_from_;

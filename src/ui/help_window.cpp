@@ -89,32 +89,33 @@ void draw(Terminal& term, const Box& box, const HelpLook& look, const HelpPage& 
 }
 
 // The cells a box covers and the write position and attribute, to be put
-// back. A character written over half of a wide character changes the
-// other half too, so the column either side of the box is kept as well.
+// back. A character written over part of a wide character changes the rest
+// of it too, so each row is kept from the first cell of a wide character
+// that crosses the box's left edge to the last cell of one that crosses its
+// right edge.
 class CoveredCells {
  public:
   CoveredCells(Terminal& term, const Box& box)
-      : term_(term),
-        first_column_(std::max(box.column - 1, 0)),
-        end_column_(std::min(box.column + box.width + 1, Terminal::COLUMNS)),
-        first_row_(std::max(box.row, 0)),
-        end_row_(std::min(box.row + box.height, Terminal::ROWS)),
-        column_(term.column()),
-        row_(term.row()),
-        attribute_(term.attribute()) {
-    for (int r = first_row_; r < end_row_; ++r) {
-      for (int c = first_column_; c < end_column_; ++c) cells_.push_back(term.read_cell(c, r));
+      : term_(term), column_(term.column()), row_(term.row()), attribute_(term.attribute()) {
+    const int left = std::max(box.column, 0);
+    const int right = std::min(box.column + box.width, Terminal::COLUMNS) - 1;
+    for (int r = std::max(box.row, 0); r < std::min(box.row + box.height, Terminal::ROWS) && left <= right; ++r) {
+      Row kept{r, left, {}};
+      while (kept.first > 0 && term.read_cell(kept.first, r).ch == WIDE_TAIL) --kept.first;
+      int last = right;
+      while (last + 1 < Terminal::COLUMNS && term.read_cell(last + 1, r).ch == WIDE_TAIL) ++last;
+      for (int c = kept.first; c <= last; ++c) kept.cells.push_back(term.read_cell(c, r));
+      rows_.push_back(std::move(kept));
     }
   }
 
   void put_back() {
-    std::size_t i = 0;
-    for (int r = first_row_; r < end_row_; ++r) {
-      for (int c = first_column_; c < end_column_; ++c) {
-        const TerminalCell& cell = cells_[i++];
-        // The second half of a wide character comes back with its first.
+    for (const Row& kept : rows_) {
+      for (std::size_t i = 0; i < kept.cells.size(); ++i) {
+        const TerminalCell& cell = kept.cells[i];
+        // The rest of a wide character comes back with its first cell.
         if (cell.ch == WIDE_TAIL) continue;
-        term_.move(c, r);
+        term_.move(kept.first + static_cast<int>(i), kept.row);
         term_.set_attribute(cell.attr);
         term_.put_char(cell.ch);
       }
@@ -124,15 +125,17 @@ class CoveredCells {
   }
 
  private:
+  struct Row {
+    int row;
+    int first;  // the column of cells[0]
+    std::vector<TerminalCell> cells;
+  };
+
   Terminal& term_;
-  int first_column_;
-  int end_column_;
-  int first_row_;
-  int end_row_;
   int column_;
   int row_;
   std::uint8_t attribute_;
-  std::vector<TerminalCell> cells_;
+  std::vector<Row> rows_;
 };
 
 }  // namespace

@@ -34,7 +34,7 @@ struct PromptSize {
 
 // Everything a key can change while a line is edited. The cursor and the
 // scroll offset are byte offsets, each at the start of a character position
-// (a character with the marks that join it) or at the end of the text.
+// (a grapheme cluster) or at the end of the text.
 struct PromptState {
   std::string text;
   int cursor = 0;     // the insertion point, 0 to the text's length

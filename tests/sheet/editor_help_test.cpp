@@ -122,10 +122,9 @@ TEST(EditorHelpTest, QuestionMarkOpensTheSameWindowAndClosingPutsTheScreenBack) 
   EXPECT_TRUE(same_cells(s.term.snapshot(2), s.term.snapshot(0)));
   EXPECT_EQ(s.term.snapshot(2).cursor_column, s.term.snapshot(0).cursor_column);
   EXPECT_EQ(s.term.snapshot(2).cursor_row, s.term.snapshot(0).cursor_row);
-  // What was drawn after it closed: the box's 18 rows of 62 cells and a
-  // column either side put back, then the status line's 17 characters, as
-  // after every key.
-  EXPECT_EQ(s.term.snapshot(2).puts - s.term.snapshot(1).puts, 18u * 64u + 17u);
+  // What was drawn after it closed: the box's 18 rows of 62 cells put
+  // back, then the status line's 17 characters, as after every key.
+  EXPECT_EQ(s.term.snapshot(2).puts - s.term.snapshot(1).puts, 18u * 62u + 17u);
 }
 
 TEST(EditorHelpTest, F1InTheMainMenuShowsItsKeysAndEntriesAndTheMenuStaysOpen) {

@@ -90,6 +90,18 @@ std::unique_ptr<File> FaultyFiles::create_new(const std::string& path) {
   return fails_now(FileOp::create, path) ? nullptr : wrap(real_.create_new(path), path);
 }
 
+std::unique_ptr<File> FaultyFiles::open_own(const std::string& path) {
+  return fails_now(FileOp::open_read, path) ? nullptr : wrap(real_.open_own(path), path);
+}
+
+std::unique_ptr<File> FaultyFiles::open_in_place(const std::string& path, const FileStatus& expected) {
+  return fails_now(FileOp::create, path) ? nullptr : wrap(real_.open_in_place(path, expected), path);
+}
+
+bool FaultyFiles::limit_mode(const std::string& model, const std::string& limit, const std::string& path) {
+  return !fails_now(FileOp::copy_mode, path) && real_.limit_mode(model, limit, path);
+}
+
 bool FaultyFiles::copy_mode(const std::string& model, const std::string& path) {
   return !fails_now(FileOp::copy_mode, path) && real_.copy_mode(model, path);
 }

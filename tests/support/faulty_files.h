@@ -62,9 +62,21 @@ class FaultyFiles : public Files {
   // as they were. For move, the path is the old name.
   std::unique_ptr<FileLock> lock(const std::string& path, std::chrono::milliseconds wait) override;
   bool move(const std::string& from, const std::string& to) override;
+  // Counted and failed as an open_read.
+  std::unique_ptr<File> open_own(const std::string& path) override;
+  // Counted and failed as a create.
+  std::unique_ptr<File> open_in_place(const std::string& path, const FileStatus& expected) override;
+  // Counted and failed as a copy_mode.
+  bool limit_mode(const std::string& model, const std::string& limit, const std::string& path) override;
   // Ask the real files; never fail and are not counted.
   bool exists(const std::string& path) override { return real_.exists(path); }
   FileKind kind(const std::string& path) override { return real_.kind(path); }
+  FileStatus status(const std::string& path) override { return real_.status(path); }
+  std::string resolved_path(const std::string& path) override { return real_.resolved_path(path); }
+  // Passed on, never failed nor counted: what lock() decides is what counts.
+  bool make_lock_file(const std::string& path, const std::string& model) override {
+    return real_.make_lock_file(path, model);
+  }
   // "injected failure" after a call failed here, else what the real files say.
   std::string failure() const override;
 

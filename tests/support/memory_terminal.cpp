@@ -89,11 +89,15 @@ void MemoryTerminal::move(int column, int row) {
 }
 
 void MemoryTerminal::put_char(const ScreenChar& c) {
-  const int width = c.width == 2 ? 2 : 1;
+  const int width = c.width > 1 ? c.width : 1;
   const bool in_row = row_ >= 0 && row_ < ROWS;
   if (in_row && column_ >= 0 && column_ < COLUMNS) {
-    // A wide character in the last column shows as a blank there.
-    grid_.put(column_, row_, column_ + width <= COLUMNS ? c : ScreenChar(U' '), attribute_);
+    if (column_ + width <= COLUMNS) {
+      grid_.put(column_, row_, c, attribute_);
+    } else {
+      // A wide character cut by the grid's right edge shows as blanks there.
+      for (int x = column_; x < COLUMNS; ++x) grid_.put(x, row_, ScreenChar(U' '), attribute_);
+    }
   }
   if (!in_row || column_ < 0 || column_ >= std::min(COLUMNS, size_.columns) || row_ >= size_.rows) {
     ++offscreen_writes_;
@@ -183,8 +187,8 @@ std::string shown_text(const ScreenChar& c) {
   if (c == ScreenGrid::WIDE_TAIL) return {};
   if (is_control_character(c.ch)) return "?";
   std::string out = encode_utf8(c.ch);
-  for (char32_t mark : c.marks) {
-    if (mark != 0) out += encode_utf8(mark);
+  for (char32_t joined : c.joined) {
+    if (joined != 0) out += encode_utf8(joined);
   }
   return out;
 }

@@ -25,9 +25,9 @@ struct Region {
 // The cells of the terminal with the cursor, readable as text.
 class ScreenGrid {
  public:
-  // ch is WIDE_TAIL for the second cell of a wide character.
+  // ch is WIDE_TAIL for the cells after the first of a wide character.
   using Cell = TerminalCell;
-  // What the second cell of a wide character holds.
+  // What the cells after the first of a wide character hold.
   static constexpr ScreenChar WIDE_TAIL = mivo::WIDE_TAIL;
   static constexpr int COLUMNS = Terminal::COLUMNS;
   static constexpr int ROWS = Terminal::ROWS;
@@ -37,13 +37,13 @@ class ScreenGrid {
   char32_t char_at(int column, int row) const { return cell(column, row).ch.ch; }
   std::uint8_t attr_at(int column, int row) const { return cell(column, row).attr; }
   // Puts the character into the cells it covers from (column, row), which
-  // must lie on the grid; the other half of a wide character it writes over
-  // becomes a blank, as on a real terminal.
+  // must lie on the grid; what is left of a wide character it writes over
+  // becomes blanks, as on a real terminal.
   void put(int column, int row, const ScreenChar& c, std::uint8_t attr);
 
   // The characters of a region as UTF-8, one line per row, each ending in
-  // "|\n": a character with its marks in its first cell, nothing for the
-  // second cell of a wide character, and "?" for a control character, which
+  // "|\n": a character with those joined to it in its first cell, nothing for
+  // the other cells of a wide character, and "?" for a control character, which
   // a terminal must never be given.
   std::string text(Region region) const;
   std::string row_text(int row) const { return text({row, row, 0, COLUMNS - 1}); }

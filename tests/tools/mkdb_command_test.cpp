@@ -204,6 +204,28 @@ TEST(MkdbCommandTest, TheLargestHeaderAndRecordFit) {
   EXPECT_EQ(db.substr(1024), std::string(1000, 'v') + "\n" + std::string(22, 'w') + "\n");
 }
 
+// The title is the database's name, cut to 64 bytes between characters: a
+// syllable that would cross the 64th byte is left out whole.
+TEST(MkdbCommandTest, TheTitleIsCutBetweenCharacters) {
+  const struct {
+    std::string name;
+    std::string title;
+  } cases[] = {
+      {std::string(64, 'x'), std::string(64, 'x')},
+      {std::string(70, 'x'), std::string(64, 'x')},
+      {std::string(62, 'x') + "\u0915\u093F", std::string(62, 'x')},
+      {std::string(58, 'x') + "\u0915\u093F", std::string(58, 'x') + "\u0915\u093F"},
+      {std::string(60, 'x') + "e\u0301\u0301", std::string(60, 'x')},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    write_file(dir.file("in.csv"), "a\n1\n");
+    Outcome r = run({dir.file("in.csv"), dir.file(c.name)});
+    ASSERT_EQ(r.status, EXIT_DONE) << r.err;
+    EXPECT_EQ(read_file(dir.file(c.name + ".db")).substr(15, c.title.size() + 1), c.title + "\n") << c.name;
+  }
+}
+
 TEST(MkdbCommandTest, BadTagsLeaveNoFiles) {
   struct Case {
     std::vector<std::string> options;

@@ -352,6 +352,14 @@ TEST(SelectCommand, MessagesShowDataSafelyAndPointAtTheCharacter) {
             "mivo_select: --where, character 18: expected and, or or the end\n"
             "  city = \"\xC3\x85lesund\" \\x1B[31m\n"
             "                   ^\n");
+  // Characters are clusters, and the caret stands under its character in the
+  // cells the line takes: two for a wide character, a syllable, an emoji sequence.
+  Outcome wide = shop.run({"--where", "city = \u65E5\u0915\u093F\U0001F469\u200D\U0001F4BB e\u0301 x"});
+  EXPECT_EQ(wide.status, EXIT_USAGE);
+  EXPECT_EQ(wide.err,
+            "mivo_select: --where, character 12: expected and, or or the end\n"
+            "  city = \u65E5\u0915\u093F\U0001F469\u200D\U0001F4BB e\u0301 x\n"
+            "                ^\n");
   Outcome field = shop.run({"--where", "[a\x07] = 1"});
   EXPECT_EQ(field.err, "mivo_select: --where: unknown field [a\\x07]; the fields of " + shop.base +
                            " are name, [first name], city, balance\n");

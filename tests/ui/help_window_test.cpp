@@ -114,11 +114,14 @@ TEST(HelpWindowTest, ClosingPutsBackEveryCellItCoveredAndNothingElse) {
   MemoryTerminal term;
   term.set_attribute(0x1F);
   term.clear();
-  // Texts under and beside the box, wide characters across both its edges.
+  // Texts under and beside the box (columns 29 to 49 on rows 8 to 12), with
+  // wide characters: on even rows 本 starts at the box's left edge and 語
+  // ends at its right edge; on odd rows 日 crosses the left edge and 語 the
+  // right one.
   for (int r = 0; r < Terminal::ROWS; ++r) {
     term.set_attribute(static_cast<std::uint8_t>(0x10 + r % 7));
     term.move(0, r);
-    term.put_text(std::string(27, static_cast<char>('a' + r % 26)) + "日本" + std::string(17, '=') + "語" +
+    term.put_text(std::string(27 + r % 2, static_cast<char>('a' + r % 26)) + "日本" + std::string(17, '=') + "語" +
                   std::string(30, '+'));
   }
   term.move(5, 7);
@@ -130,17 +133,19 @@ TEST(HelpWindowTest, ClosingPutsBackEveryCellItCoveredAndNothingElse) {
   const ScreenGrid& shown = term.snapshot(0);
   for (int r = 0; r < Terminal::ROWS; ++r) {
     for (int c = 0; c < Terminal::COLUMNS; ++c) {
-      const bool in_box = r >= 8 && r <= 12 && c >= 28 && c <= 50;  // the box and a column either side
-      if (!in_box) {
+      // While it is open, a wide character it cuts shows as blanks on the
+      // terminal too, outside the box as well.
+      const bool covered = r >= 8 && r <= 12 && ((c >= 29 && c <= 49) || (r % 2 == 1 && (c == 28 || c == 50)));
+      if (!covered) {
         EXPECT_EQ(shown.cell(c, r), before.cell(c, r)) << "while open, at " << c << "," << r;
       }
       EXPECT_EQ(term.cell(c, r), before.cell(c, r)) << "after, at " << c << "," << r;
     }
   }
-  // What was put back: the cells of the box and a column either side, the
-  // second halves of wide characters coming with their first.
-  // Per row: 23 cells, of which three are second halves.
-  EXPECT_EQ(term.grid().puts - shown.puts, 5u * 20u);
+  // What was put back, the rest of a wide character coming with its first
+  // cell: on even rows the box's 21 cells less two, on odd rows a cell more
+  // either side less three.
+  EXPECT_EQ(term.grid().puts - shown.puts, 3u * 19u + 2u * 20u);
   EXPECT_EQ(term.column(), 5);
   EXPECT_EQ(term.row(), 7);
   EXPECT_EQ(term.attribute(), 0x4E);

@@ -14,8 +14,10 @@
 #include "common/failure_reason.h"
 #include "text/safe_text.h"
 #include "report/report_generator.h"
+#include "report/report_output.h"
 #include "report/stream_file.h"
 #include "sheet/sheet.h"
+#include "store/own_files.h"
 #include "store/sheet_list.h"
 #include "store/sheet_store.h"
 
@@ -147,10 +149,36 @@ bool load_sheet(SheetStore& store, const SheetList& list, const std::string& nam
   return loaded.ok;
 }
 
+// Writes the report into the file --output names, as plan_output decides.
+// The outcome names the file as the user named it; refused, nothing at all.
+std::optional<ReportOutcome> write_to_named(ReportGenerator& generator, const Arguments& a, LineEnd line_end,
+                                            Files& files, std::ostream& err) {
+  const std::string& named = *a.output;
+  OutputPlan plan = plan_output(files, named, database_own_files(a.base), a.config);
+  ReportOutcome outcome;
+  switch (plan.way) {
+    case OutputPlan::Way::refuse:
+      tell_about(err, named, plan.refusal);
+      return std::nullopt;
+    case OutputPlan::Way::replace:
+      outcome = generator.generate_report_to(plan.path, database_files(a.base).database, line_end);
+      break;
+    case OutputPlan::Way::in_place:
+      if (std::unique_ptr<File> file = files.open_in_place(named, plan.status)) {
+        outcome = generator.write_report(*file, line_end);
+      } else {
+        outcome = {ReportResult::not_created, REPORT_NOT_CREATED, {}};
+      }
+      break;
+  }
+  outcome.report_name = named;
+  return outcome;
+}
+
 // Writes the report where the arguments say; EXIT_DONE, or EXIT_REFUSED
 // after the message naming the report's file. A report that comes to a
 // database field the database lacks says which with `unknown_field`.
-int write_where_asked(ReportGenerator& generator, const Arguments& a, LineEnd line_end, const Files& files,
+int write_where_asked(ReportGenerator& generator, const Arguments& a, LineEnd line_end, Files& files,
                       std::ostream& out, bool out_is_terminal, std::ostream& err, const std::string& unknown_field) {
   ReportOutcome outcome;
   if (a.output == STANDARD_OUTPUT) {
@@ -158,7 +186,9 @@ int write_where_asked(ReportGenerator& generator, const Arguments& a, LineEnd li
     outcome = generator.write_report(file, line_end);
     outcome.report_name = "standard output";
   } else if (a.output) {
-    outcome = generator.generate_report_to(*a.output, line_end);
+    std::optional<ReportOutcome> written = write_to_named(generator, a, line_end, files, err);
+    if (!written) return EXIT_REFUSED;
+    outcome = *written;
   } else {
     outcome = generator.generate_report(a.base, line_end);
   }
@@ -196,7 +226,7 @@ int run_report(const std::vector<std::string>& args, std::ostream& out, std::ost
 
   Sheet sheet(catalogue, settings.number(NumberSetting::rg_default_flags));
   SheetList list;
-  SheetStore store(files, sheet, list, sheets_file_name(a->base));
+  SheetStore store(files, sheet, list, sheets_file_name(a->base), database_files(a->base).database);
   // A name that found no room in the list is as good as missing, as in
   // mivo_rg's menus; asking for it says so.
   store.scan_sheet_names();

@@ -17,11 +17,13 @@
 #include "select/condition.h"
 #include "select/csv_row.h"
 #include "select/database_bytes.h"
+#include "select/date_reading.h"
 #include "select/expression_reader.h"
 #include "select/new_files.h"
 #include "select/selection.h"
 #include "text/characters.h"
 #include "text/safe_text.h"
+#include "text/text_cells.h"
 
 namespace mivo::select {
 namespace {
@@ -35,6 +37,8 @@ constexpr const char* HELP =
     "  --where EXPR  only records for which EXPR holds, such as 'city = Oslo and balance > 100';\n"
     "                several are joined by and\n"
     "  --sort KEY    order them by a field, KEY being FIELD or FIELD:desc; several in order of weight\n"
+    "  --dates dmy   read 17/07/2002 as a date, day first (--dates mdy: 7/17/2002, month first);\n"
+    "                ISO dates such as 2002-07-17 are read always, and dates compare by their days\n"
     "  --limit N     tag at most the first N of them\n"
     "  --print       change no file; write the chosen records, in their order, as CSV\n"
     "  --help        show this text\n"
@@ -48,6 +52,7 @@ struct Arguments {
   std::vector<std::string> wheres;
   std::vector<std::string> sorts;
   std::size_t limit = NO_LIMIT;
+  DateOrder dates = DateOrder::iso;
   bool print = false;
   std::string base;
 };
@@ -93,7 +98,9 @@ Request read_arguments(const std::vector<std::string>& args, Arguments& a, std::
     }
     // The options that take a value, as "--name value" or "--name=value".
     std::string name = word.substr(0, word.find('='));
-    if (name != "--where" && name != "--sort" && name != "--limit") return wrong("unknown option " + word);
+    if (name != "--where" && name != "--sort" && name != "--dates" && name != "--limit") {
+      return wrong("unknown option " + word);
+    }
     std::string value;
     if (name.size() < word.size()) {
       value = word.substr(name.size() + 1);
@@ -106,6 +113,10 @@ Request read_arguments(const std::vector<std::string>& args, Arguments& a, std::
       a.wheres.push_back(value);
     } else if (name == "--sort") {
       a.sorts.push_back(value);
+    } else if (name == "--dates") {
+      std::optional<DateOrder> order = date_order_named(value);
+      if (!order) return wrong("--dates takes iso, dmy or mdy, not " + value);
+      a.dates = *order;
     } else {
       std::optional<std::size_t> count = read_count(value);
       if (!count) return wrong("--limit takes a number of records, not " + value);
@@ -117,14 +128,15 @@ Request read_arguments(const std::vector<std::string>& args, Arguments& a, std::
 }
 
 // Shows where a --where expression or a --sort key stopped reading: the text,
-// and under it a caret at the character (counted as the text is shown).
+// and under it a caret at the character that holds the place, counted as a
+// reader counts characters and placed by the cells the text takes as shown.
 void report_syntax(std::ostream& err, std::string_view option, std::string_view text, const SyntaxError& e) {
-  const std::string place = e.at >= text.size()
-                                ? "at the end"
-                                : "character " + std::to_string(char_count(text.substr(0, e.at)) + 1);
+  const std::string_view before = text.substr(0, cell_start(text, e.at));
+  const std::string place =
+      e.at >= text.size() ? "at the end" : "character " + std::to_string(char_count(before) + 1);
   tool::tell(err, SELECT,
              std::string(option) + ", " + place + ": " + safe_text(e.what) + "\n  " + safe_text(text) + "\n  " +
-                 std::string(char_count(safe_text(text.substr(0, e.at))), ' ') + "^");
+                 std::string(static_cast<std::size_t>(text_width(safe_text(before))), ' ') + "^");
 }
 
 // A field name as an expression writes it.
@@ -166,7 +178,7 @@ int refuse(std::ostream& err, const std::string& base, std::string_view text) {
 // key; false, after the message, at the first that does not read.
 bool read_expressions(const Arguments& a, Condition& where, std::vector<SortKey>& keys, std::ostream& err) {
   for (const std::string& text : a.wheres) {
-    ConditionReading reading = read_condition(text);
+    ConditionReading reading = read_condition(text, a.dates);
     if (reading.error) {
       report_syntax(err, "--where", text, *reading.error);
       return false;
@@ -271,7 +283,7 @@ int run_select(const std::vector<std::string>& args, std::ostream& out, std::ost
   std::unique_ptr<File> database = files.open_read(database_files(a.base).database);
   if (!database) return refuse(err, a.base, "could not open database");
   RecordBlocks blocks(*database);
-  Selection chosen = select_records(*index, blocks, {where, keys, catalogue.field_count(), a.print});
+  Selection chosen = select_records(*index, blocks, {where, keys, catalogue.field_count(), a.print, a.dates});
   if (chosen.unreadable) {
     return refuse(err, a.base,
                   "Database read error: index entry " + std::to_string(chosen.unreadable_position + 1) +

@@ -66,7 +66,8 @@ Selection select_records(const IndexImage& index, RecordBlocks& records, const S
     split_record(*block, needed);
     if (!request.where.matches(values)) continue;
     for (const SortKey& key : request.sort) {
-      keys.push_back(value_of(result.store.keep(values[static_cast<std::size_t>(key.field.position)])));
+      keys.push_back(
+          value_of(result.store.keep(values[static_cast<std::size_t>(key.field.position)]), request.dates));
     }
     if (request.keep_rows) {
       row.clear();

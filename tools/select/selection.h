@@ -10,6 +10,7 @@
 
 #include "select/condition.h"
 #include "select/database_bytes.h"
+#include "select/date_reading.h"
 #include "select/expression_reader.h"
 #include "select/text_store.h"
 
@@ -21,6 +22,7 @@ struct SelectionRequest {
   std::span<const SortKey> sort;
   int field_count = 0;
   bool keep_rows = false;  // keep each chosen record's values as a CSV row
+  DateOrder dates = DateOrder::iso;  // how the sort keys read dates
 };
 
 struct Selection {

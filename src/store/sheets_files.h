@@ -1,0 +1,23 @@
+// The names of the files that keep a database's sheets, all formed from the sheets file's name.
+#pragma once
+
+#include <string>
+
+namespace mivo {
+
+struct SheetsFiles {
+  std::string sheets;         // "<base>.rs": the sheets file
+  std::string work;           // "<base>.rs-": the sheets file as it was before the last rewrite
+  std::string fresh;          // "<base>.rs+": a new sheets file while it is written
+  std::string work_copy;      // "<base>.rs-+": the next work file while it is copied
+  std::string lock;           // "<base>.rs.lock": held by every rewrite
+  std::string unsaved;        // "<base>.rs.unsaved": changes kept at a signal
+  std::string unsaved_fresh;  // "<base>.rs.unsaved+": a new unsaved file while it is written
+};
+
+inline SheetsFiles sheets_files(const std::string& sheets_file) {
+  return {sheets_file,           sheets_file + "-",        sheets_file + "+",          sheets_file + "-+",
+          sheets_file + ".lock", sheets_file + ".unsaved", sheets_file + ".unsaved+"};
+}
+
+}  // namespace mivo
