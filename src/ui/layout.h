@@ -42,7 +42,7 @@ struct Geometry {
   static constexpr int screen_row(int window_row) { return window_row + SHEET_TOP_ROW; }
   // Fewer lines than the zoom layout's, for a low terminal: pop-ups may
   // reach below the window, over the status and hint lines.
-  bool lowered() const { return lines < 18; }
+  bool lowered() const { return lines < for_zoom(true).lines; }
 
   bool operator==(const Geometry&) const = default;
 };

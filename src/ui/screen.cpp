@@ -89,11 +89,6 @@ void Screen::forget_message() {
   show_message(waiting);
 }
 
-void Screen::show_message_in_turn(std::string_view text) {
-  if (message_shown_) message_waiting_ = std::string(text);
-  else show_message(text);
-}
-
 void Screen::clear_message() {
   term_.move(0, geometry_.status_row());
   term_.set_attribute(settings_.colour(ColourSetting::background));

@@ -67,11 +67,8 @@ class Screen : public HelpDisplay {
   // The message on screen, or nothing.
   const std::optional<std::string>& message_shown() const { return message_shown_; }
   // The status line has been drawn over the message row. A message waiting
-  // its turn is shown now.
+  // its turn (set_layout's note) is shown now.
   void forget_message();
-  // A message shown now when the message line is free, and otherwise once
-  // the status line has replaced the message on it.
-  void show_message_in_turn(std::string_view text);
 
  private:
   void draw_message(std::string_view text);

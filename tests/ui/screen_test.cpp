@@ -190,21 +190,6 @@ TEST(ScreenTest, ForgettingTheMessageLeavesTheRowAlone) {
   EXPECT_EQ(term.row_text(21), shown);
 }
 
-TEST(ScreenTest, AMessageInTurnWaitsUntilTheStatusLineReplacesTheOneShown) {
-  MemoryTerminal term;
-  Settings settings;
-  Screen screen(term, settings);
-  screen.show_message_in_turn("first");
-  EXPECT_EQ(screen.message_shown().value_or(""), "first");
-  screen.show_message_in_turn("second");
-  EXPECT_EQ(screen.message_shown().value_or(""), "first");
-  screen.forget_message();  // the status line was drawn over "first"
-  EXPECT_EQ(screen.message_shown().value_or(""), "second");
-  EXPECT_NE(term.row_text(21).find(">>> second <<<"), std::string::npos);
-  screen.forget_message();
-  EXPECT_FALSE(screen.message_shown().has_value());
-}
-
 TEST(ScreenTest, TheLayoutFollowsTheTerminalsSize) {
   MemoryTerminal term;
   Settings settings;
@@ -218,6 +203,8 @@ TEST(ScreenTest, TheLayoutFollowsTheTerminalsSize) {
   screen.forget_message();
   EXPECT_EQ(screen.message_shown().value_or(""), "Terminal 70x20 is below 80x25: zoom layout used");
   EXPECT_EQ(term.row_text(14), row_with(5, ">>> Terminal 70x20 is below 80x25: zoom layout used <<<"));
+  screen.forget_message();  // said once
+  EXPECT_FALSE(screen.message_shown().has_value());
   EXPECT_FALSE(screen.follow_terminal_size());
   term.set_size({100, 30});
   EXPECT_TRUE(screen.follow_terminal_size());
