@@ -100,7 +100,7 @@ void App::open_files(const std::vector<std::string>& args) {
 
 void App::set_screen_geometry() {
   Screen& screen = workspace_->screen;
-  screen.set_geometry(Geometry::for_zoom(settings_.number(NumberSetting::zoom_mode) != 0));
+  screen.set_layout(settings_.number(NumberSetting::zoom_mode) != 0);
   screen.clear_screen();
 }
 

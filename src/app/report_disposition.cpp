@@ -79,7 +79,7 @@ void ReportDisposition::save_report_as(const std::string& report_name) {
   int width = std::min(sheet_.settings.width - FILE_LABEL_CELLS, Terminal::COLUMNS - column);
   if (width < 1) return;
   int key = run_prompt(term, {column, g.status_row()}, {width, static_cast<int>(FILE_NAME_CAPACITY)}, text,
-                       STANDARD_END_KEYS, screen_.menu_colors());
+                       STANDARD_END_KEYS, screen_.menu_colors(), screen_.help());
   if (key == KEY_ESC || key < 0 || text == report_name) return;
   std::string target = report_target_name(text);
   if (target == report_name) return;

@@ -34,11 +34,11 @@ Workspace::Workspace(Terminal& term, Platform& platform, const Settings& setting
       dialogs(screen, sheet, view, catalogue),
       sheet_commands(screen, sheet, view),
       store(platform.files(), sheet, sheet_list, sheets_file_name(this->base), database_files(this->base).database),
-      file_commands(screen, sheet, view, sheet_list, store, sheet_commands),
+      file_commands(screen, sheet, view, sheet_list, store, sheet_commands, history),
       report_generator(platform.files(), sheet, catalogue, records),
       report_disposition(screen, platform, sheet, view, command_interpreter),
       main_menu(screen, view.repaint(), commands_of(*this)),
-      editor(screen, sheet, view, dialogs, [this] { return main_menu.run(); }) {}
+      editor(screen, sheet, view, dialogs, history, [this] { return main_menu.run(); }, MAIN_MENU_HELP) {}
 
 void Workspace::print_report() {
   ReportOutcome outcome =

@@ -19,6 +19,7 @@
 #include "sheet/field_dialogs.h"
 #include "sheet/sheet.h"
 #include "sheet/sheet_commands.h"
+#include "sheet/sheet_history.h"
 #include "sheet/sheet_view.h"
 #include "store/sheet_list.h"
 #include "store/sheet_store.h"
@@ -47,6 +48,7 @@ struct Workspace {
   const std::string base;
   Screen screen;
   Sheet sheet;
+  SheetHistory history;
   SheetView view;
   FieldDialogs dialogs;
   SheetCommands sheet_commands;

@@ -23,7 +23,6 @@ constexpr std::size_t REPORT_BUFFER_BYTES = 64 * 1024;
 constexpr std::string_view NOT_WRITTEN = "Cannot write report file";
 constexpr std::string_view INDEX_BROKEN = "Index read error";
 constexpr std::string_view RECORD_UNREADABLE = "Database read error";
-constexpr std::string_view UNKNOWN_FIELD = "unknown field name in sheet";
 
 // After an earlier failure its message is the one that counts; otherwise
 // the writing failed.

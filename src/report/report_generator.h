@@ -17,6 +17,9 @@
 
 namespace mivo {
 
+// The message of a report that came to a database field the catalogue lacks.
+constexpr std::string_view UNKNOWN_FIELD = "unknown field name in sheet";
+
 // How every line of a report ends (the rg-add-cr setting).
 enum class LineEnd { lf, cr_lf };
 

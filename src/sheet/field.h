@@ -24,6 +24,10 @@ struct SheetField {
   std::int16_t length = 0;  // columns the field occupies
   std::int16_t flags = 0;
   SheetField* next = nullptr;  // the next field of the same line list
+
+  // Member by member: the same text and list only by identity. A sheet's
+  // model compares what the pointers lead to (sheet/sheet_model.h).
+  bool operator==(const SheetField&) const = default;
 };
 
 }  // namespace mivo

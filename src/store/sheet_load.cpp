@@ -1,5 +1,7 @@
 // Loading one sheet from the sheets file into the current sheet.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/line_reader.h"
 #include "store/sheet_format.h"
@@ -15,8 +17,9 @@ constexpr std::string_view NO_SUCH_SHEET = "OOPS! Sheet not available";
 // up to the next marker line or the end. False when a line does not read,
 // a field names a line the sheet does not have, or the pool runs out of
 // field records. A literal whose text finds no room stays without it but
-// keeps its length, and `message` then says so.
-bool read_block(LineReader& reader, Sheet& sheet, std::string_view& message) {
+// keeps its length, and `message` then says so. The names of database
+// fields the catalogue lacks go to `unknown`, in file order.
+bool read_block(LineReader& reader, Sheet& sheet, std::string_view& message, std::vector<std::string>& unknown) {
   std::string line;
   if (!reader.next(line)) return false;
   std::optional<SheetSettings> settings = parse_settings_line(line);
@@ -36,6 +39,7 @@ bool read_block(LineReader& reader, Sheet& sheet, std::string_view& message) {
       if (field->text == nullptr) message = kept.message;
     } else {
       field->text = sheet.find_catalogue_name(std::string(stored->text).c_str());
+      if (field->text == nullptr) unknown.emplace_back(stored->text);
     }
     sheet.link_field(field->line, field);
   }
@@ -46,6 +50,7 @@ bool read_block(LineReader& reader, Sheet& sheet, std::string_view& message) {
 
 StoreOutcome SheetStore::load_named(const std::string& name) {
   sheet_.start_empty_sheet();
+  unknown_fields_.clear();
   std::unique_ptr<File> in = open_stored();
   if (in == nullptr) return {false, NO_SHEETS_FILE};
   LineReader reader(*in, SHEETS_FILE_LINES);
@@ -58,7 +63,7 @@ StoreOutcome SheetStore::load_named(const std::string& name) {
   }
   sheet_.name = name;
   StoreOutcome outcome;
-  outcome.ok = read_block(reader, sheet_, outcome.message);
+  outcome.ok = read_block(reader, sheet_, outcome.message, unknown_fields_);
   in->close();
   if (!outcome.ok) {
     outcome.message = CORRUPT_SHEET;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/files.h"
 #include "sheet/sheet.h"
@@ -117,6 +118,10 @@ class SheetStore {
   StoreOutcome load_named(const std::string& name);
   // Loads "*default*" when the list has it; otherwise changes nothing.
   StoreOutcome load_sheet_at_start();
+  // The names the database fields of the sheet last loaded have and the
+  // catalogue lacks, in the order of the sheets file (such a field keeps no
+  // name in the sheet).
+  const std::vector<std::string>& unknown_field_names() const { return unknown_fields_; }
 
  private:
   // Which file holds the stored sheets before a rewrite, and how it is to be replaced.
@@ -150,6 +155,7 @@ class SheetStore {
   SheetList& list_;
   SheetsFiles names_;
   std::string mode_limit_;
+  std::vector<std::string> unknown_fields_;
 };
 
 // The message of a scan that read the work file: there is no sheets file.

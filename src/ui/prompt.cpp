@@ -12,6 +12,21 @@
 namespace mivo {
 namespace {
 
+constexpr std::string_view PROMPT_HELP_LINES[] = {
+    "Left, Ctrl+P\tthe cursor one character left",
+    "Right, Ctrl+N\tone character right",
+    "Home, Ctrl+A\tto the start of the text",
+    "End, Ctrl+E\tto its end",
+    "Backspace\tdelete the character before the cursor",
+    "Del, Ctrl+D\tdelete the character at the cursor",
+    "Ctrl+U\tdelete the whole text",
+    "Ctrl+V\ttype the next key as it is",
+    "Enter\taccept the text",
+    "Esc\tcancel",
+    "F1\tthis help; Esc closes it",
+    "The first key that types replaces a highlighted text.",
+};
+
 // The prompt's positions are byte offsets into the text, always at the start
 // of a character position (a grapheme cluster: a character with the marks
 // that join it, an emoji sequence), so the cursor moves and deletes whole
@@ -189,6 +204,8 @@ void draw_field(Terminal& term, Place at, int width, const ColorBlock& colors, c
 
 }  // namespace
 
+const HelpPage PROMPT_HELP{"Help: typing a text", PROMPT_HELP_LINES};
+
 PromptState prompt_start(std::string text, int width) {
   PromptState s;
   s.text = std::move(text);
@@ -216,7 +233,7 @@ void prompt_literal(PromptState& state, const PromptSize& size, int key) {
 }
 
 int run_prompt(Terminal& term, Place at, PromptSize size, std::string& buffer, EndKeys end_keys,
-               const ColorBlock& colors) {
+               const ColorBlock& colors, const WidgetHelp& help) {
   if (size.width < 1 || size.width > PROMPT_WIDTH_MAX || size.capacity < 2) return -1;
   PromptState state = prompt_start(buffer, size.width);
   int last_key = 0;
@@ -228,6 +245,10 @@ int run_prompt(Terminal& term, Place at, PromptSize size, std::string& buffer, E
     if (state.done) break;
     term.move(at.column + cells_between(state, state.scroll, state.cursor), at.row);
     last_key = term.read_key();
+    if (last_key == KEY_F1 && help.available()) {
+      help.show(PROMPT_HELP);
+      continue;
+    }
     if (prompt_step(state, size, end_keys, last_key) == PromptStep::wants_literal) {
       prompt_literal(state, size, term.read_key());
     }

@@ -216,7 +216,7 @@ TEST(SelectE2E, ExitCodesAndMessages) {
       {{"--sort", "town", "demo"}, 2, "",
        "mivo_select: --sort: unknown field town; the fields of demo are name, [first name], street, city, phone, "
        "balance\n"},
-      {{"nowhere"}, 1, "", "mivo_select: nowhere: could not open database\n"},
+      {{"nowhere"}, 1, "", "mivo_select: nowhere.db: could not open database: No such file or directory\n"},
       {{"--limit", "ten", "demo"}, 2, "",
        "mivo_select: --limit takes a number of records, not ten\n"
        "Usage: mivo_select [--where EXPR]... [--sort KEY]... [--dates dmy|mdy] [--limit N] [--print] database\n"},

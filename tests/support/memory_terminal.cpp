@@ -1,6 +1,7 @@
 // The in-memory terminal used by the tests.
 #include "support/memory_terminal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -48,6 +49,11 @@ void MemoryTerminal::push_keys(std::string_view script) {
 
 void MemoryTerminal::push_key(int code) { keys_.push_back(code); }
 
+void MemoryTerminal::push_resize(TerminalSize size) {
+  keys_.push_back(RESIZE);
+  resizes_.push_back(size);
+}
+
 void MemoryTerminal::push_signal(int signal) { keys_.push_back(SIGNAL_BELOW - signal); }
 
 void MemoryTerminal::push_terminal_lost() { keys_.push_back(LOST); }
@@ -92,7 +98,8 @@ void MemoryTerminal::put_char(const ScreenChar& c) {
       // A wide character cut by the grid's right edge shows as blanks there.
       for (int x = column_; x < COLUMNS; ++x) grid_.put(x, row_, ScreenChar(U' '), attribute_);
     }
-  } else {
+  }
+  if (!in_row || column_ < 0 || column_ >= std::min(COLUMNS, size_.columns) || row_ >= size_.rows) {
     ++offscreen_writes_;
   }
   advance_write_position(column_, row_, width);
@@ -114,10 +121,12 @@ void MemoryTerminal::clear() {
 
 void MemoryTerminal::clear_to_end_of_row() {
   if (row_ < 0 || row_ >= ROWS || column_ >= COLUMNS) return;
-  const int first = column_ < 0 ? 0 : column_;
-  // A wide character that starts left of the cleared part loses the rest of it.
-  grid_.split_at(first, row_);
-  for (int c = first; c < COLUMNS; ++c) grid_.cell(c, row_) = Cell{U' ', attribute_};
+  clear_row_from(grid_.cells[static_cast<std::size_t>(row_)], column_, attribute_);
+}
+
+TerminalCell MemoryTerminal::read_cell(int column, int row) const {
+  if (row < 0 || row >= ROWS || column < 0 || column >= COLUMNS) return {};
+  return grid_.cell(column, row);
 }
 
 int MemoryTerminal::read_key() {
@@ -129,6 +138,13 @@ int MemoryTerminal::read_key() {
   }
   raise_queued_signal();
   if (!keys_.empty() && keys_.front() == LOST) throw TerminalLost();
+  if (!keys_.empty() && keys_.front() == RESIZE) {
+    keys_.pop_front();
+    size_ = resizes_.front();
+    resizes_.pop_front();
+    events_.push_back("resize " + std::to_string(size_.columns) + "x" + std::to_string(size_.rows));
+    return CTRL_L;
+  }
   if (keys_.empty()) {
     throw std::runtime_error("MemoryTerminal: the program waits for a key but no scripted key is left\n" +
                              dump());
@@ -158,22 +174,10 @@ ScreenGrid::Cell& ScreenGrid::cell(int column, int row) {
   return const_cast<Cell&>(static_cast<const ScreenGrid&>(*this).cell(column, row));
 }
 
-void ScreenGrid::split_at(int column, int row) {
-  if (column <= 0 || column >= COLUMNS || cell(column, row).ch != WIDE_TAIL) return;
-  for (int x = column - 1; x >= 0; --x) {
-    const bool tail = cell(x, row).ch == WIDE_TAIL;
-    cell(x, row).ch = U' ';
-    if (!tail) return;
-  }
-}
-
 void ScreenGrid::put(int column, int row, const ScreenChar& c, std::uint8_t attr) {
-  const int width = c.width > 1 ? c.width : 1;
-  // The parts of wide characters this one writes over, left and right of it.
-  split_at(column, row);
-  for (int x = column + width; x < COLUMNS && cell(x, row).ch == WIDE_TAIL; ++x) cell(x, row).ch = U' ';
-  cell(column, row) = Cell{c, attr};
-  for (int x = column + 1; x < column + width; ++x) cell(x, row) = Cell{WIDE_TAIL, attr};
+  cell(column, row);  // on the grid, or out_of_range
+  ++puts;
+  put_in_row(cells[static_cast<std::size_t>(row)], column, c, attr);
 }
 
 namespace {

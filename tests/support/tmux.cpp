@@ -72,9 +72,13 @@ void TmuxSession::start(const std::vector<std::string>& command, const std::stri
                     " HOME=" + shell_quote(home ? home : "/tmp") + " TERM=" + shell_quote(term);
   for (const auto& [k, v] : extra_env) env += " " + k + "=" + shell_quote(v);
   // The status line goes before the session starts, so the pane has all 25 rows.
-  tmux("start-server \\; set-option -g status off \\; new-session -d -x 80 -y 25 " +
-       shell_quote(env + " sh -c " + shell_quote(inner)));
+  tmux("start-server \\; set-option -g status off \\; new-session -d -x " + std::to_string(columns_) + " -y " +
+       std::to_string(rows_) + " " + shell_quote(env + " sh -c " + shell_quote(inner)));
   started_ = true;
+}
+
+void TmuxSession::resize(int columns, int rows) {
+  tmux("resize-window -t 0 -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }
 
 void TmuxSession::send_keys(const std::vector<std::string>& keys) {

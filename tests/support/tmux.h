@@ -1,4 +1,4 @@
-// Drives a program in a tmux pane of 80x25 with a tmux server of its own.
+// Drives a program in a tmux pane of 80x25 (or another size) with a tmux server of its own.
 #pragma once
 
 #include <chrono>
@@ -28,13 +28,21 @@ class TmuxSession {
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
-  // Starts the command in a new 80x25 session in folder cwd, with only PATH,
+  // Starts the command in a new session (80x25 unless set) in folder cwd, with only PATH,
   // HOME, TERM and the given extra variables in its environment. Its standard
   // error goes to stderr_file and its exit status, when it ends, to
   // status_file.
   void start(const std::vector<std::string>& command, const std::string& cwd, const std::string& stderr_file,
              const std::string& status_file, const std::string& term = "tmux-256color",
              const std::map<std::string, std::string>& extra_env = {});
+  // The size of the session start() makes next: 80x25 unless set.
+  void set_start_size(int columns, int rows) {
+    columns_ = columns;
+    rows_ = rows;
+  }
+  // Gives the running session's window a new size, as a user resizing the
+  // terminal does; the program gets SIGWINCH.
+  void resize(int columns, int rows);
   // tmux key names ("Escape", "Down", "C-l") or literal text with literal = true.
   void send_keys(const std::vector<std::string>& keys);
   void send_text(const std::string& text);
@@ -57,6 +65,8 @@ class TmuxSession {
   std::string socket_;
   std::string last_;
   bool started_ = false;
+  int columns_ = 80;
+  int rows_ = 25;
 };
 
 // Waits until a file exists and returns its contents; empty when it did not appear in time.

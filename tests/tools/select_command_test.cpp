@@ -264,15 +264,15 @@ TEST(SelectCommand, RefusalsLeaveTheFilesAsTheyWere) {
     std::string err;  // "%" stands for the database's name
   } cases[] = {
       {"no .db", {}, [](const std::string& b) { std::filesystem::remove(b + ".db"); }, EXIT_REFUSED,
-       "mivo_select: %: could not open database\n"},
+       "mivo_select: %.db: could not open database: No such file or directory\n"},
       {"short header", {}, [](const std::string& b) { write_file(b + ".db", std::string(1000, 'x')); }, EXIT_REFUSED,
-       "mivo_select: %: corrupt database\n"},
+       "mivo_select: %.db: corrupt database\n"},
       {"no .x", {}, [](const std::string& b) { std::filesystem::remove(b + ".x"); }, EXIT_REFUSED,
-       "mivo_select: %: missing index\n"},
+       "mivo_select: %.x: missing index: No such file or directory\n"},
       {"no .tg", {}, [](const std::string& b) { std::filesystem::remove(b + ".tg"); }, EXIT_REFUSED,
-       "mivo_select: %: missing tag file\n"},
+       "mivo_select: %.tg: missing tag file: No such file or directory\n"},
       {"short .tg", {}, [](const std::string& b) { write_file(b + ".tg", std::string(511, '\1')); }, EXIT_REFUSED,
-       "mivo_select: %: invalid tag file\n"},
+       "mivo_select: %.tg: invalid tag file: shorter than 512 bytes\n"},
       {"broken entry", {}, [](const std::string& b) { write_file(b + ".x", entry(1, 1) + entry(2, 2).substr(0, 31)); },
        EXIT_REFUSED, "mivo_select: %: Index read error: the index ends inside entry 2\n"},
       {"record beyond the file", {}, [](const std::string& b) { write_file(b + ".x", entry(1, 1) + entry(2, 9)); },
@@ -333,7 +333,7 @@ TEST(SelectCommand, UsageHelpAndVersion) {
       {{"a", "b"}, EXIT_USAGE, "", std::string("mivo_select: more than one database named\n") + USAGE + "\n"},
       {{"--where"}, EXIT_USAGE, "", std::string("mivo_select: --where needs a value\n") + USAGE + "\n"},
       {{"-x", "db"}, EXIT_USAGE, "", std::string("mivo_select: unknown option -x\n") + USAGE + "\n"},
-      {{"--", "--help"}, EXIT_REFUSED, "", "mivo_select: --help: could not open database\n"},  // a database's name
+      {{"--", "--help"}, EXIT_REFUSED, "", "mivo_select: --help.db: could not open database: No such file or directory\n"},  // a database's name
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;
@@ -366,7 +366,8 @@ TEST(SelectCommand, MessagesShowDataSafelyAndPointAtTheCharacter) {
   std::string messy = shop.dir.file("b\x1B[2J");
   std::ostringstream out, err;
   EXPECT_EQ(run_select({messy}, out, err, shop.real, false), EXIT_REFUSED);
-  EXPECT_EQ(err.str(), "mivo_select: " + shop.dir.file("b\\x1B[2J") + ": could not open database\n");
+  EXPECT_EQ(err.str(),
+            "mivo_select: " + shop.dir.file("b\\x1B[2J") + ".db: could not open database: No such file or directory\n");
 }
 
 TEST(SelectCommand, ASummaryForATerminalShowsTheNameSafely) {

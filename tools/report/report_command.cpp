@@ -10,6 +10,7 @@
 #include "db/database_files.h"
 #include "db/open_database.h"
 #include "db/records.h"
+#include "common/database_failure.h"
 #include "common/failure_reason.h"
 #include "text/safe_text.h"
 #include "report/report_generator.h"
@@ -87,6 +88,43 @@ int refuse(std::ostream& err, std::string_view file, std::string_view text) {
 
 std::string sheet_named(std::string_view name) { return "sheet \"" + safe_text(name) + "\""; }
 
+// "file:line" for a problem of a line, "file" for one of the whole file.
+std::string config_place(const std::string& config, const ConfigProblem& problem) {
+  return problem.line > 0 ? config + ":" + std::to_string(problem.line) : config;
+}
+
+// Reads the configuration as mivo_rg does; false, after the message naming
+// the file, the line and the key, when it is in error. Values that do not
+// read as their keys expect are told as warnings.
+bool read_configuration(Files& files, const std::string& config, Settings& settings, std::ostream& err) {
+  ConfigReport report;
+  if (read_config(files, config, settings, &report) != 0) {
+    const ConfigProblem problem = report.error.value_or(ConfigProblem{});
+    tell_about(err, config_place(config, problem), "error in config file: " + safe_text(problem.text));
+    return false;
+  }
+  for (const ConfigProblem& warning : report.warnings) {
+    tell_about(err, config_place(config, warning), "warning: " + safe_text(warning.text));
+  }
+  return true;
+}
+
+// What a report that came to a database field the catalogue lacks adds to
+// its message: which field, of which sheet, and the fields there are.
+std::string unknown_field_detail(const SheetStore& store, const std::string& sheet, const std::string& base,
+                                 const Catalogue& catalogue) {
+  if (store.unknown_field_names().empty()) return "";
+  std::string text = ": " + sheet_named(sheet) + " of " + safe_text(store.stored_file_name()) + " uses the field \"" +
+                     safe_text(store.unknown_field_names().front()) + "\", which " +
+                     safe_text(database_files(base).database) + " does not have";
+  if (catalogue.field_count() == 0) return text + "; it has no fields";
+  text += "; its fields are ";
+  for (int i = 0; i < catalogue.field_count(); ++i) {
+    text += (i > 0 ? ", \"" : "\"") + safe_text(catalogue.field_name(i)) + "\"";
+  }
+  return text;
+}
+
 // Loads the sheet of that name from the list, as Load sheet does; false,
 // after the message naming the sheet and the file it was looked for in,
 // when it is not there or does not read.
@@ -138,9 +176,10 @@ std::optional<ReportOutcome> write_to_named(ReportGenerator& generator, const Ar
 }
 
 // Writes the report where the arguments say; EXIT_DONE, or EXIT_REFUSED
-// after the message naming the report's file.
+// after the message naming the report's file. A report that comes to a
+// database field the database lacks says which with `unknown_field`.
 int write_where_asked(ReportGenerator& generator, const Arguments& a, LineEnd line_end, Files& files,
-                      std::ostream& out, bool out_is_terminal, std::ostream& err) {
+                      std::ostream& out, bool out_is_terminal, std::ostream& err, const std::string& unknown_field) {
   ReportOutcome outcome;
   if (a.output == STANDARD_OUTPUT) {
     StreamFile file(out, out_is_terminal);
@@ -162,7 +201,8 @@ int write_where_asked(ReportGenerator& generator, const Arguments& a, LineEnd li
       break;
   }
   // What was written up to the failure stays, as Print report leaves it.
-  return refuse(err, outcome.report_name, outcome.message);
+  const std::string detail = outcome.message == UNKNOWN_FIELD ? unknown_field : "";
+  return refuse(err, outcome.report_name, std::string(outcome.message) + detail);
 }
 
 }  // namespace
@@ -176,11 +216,12 @@ int run_report(const std::vector<std::string>& args, std::ostream& out, std::ost
 
   // The configuration first and then the database, with mivo_rg's checks and texts.
   Settings settings;
-  if (read_config(files, a->config, settings) != 0) return refuse(err, a->config, "error in config file");
+  if (!read_configuration(files, a->config, settings, err)) return EXIT_REFUSED;
   Catalogue catalogue;
   RecordAccess records;
   if (std::optional<std::string_view> failure = open_database(files, a->base, catalogue, records)) {
-    return refuse(err, a->base, *failure);
+    tool::tell(err, REPORT, tool::database_failure(files, a->base, *failure));
+    return EXIT_REFUSED;
   }
 
   Sheet sheet(catalogue, settings.number(NumberSetting::rg_default_flags));
@@ -196,7 +237,8 @@ int run_report(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (!load_sheet(store, list, a->sheet, err)) return EXIT_REFUSED;
 
   ReportGenerator generator(files, sheet, catalogue, records);
-  return write_where_asked(generator, *a, report_line_end(settings), files, out, out_is_terminal, err);
+  return write_where_asked(generator, *a, report_line_end(settings), files, out, out_is_terminal, err,
+                           unknown_field_detail(store, a->sheet, a->base, catalogue));
 }
 
 }  // namespace mivo::report_tool

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/command_line.h"
+#include "common/database_failure.h"
 #include "db/catalogue.h"
 #include "db/database_files.h"
 #include "db/open_database.h"
@@ -268,7 +269,8 @@ int run_select(const std::vector<std::string>& args, std::ostream& out, std::ost
   Catalogue catalogue;
   RecordAccess records;
   if (std::optional<std::string_view> failure = open_database(files, a.base, catalogue, records)) {
-    return refuse(err, a.base, *failure);
+    tool::tell(err, SELECT, tool::database_failure(files, a.base, *failure));
+    return EXIT_REFUSED;
   }
   // Only the first unknown field is reported.
   bool known = true;
