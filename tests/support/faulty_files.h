@@ -61,10 +61,14 @@ class FaultyFiles : public Files {
   // A failed lock is one not had in time; a failed move leaves both files
   // as they were. For move, the path is the old name.
   std::unique_ptr<FileLock> lock(const std::string& path, std::chrono::milliseconds wait) override;
+  // Counted as a lock; a failed one is held by another process for the whole wait.
+  LockOutcome take_lock(const std::string& path, LockMode mode, const std::string& mode_model,
+                        std::chrono::milliseconds wait) override;
   bool move(const std::string& from, const std::string& to) override;
   // Ask the real files; never fail and are not counted.
   bool exists(const std::string& path) override { return real_.exists(path); }
   FileKind kind(const std::string& path) override { return real_.kind(path); }
+  std::optional<FileIdentity> identity(const std::string& path) override { return real_.identity(path); }
   // "injected failure" after a call failed here, else what the real files say.
   std::string failure() const override;
 
