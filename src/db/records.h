@@ -44,6 +44,11 @@ class RecordAccess {
   // The database and index files stay open for the whole run.
   void attach(std::unique_ptr<File> database, std::unique_ptr<File> index);
   void close();
+  // The open files, for a reader of their bytes in bulk; nullptr before
+  // attach() and after close(). Reading them moves the positions that the
+  // index walk and read_record() start from.
+  File* database_file() { return database_.get(); }
+  File* index_file() { return index_.get(); }
 
   // The tag table, to be filled with the first 512 bytes of the tag file.
   std::array<std::uint8_t, TAG_BYTES>& tags() { return tags_; }
