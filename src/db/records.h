@@ -59,7 +59,8 @@ class RecordAccess {
   IndexEntry next_index_entry();
   // Positions beyond the tag table are not tagged.
   bool is_tagged(int position) const;
-  // Reads and splits record n; false when it could not be read whole.
+  // Reads and splits record n; false when it could not be read whole, and
+  // for record 0, which is the header block and no record.
   bool read_record(std::uint16_t record_number, int field_count);
   // The value of field i in the record last read, its length measured once
   // when the record was read; empty for a field the record holds no value for.

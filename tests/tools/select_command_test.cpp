@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "db/records.h"
 #include "mkdb/mkdb_command.h"
 #include "support/faulty_files.h"
 #include "support/fixtures.h"
@@ -280,6 +283,15 @@ TEST(SelectCommand, RefusalsLeaveTheFilesAsTheyWere) {
       {"record beyond the file", {}, [](const std::string& b) { write_file(b + ".x", entry(1, 1) + entry(2, 9)); },
        EXIT_REFUSED,
        "mivo_select: %: Database read error: index entry 2 names record 9, which %.db does not hold whole\n"},
+      {"record 0, the header block", {"--print"},
+       [](const std::string& b) { write_file(b + ".x", entry(1, 1) + entry(2, 0) + entry(3, 2)); }, EXIT_REFUSED,
+       "mivo_select: %: Database read error: index entry 2 names record 0, the header block of %.db, which is no "
+       "record\n"},
+      {"more entries than a database can number", {},
+       [](const std::string& b) { write_file(b + ".x", std::string((RECORDS_MAX + 1) * INDEX_ENTRY_BYTES, '\1')); },
+       EXIT_REFUSED,
+       "mivo_select: %: the index holds more than 65535 entries, more than a database can number; a database "
+       "holds at most 65535 records\n"},
       {"unknown field", {"--where", "citty = Oslo"}, nullptr, EXIT_USAGE,
        "mivo_select: --where: unknown field citty; the fields of % are name, [first name], city, balance\n"},
       {"unknown sort field", {"--sort", "[first  name]:desc"}, nullptr, EXIT_USAGE,
@@ -318,6 +330,18 @@ TEST(SelectCommand, RefusalsLeaveTheFilesAsTheyWere) {
     EXPECT_EQ(r.out, "") << c.what;
     EXPECT_EQ(shop.files(), before) << c.what;
   }
+}
+
+TEST(SelectCommand, AHugeIndexIsRefusedWithoutBeingReadWhole) {
+  Shop shop;
+  // 3 GB, sparse: reading it whole would take minutes and gigabytes.
+  ASSERT_EQ(::truncate((shop.base + ".x").c_str(), 3000000000L), 0);
+  auto start = std::chrono::steady_clock::now();
+  Outcome r = shop.run({});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(r.status, EXIT_REFUSED);
+  EXPECT_EQ(r.err, "mivo_select: " + shop.base + ": the index holds more than 65535 entries, more than a database "
+                   "can number; a database holds at most 65535 records\n");
 }
 
 TEST(SelectCommand, UsageHelpAndVersion) {

@@ -67,7 +67,15 @@ int run_mkdb(Files& files, const std::vector<std::string>& args, std::ostream& o
     csv.remove_prefix(BYTE_ORDER_MARK.size());
     tool::tell(err, MKDB, where(a.csv_file, 0) + "the UTF-8 byte-order mark at its start is skipped");
   }
-  CsvTable table = parse_csv(csv);
+  // The first row names the fields; reading stops at the first record
+  // beyond what a database can number.
+  CsvTable table = parse_csv(csv, RECORDS_MAX + 1);
+  if (table.too_many_rows) {
+    tool::tell(err, MKDB, where(a.csv_file, table.error_line) + "record " + std::to_string(RECORDS_MAX + 1) +
+                              ": a database holds at most " + std::to_string(RECORDS_MAX) +
+                              " records; the rest of the file is not read");
+    return EXIT_REFUSED;
+  }
   if (!table.error.empty()) {
     tool::tell(err, MKDB, where(a.csv_file, table.error_line) + table.error);
     return EXIT_REFUSED;

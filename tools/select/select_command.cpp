@@ -184,13 +184,20 @@ bool read_expressions(const Arguments& a, Condition& where, std::vector<SortKey>
   return true;
 }
 
-// The index file whole; nothing, after the message, when it cannot be read
-// or ends inside an entry.
+// The index file whole; nothing, after the message, when it cannot be read,
+// ends inside an entry, or holds more entries than a database can number
+// (which is found before the rest of it is read).
 std::optional<IndexImage> read_index(File& file, const std::string& base, std::ostream& err) {
-  // Room for the largest index mivo_mkdb makes, so that it is read without copying.
-  std::optional<std::string> bytes = read_whole(file, RECORDS_MAX * INDEX_ENTRY_BYTES);
+  constexpr std::size_t LIMIT = RECORDS_MAX * INDEX_ENTRY_BYTES;
+  std::optional<std::string> bytes = read_up_to(file, LIMIT);
   if (!bytes) {
     refuse(err, base, "Index read error");
+    return std::nullopt;
+  }
+  if (bytes->size() > LIMIT) {
+    refuse(err, base, "the index holds more than " + std::to_string(RECORDS_MAX) +
+                          " entries, more than a database can number; a database holds at most " +
+                          std::to_string(RECORDS_MAX) + " records");
     return std::nullopt;
   }
   IndexImage index(std::move(*bytes));
@@ -278,10 +285,11 @@ int run_select(const std::vector<std::string>& args, std::ostream& out, std::ost
   RecordBlocks blocks(*records.database_file());
   Selection chosen = select_records(*index, blocks, {where, keys, catalogue.field_count(), a.print});
   if (chosen.unreadable) {
+    const std::string what = *chosen.unreadable == 0 ? ", the header block of " + a.base + ".db, which is no record"
+                                                     : ", which " + a.base + ".db does not hold whole";
     return refuse(err, a.base,
                   "Database read error: index entry " + std::to_string(chosen.unreadable_position + 1) +
-                      " names record " + std::to_string(*chosen.unreadable) + ", which " + a.base +
-                      ".db does not hold whole");
+                      " names record " + std::to_string(*chosen.unreadable) + what);
   }
   return a.print ? print_rows(out, err, catalogue, chosen, out_is_terminal)
                  : write_selection(out, err, files, *locking.lock, a, *index, chosen, out_is_terminal);
