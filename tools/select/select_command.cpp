@@ -241,7 +241,7 @@ int write_selection(std::ostream& out, std::ostream& err, Files& files, const Da
            std::string(SELECT.name) + ": " + a.base + ": " + std::to_string(selected) + " of " + std::to_string(index.entries()) +
                " records selected, " + std::to_string(tagged) + " tagged\n",
            out_is_terminal);
-  return EXIT_DONE;
+  return tool::finish_output(SELECT, out, err, EXIT_DONE);
 }
 
 }  // namespace
@@ -251,7 +251,7 @@ int run_select(const std::vector<std::string>& args, std::ostream& out, std::ost
   Arguments a;
   tool::CommandLine line;
   line.request = read_arguments(args, a, err);
-  if (std::optional<int> answered = tool::answer_without_running(SELECT, line, out)) return *answered;
+  if (std::optional<int> answered = tool::answer_without_running(SELECT, line, out, err)) return *answered;
   Condition where;  // an empty `all`: every record
   std::vector<SortKey> keys;
   if (!read_expressions(a, where, keys, err)) return EXIT_USAGE;
