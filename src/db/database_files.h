@@ -16,10 +16,12 @@ struct DatabaseFiles {
   std::string new_database;  // "<base>.db+"
   std::string new_index;     // "<base>.x+"
   std::string new_tags;      // "<base>.tg+"
+  std::string tags_written;  // "<base>.tg+.tmp": the new tag file while it is written
 };
 
 inline DatabaseFiles database_files(const std::string& base) {
-  return {base + ".db", base + ".x", base + ".tg", base + ".lock", base + ".db+", base + ".x+", base + ".tg+"};
+  return {base + ".db",  base + ".x",  base + ".tg",  base + ".lock",
+          base + ".db+", base + ".x+", base + ".tg+", base + ".tg+.tmp"};
 }
 
 }  // namespace mivo

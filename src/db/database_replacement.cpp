@@ -2,7 +2,6 @@
 #include "db/database_replacement.h"
 
 #include "db/database_files.h"
-#include "platform/file_replacement.h"
 #include "text/safe_text.h"
 
 namespace mivo {
@@ -47,7 +46,7 @@ std::string mend_database(Files& files, const std::string& base, const DatabaseL
   }
   // Never made: what stands at the new files' names goes, a link or a FIFO
   // too (removed, never followed).
-  for (const std::string* made : {&names.new_tags, &names.new_database, &names.new_index}) {
+  for (const std::string* made : {&names.tags_written, &names.new_tags, &names.new_database, &names.new_index}) {
     if (files.kind(*made) != FileKind::none && !files.remove(*made)) {
       return "cannot remove " + safe_text(*made) + ", left by an earlier run" + reason(files);
     }
@@ -63,7 +62,7 @@ DatabaseReplacement::DatabaseReplacement(Files& files, const std::string& base, 
   parts_[index_of(Part::database)].target = names.database;
   parts_[index_of(Part::index)].written = names.new_index;
   parts_[index_of(Part::index)].target = names.index;
-  parts_[index_of(Part::tags)].written = temporary_name_for(names.tags);
+  parts_[index_of(Part::tags)].written = names.tags_written;
   parts_[index_of(Part::tags)].target = names.tags;
 }
 

@@ -3,7 +3,7 @@
 //
 // A writer holds the database lock exclusively (db/database_lock.h). It
 // writes each new file whole: the records as "<base>.db+", the index as
-// "<base>.x+", the tag file under a temporary name beside it; syncs them,
+// "<base>.x+", the tag file as "<base>.tg+.tmp"; syncs them,
 // gives each the mode and group of the file it replaces, and syncs the
 // folder. Then it renames the tag file to "<base>.tg+": that one rename
 // makes the change. From then on the new files are the database wherever
@@ -15,7 +15,8 @@
 // "<base>.db+" and "<base>.x+" stand for .db and .x where they are there;
 // where it does not, .db+ and .x+ are the leftovers of a change never made,
 // and are not looked at. The next writer first puts a made change in place,
-// or removes the leftovers (mend_database).
+// or removes the leftovers (mend_database). The lock lets these names be
+// the same for every writer, so nothing an ended one wrote stays behind.
 #pragma once
 
 #include <array>

@@ -2,8 +2,6 @@
 // mark, and a failure leaves the earlier database as it was.
 #include "mkdb/database_writer.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,18 +82,15 @@ TEST(DatabaseWriterTest, EachImportMarksItsFilesOneGenerationAboveWhatItReplaces
 }
 
 TEST(DatabaseWriterTest, AFailureBeforeTheChangeLeavesTheEarlierDatabaseAlone) {
-  // Each case blocks the name one new file is written under with a folder:
-  // a new file's own name, which an earlier run could have left, cannot be
-  // cleared; the tag file's temporary name cannot be made once the files
-  // before it are written, which must be taken back.
-  const std::string tmp = ".tmp-" + std::to_string(getpid());
+  // Each case blocks the name one new file is written under with a folder,
+  // which cannot be cleared as what an earlier run left would be.
   const struct {
     std::string blocked;
     std::string message;
   } cases[] = {
       {"db.db+", "cannot remove %db.db+, left by an earlier run: Is a directory"},
       {"db.x+", "cannot remove %db.x+, left by an earlier run: Is a directory"},
-      {"db.tg" + tmp, "cannot create %db.tg" + tmp + ": Is a directory"},
+      {"db.tg+.tmp", "cannot remove %db.tg+.tmp, left by an earlier run: Is a directory"},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -113,13 +108,12 @@ TEST(DatabaseWriterTest, AFailureBeforeTheChangeLeavesTheEarlierDatabaseAlone) {
 }
 
 TEST(DatabaseWriterTest, ARenameThatFailsSaysWhetherTheChangeWasMade) {
-  const std::string tmp = ".tmp-" + std::to_string(getpid());
   const struct {
     int failing;
     std::string from, to;
     bool made;
   } cases[] = {
-      {1, ".tg" + tmp, ".tg+", false},
+      {1, ".tg+.tmp", ".tg+", false},
       {2, ".db+", ".db", true},
       {3, ".x+", ".x", true},
       {4, ".tg+", ".tg", true},
@@ -137,7 +131,7 @@ TEST(DatabaseWriterTest, ARenameThatFailsSaysWhetherTheChangeWasMade) {
     EXPECT_EQ(write(files, base), expected);
     // Nothing is left under a temporary name; a change made is the database
     // for every reader, and the next import puts it in place.
-    for (const std::string& name : names_in(dir)) EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+    for (const std::string& name : names_in(dir)) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
     Catalogue catalogue;
     RecordAccess records;
     EXPECT_EQ(open_database(real, base, catalogue, records).value_or(""), c.made ? "" : "could not open database");

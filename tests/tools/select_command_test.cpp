@@ -410,18 +410,18 @@ TEST(SelectCommand, FailedWritesLeaveTheDatabaseAsItWas) {
   } cases[] = {
       {FileOp::create, 1, "shop.x", "cannot create %.x+: injected failure"},
       {FileOp::copy_mode, 1, "shop.x", "cannot create %.x+: injected failure"},
-      {FileOp::create, 1, "shop.tg", "cannot create %.tg.tmp-$: injected failure"},
+      {FileOp::create, 1, "shop.tg", "cannot create %.tg+.tmp: injected failure"},
       {FileOp::write, 1, "shop.x", "cannot write %.x+: injected failure"},
-      {FileOp::write, 1, "shop.tg", "cannot write %.tg.tmp-$: injected failure"},
-      {FileOp::write, 2, "shop.tg", "cannot write %.tg.tmp-$: injected failure"},  // the copied tail
+      {FileOp::write, 1, "shop.tg", "cannot write %.tg+.tmp: injected failure"},
+      {FileOp::write, 2, "shop.tg", "cannot write %.tg+.tmp: injected failure"},  // the copied tail
       // The reads of the tag file after those that opened the database: its
       // table, then the bytes after it.
       {FileOp::read, 4, "shop.tg", "cannot read %.tg: injected failure"},
       {FileOp::read, 5, "shop.tg", "cannot read %.tg: injected failure"},
       {FileOp::sync, 1, "shop.x", "cannot write %.x+"},
-      {FileOp::close, 1, "shop.tg.tmp", "cannot write %.tg.tmp-$: injected failure"},
+      {FileOp::close, 1, "shop.tg+.tmp", "cannot write %.tg+.tmp: injected failure"},
       {FileOp::sync_folder, 1, "shop", "cannot sync the folder of %.tg+: injected failure"},
-      {FileOp::rename, 1, "shop.tg.tmp", "cannot rename %.tg.tmp-$ to %.tg+: injected failure"},
+      {FileOp::rename, 1, "shop.tg+.tmp", "cannot rename %.tg+.tmp to %.tg+: injected failure"},
   };
   for (const auto& c : cases) {
     Shop shop;
@@ -436,7 +436,6 @@ TEST(SelectCommand, FailedWritesLeaveTheDatabaseAsItWas) {
     EXPECT_EQ(r.status, EXIT_REFUSED) << what;
     std::string expected = std::string("mivo_select: %: ") + c.message + "; the database is as it was\n";
     for (std::size_t at; (at = expected.find('%')) != std::string::npos;) expected.replace(at, 1, shop.base);
-    if (std::size_t at = expected.find('$'); at != std::string::npos) expected.replace(at, 1, std::to_string(::getpid()));
     EXPECT_EQ(r.err, expected) << what;
     EXPECT_EQ(r.out, "") << what;
     EXPECT_EQ(shop.files(), before) << what;
@@ -444,12 +443,15 @@ TEST(SelectCommand, FailedWritesLeaveTheDatabaseAsItWas) {
 }
 
 TEST(SelectCommand, ARenameFailingAfterTheChangeLeavesTheNewSelectionForTheNextRunToPutInPlace) {
-  for (const char* file : {"shop.x+", "shop.tg+"}) {
+  // The renames of the new files into place, after the one that makes the
+  // change (the second of those whose old name begins "shop.tg+").
+  const std::pair<const char*, int> renames[] = {{"shop.x+", 1}, {"shop.tg+", 2}};
+  for (const auto& [file, nth] : renames) {
     Shop shop;
     PosixFiles real;
     test::FaultyFiles files(real);
     files.only_for(shop.dir.file(file));
-    files.fail(test::FileOp::rename, 1);
+    files.fail(test::FileOp::rename, nth);
     Outcome r = shop.run_with(files, {"--where", "city = Oslo"});
     EXPECT_EQ(r.status, EXIT_REFUSED) << file;
     const std::string from = shop.dir.file(file);
