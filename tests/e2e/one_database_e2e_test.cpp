@@ -152,7 +152,9 @@ TEST(OneDatabaseE2E, ReportsDuringASelect) {
   ASSERT_NE(elmbridge, rich);
   ASSERT_NE(std::count(elmbridge.begin(), elmbridge.end(), '\n'), std::count(rich.begin(), rich.end(), '\n'))
       << "the two selections tag as many records: their files put together would not show";
-  // Each round selects the other one, with three reports at the same time.
+  // Each round selects the other one, with three reports at the same time;
+  // before the first, the rich are selected.
+  ASSERT_EQ(f.sh(f.SELECT + words(RICH) + " demo >/dev/null").status, 0);
   run_rounds(f,
              "if [ $((i % 2)) = 0 ]; then $S" + words(ELMBRIDGE) + " demo >/dev/null 2>>errs & p=$!\n"
              "else $S" + words(RICH) + " demo >/dev/null 2>>errs & p=$!; fi\n"
