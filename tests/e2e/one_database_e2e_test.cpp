@@ -210,6 +210,11 @@ TEST(OneDatabaseE2E, AnImportDuringASelect) {
 bool strace_works() {
   return test::run_shell("strace -f -o /dev/null true >/dev/null 2>&1").status == 0;
 }
+// Runs strace with these words; the sanitizers' leak check, which cannot
+// work under ptrace, is left out for the program it traces.
+std::string strace(const std::string& words) {
+  return "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -qq " + words;
+}
 constexpr const char* NO_STRACE =
     "strace is not installed or may not trace here (Debian: apt-get install strace); the kill and EIO tests "
     "need it";
@@ -220,7 +225,7 @@ constexpr const char* STEPS = "rename,renameat,renameat2,unlink,unlinkat,fsync,f
 
 // How many of each of those calls the command line makes in the folder.
 std::map<std::string, int> steps_of(const Folder& f, const std::string& command) {
-  f.sh("strace -qq -o steps.log -e trace=" + std::string(STEPS) + " " + command + " >/dev/null 2>&1");
+  f.sh(strace("-o steps.log -e trace=" + std::string(STEPS) + " " + command) + " >/dev/null 2>&1");
   std::map<std::string, int> steps;
   std::istringstream log(read_file(f.demo.file("steps.log")));
   for (std::string line; std::getline(log, line);) {
@@ -248,8 +253,9 @@ void end_at_every_step(const std::vector<std::string>& prepare, const std::strin
       const std::string where = command + ", killed at " + call + " " + std::to_string(n);
       Folder f;
       for (const std::string& p : prepare) ASSERT_EQ(f.sh(p + " >/dev/null 2>&1").status, 0) << p;
-      test::CommandResult killed = f.sh("strace -qq -o /dev/null -e trace=" + call + " -e inject=" + call +
-                                        ":signal=KILL:when=" + std::to_string(n) + " " + command + " >/dev/null 2>&1");
+      test::CommandResult killed = f.sh(strace("-o /dev/null -e trace=" + call + " -e inject=" + call +
+                                               ":signal=KILL:when=" + std::to_string(n) + " " + command) +
+                                        " >/dev/null 2>&1");
       EXPECT_EQ(killed.status, 128 + 9) << where;
       const std::string read = f.report();
       if (read == before) {
@@ -300,8 +306,8 @@ TEST(OneDatabaseE2E, AReadOfTheOldTagFileThatFailsFailsTheSelectAndChangesNothin
   }
   {
     Folder f;
-    test::CommandResult counted = f.sh("strace -qq -o reads.log -P demo.tg -e trace=read " + f.SELECT +
-                                       words(ELMBRIDGE) + " demo >/dev/null 2>&1; grep -c . reads.log");
+    test::CommandResult counted = f.sh(strace("-o reads.log -P demo.tg -e trace=read " + f.SELECT +
+                                              words(ELMBRIDGE) + " demo") + " >/dev/null 2>&1; grep -c . reads.log");
     reads = std::stoi(counted.output);
   }
   ASSERT_GE(reads, 3);
@@ -309,9 +315,9 @@ TEST(OneDatabaseE2E, AReadOfTheOldTagFileThatFailsFailsTheSelectAndChangesNothin
     const std::string where = "EIO at read " + std::to_string(n) + " of demo.tg";
     Folder f;
     const std::vector<std::string> before = files_of(f);
-    test::CommandResult r = f.sh("strace -qq -o /dev/null -P demo.tg -e trace=read -e inject=read:error=EIO:when=" +
-                                 std::to_string(n) + " " + f.SELECT + words(ELMBRIDGE) +
-                                 " demo 2>&1 >/dev/null | grep -v '^strace: '");
+    test::CommandResult r = f.sh(strace("-o /dev/null -P demo.tg -e trace=read -e inject=read:error=EIO:when=" +
+                                        std::to_string(n) + " " + f.SELECT + words(ELMBRIDGE) + " demo") +
+                                 " 2>&1 >/dev/null | grep -v '^strace: '");
     // Either the run failed and said why, and the database is as it was, or
     // the read that failed was not needed and the run made the selection whole.
     if (files_of(f) == before) {
