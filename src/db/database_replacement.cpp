@@ -21,13 +21,20 @@ constexpr const char* AS_IT_WAS = "; the database is as it was";
 constexpr const char* MADE_ALL_THE_SAME =
     "; the change is made all the same, and the next run of mivo_mkdb or mivo_select puts its files in place";
 
+// True when a writer of the package may have made the new file that stands
+// for `old`: a regular file, and not one that a user who may not replace
+// `old` put in a shared folder.
+bool made_by_a_writer(Files& files, const std::string& made, const std::string& old) {
+  return files.kind(made) == FileKind::regular && !files.placed_by_another_user(made, old);
+}
+
 }  // namespace
 
 CurrentFiles current_database_files(Files& files, const std::string& base) {
   const DatabaseFiles names = database_files(base);
-  if (files.kind(names.new_tags) != FileKind::regular) return {names.database, names.index, names.tags};
+  if (!made_by_a_writer(files, names.new_tags, names.tags)) return {names.database, names.index, names.tags};
   const auto where = [&](const std::string& made, const std::string& old) {
-    return files.kind(made) == FileKind::regular ? made : old;
+    return made_by_a_writer(files, made, old) ? made : old;
   };
   return {where(names.new_database, names.database), where(names.new_index, names.index), names.new_tags};
 }
@@ -36,16 +43,16 @@ std::string mend_database(Files& files, const std::string& base, const DatabaseL
   const DatabaseFiles names = database_files(base);
   const std::array<std::pair<const std::string*, const std::string*>, 2> moves{
       {{&names.new_database, &names.database}, {&names.new_index, &names.index}}};
-  if (files.kind(names.new_tags) == FileKind::regular) {
+  if (made_by_a_writer(files, names.new_tags, names.tags)) {
     // A change was made: its files take their places, the tag file last.
     for (const auto& [made, old] : moves) {
-      if (files.kind(*made) == FileKind::regular && !files.rename(*made, *old)) return cannot_rename(files, *made, *old);
+      if (made_by_a_writer(files, *made, *old) && !files.rename(*made, *old)) return cannot_rename(files, *made, *old);
     }
     if (!files.rename(names.new_tags, names.tags)) return cannot_rename(files, names.new_tags, names.tags);
     return files.sync_folder(names.tags) ? "" : "cannot sync the folder of " + safe_text(names.tags) + reason(files);
   }
-  // Never made: what stands at the new files' names goes, a link or a FIFO
-  // too (removed, never followed).
+  // Never made: what stands at the new files' names goes, a link, a FIFO or
+  // another user's file too (removed, never followed).
   for (const std::string* made : {&names.tags_written, &names.new_tags, &names.new_database, &names.new_index}) {
     if (files.kind(*made) != FileKind::none && !files.remove(*made)) {
       return "cannot remove " + safe_text(*made) + ", left by an earlier run" + reason(files);

@@ -14,7 +14,11 @@
 // writer ended at: where "<base>.tg+" stands, it is the tag file, and
 // "<base>.db+" and "<base>.x+" stand for .db and .x where they are there;
 // where it does not, .db+ and .x+ are the leftovers of a change never made,
-// and are not looked at. The next writer first puts a made change in place,
+// and are not looked at. A new file counts only when it is a regular file,
+// and in a shared folder (one with the sticky bit) only when it belongs to
+// the user running the program or to the owner of the file it stands for:
+// another user there cannot replace the database's files, and cannot make
+// a change by putting files at these names either. The next writer first puts a made change in place,
 // or removes the leftovers (mend_database). The lock lets these names be
 // the same for every writer, so nothing an ended one wrote stays behind.
 #pragma once

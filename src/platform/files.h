@@ -150,6 +150,14 @@ class Files {
   // Which version of which file stands at the path, a symbolic link followed;
   // nothing when there is none or the files cannot tell.
   virtual std::optional<FileIdentity> identity(const std::string& /*path*/) { return std::nullopt; }
+  // True when the file at `path` may have been put there by a user who may
+  // not replace `stands_for`: it stands in a folder with the sticky bit
+  // (a shared folder, where each user may replace only their own files) and
+  // belongs neither to this user nor to the owner of `stands_for`. Files
+  // that cannot tell say false.
+  virtual bool placed_by_another_user(const std::string& /*path*/, const std::string& /*stands_for*/) {
+    return false;
+  }
 };
 
 // The files of the operating system.
@@ -170,6 +178,7 @@ class PosixFiles : public Files {
   LockOutcome take_lock(const std::string& path, LockMode mode, const std::string& mode_model,
                         std::chrono::milliseconds wait) override;
   std::optional<FileIdentity> identity(const std::string& path) override;
+  bool placed_by_another_user(const std::string& path, const std::string& stands_for) override;
 
  private:
   // Shared with every file opened here, which writes its own failures into it.

@@ -332,6 +332,15 @@ std::optional<FileIdentity> PosixFiles::identity(const std::string& path) {
   return identity_of(st);
 }
 
+bool PosixFiles::placed_by_another_user(const std::string& path, const std::string& stands_for) {
+  struct stat file, folder, other;
+  std::string::size_type slash = path.rfind('/');
+  const std::string folder_name = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (::lstat(path.c_str(), &file) != 0 || ::stat(folder_name.c_str(), &folder) != 0) return false;
+  if ((folder.st_mode & S_ISVTX) == 0 || file.st_uid == ::geteuid()) return false;
+  return ::stat(stands_for.c_str(), &other) != 0 || other.st_uid != file.st_uid;
+}
+
 bool PosixFiles::rename(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 || failed(*failure_, false);
 }

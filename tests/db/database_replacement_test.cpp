@@ -75,6 +75,28 @@ TEST(DatabaseReplacement, AReaderTakesTheNewFilesOnlyOnceTheChangeIsMade) {
   EXPECT_EQ(taken(files, base), (std::vector<std::string>{".db", ".x", ".tg"}));
 }
 
+TEST(DatabaseReplacement, NewFilesAnotherUserPutInASharedFolderMakeNoChange) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give files to another user";
+  TempDir dir;
+  const std::string base = dir.file("db");
+  for (const char* ending : {".db", ".x", ".tg"}) write_file(base + ending, "");
+  for (const char* ending : {".x+", ".tg+"}) {
+    write_file(base + ending, "");
+    ASSERT_EQ(::chown((base + ending).c_str(), 65534, 65534), 0);
+  }
+  PosixFiles files;
+  // In a folder where everyone may make files but replace only their own.
+  ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+  EXPECT_EQ(taken(files, base), (std::vector<std::string>{".db", ".x", ".tg"}));
+  // Theirs where they own the files they stand for.
+  for (const char* ending : {".x", ".tg"}) ASSERT_EQ(::chown((base + ending).c_str(), 65534, 65534), 0);
+  EXPECT_EQ(taken(files, base), (std::vector<std::string>{".db", ".x+", ".tg+"}));
+  // In a folder without the sticky bit anyone who may make them may replace the database's files as well.
+  for (const char* ending : {".x", ".tg"}) ASSERT_EQ(::chown((base + ending).c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  EXPECT_EQ(taken(files, base), (std::vector<std::string>{".db", ".x+", ".tg+"}));
+}
+
 TEST(DatabaseReplacement, TheNextWriterPutsAMadeChangeInPlaceAndRemovesAnUnmadeOne) {
   PosixFiles files;
   {

@@ -69,6 +69,9 @@ class FaultyFiles : public Files {
   bool exists(const std::string& path) override { return real_.exists(path); }
   FileKind kind(const std::string& path) override { return real_.kind(path); }
   std::optional<FileIdentity> identity(const std::string& path) override { return real_.identity(path); }
+  bool placed_by_another_user(const std::string& path, const std::string& stands_for) override {
+    return real_.placed_by_another_user(path, stands_for);
+  }
   // "injected failure" after a call failed here, else what the real files say.
   std::string failure() const override;
 
