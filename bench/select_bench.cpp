@@ -13,6 +13,7 @@
 
 #include "bench_context.h"
 #include "database_copy.h"
+#include "db/database_lock.h"
 #include "demo_files.h"
 #include "platform/files.h"
 #include "select/new_files.h"
@@ -76,7 +77,10 @@ void select_against_floor(benchmark::State& state, const std::string& large_fold
       const std::string written_index = test::read_file(copy.base() + ".x");
       copy.restore();
       double w = ms_of([&] {
-        if (!select::write_index_and_tags(files, copy.base(), written_index, select::tag_head(511)).empty()) {
+        DatabaseLocking locking = lock_database_for_writing(files, copy.base(), Writing::changes);
+        if (!locking.lock ||
+            !select::write_index_and_tags(files, copy.base(), *locking.lock, written_index, select::tag_head(511))
+                 .empty()) {
           throw std::runtime_error("cannot write the index and tags");
         }
       });
@@ -133,8 +137,10 @@ void select_growth(benchmark::State& state, const std::string& large_folder) {
     contenders.push_back({[&copy] { copy.restore(); }, [&copy, &files] {
                             const std::string index = test::read_file(copy.base() + ".x");
                             return ms_of([&] {
-                              if (!select::write_index_and_tags(files, copy.base(), index, select::tag_head(511))
-                                       .empty()) {
+                              DatabaseLocking locking = lock_database_for_writing(files, copy.base(), Writing::changes);
+                              if (!locking.lock || !select::write_index_and_tags(files, copy.base(), *locking.lock,
+                                                                                 index, select::tag_head(511))
+                                                        .empty()) {
                                 throw std::runtime_error("cannot write the index and tags");
                               }
                             });

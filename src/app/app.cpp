@@ -86,12 +86,14 @@ void App::open_files(const std::vector<std::string>& args) {
   if (read_config(platform_.files(), args[1], settings_) != 0) throw FatalError{"error in config file"};
 
   Files& files = platform_.files();
-  if (std::optional<std::string_view> failure = open_database(files, base, catalogue_, records_)) {
+  DatabaseSnapshot opened;
+  if (std::optional<std::string_view> failure = open_database(files, base, catalogue_, records_, &opened)) {
     throw FatalError{std::string(*failure)};
   }
 
   workspace_ =
       std::make_unique<Workspace>(term_, platform_, settings_, catalogue_, records_, base, command_interpreter_);
+  workspace_->opened_database = opened;
   // Changes a signal ended last time come back as sheets of their own.
   StoreOutcome recovered = workspace_->store.bring_back_unsaved();
   workspace_->screen.show_outcome(workspace_->store.scan_sheet_names().message);

@@ -10,6 +10,17 @@
 
 namespace mivo {
 
+// What tells one version of a file from another: the file itself (its
+// device and inode), and its size and the time it was last written, which
+// change when it is rewritten in place.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t modified_ns = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 class File {
  public:
   virtual ~File() = default;  // closes the file if still open, ignoring errors
@@ -23,6 +34,8 @@ class File {
   virtual bool sync() = 0;
   // Closes the file; false when the close reported an error. Later calls do nothing.
   virtual bool close() = 0;
+  // Which version of which file is open; nothing when the file cannot tell.
+  virtual std::optional<FileIdentity> identity() { return std::nullopt; }
 };
 
 // What stands at a path.
@@ -52,12 +65,33 @@ class FileLock {
   virtual ~FileLock() = default;
 };
 
+// Who else may hold a lock while it is held: other shared holders, or no one.
+enum class LockMode { shared, exclusive };
+
+// Why take_lock gave no lock.
+enum class LockRefusal {
+  none,
+  busy,         // another process held the lock in a way that excludes this one for the whole wait
+  unavailable,  // the lock file is not there and cannot be made, cannot be opened, or cannot be locked
+                // here (failure() says why)
+  not_regular,  // a symbolic link, a folder, a FIFO or a device stands at the lock file's name
+};
+
+struct LockOutcome {
+  std::unique_ptr<FileLock> lock;  // nullptr when refused
+  LockRefusal refusal = LockRefusal::none;
+};
+
 // Reads until count bytes have arrived, the file ends or a read fails; the
 // number of bytes read.
 std::size_t read_fully(File& file, void* buffer, std::size_t count);
 // Everything left to read in the file, read in large pieces into room for
 // `expected` bytes made at the start; nothing when a read failed.
 std::optional<std::string> read_whole(File& file, std::size_t expected = 0);
+// What is left to read in the file when it is at most `limit` bytes, else
+// its first limit + 1 bytes, so that a caller can refuse a file too large
+// without reading it whole; nothing when a read failed.
+std::optional<std::string> read_up_to(File& file, std::size_t limit);
 // Writes what is left to read of `from` into `to`; false when a read or a
 // write failed.
 bool copy_to_end(File& from, File& to);
@@ -166,6 +200,30 @@ class Files {
   // `model` can. Without a model (a missing file), the owner's bits only.
   // False when the file could not be made or changed; lock() then decides.
   virtual bool make_lock_file(const std::string& /*path*/, const std::string& /*model*/) { return true; }
+  // Takes the lock on the lock file at `path`, shared or exclusive, waiting
+  // at most `wait` while another process holds it in a way that excludes
+  // this one. A missing lock file is made, with the permission bits and the
+  // group of `mode_model` (where the system allows), so that it lets no more
+  // people take the lock than may read the model; a lock file this user owns
+  // is given them again. Opening reads only, so a lock file another user
+  // made serves as well; it is never a symbolic link or anything but a
+  // regular file, and opening never waits. Files that no other process
+  // shares give a lock that excludes nothing.
+  virtual LockOutcome take_lock(const std::string& /*path*/, LockMode /*mode*/, const std::string& /*mode_model*/,
+                                std::chrono::milliseconds /*wait*/) {
+    return {std::make_unique<FileLock>(), LockRefusal::none};
+  }
+  // Which version of which file stands at the path, a symbolic link followed;
+  // nothing when there is none or the files cannot tell.
+  virtual std::optional<FileIdentity> identity(const std::string& /*path*/) { return std::nullopt; }
+  // True when the file at `path` may have been put there by a user who may
+  // not replace `stands_for`: it stands in a folder with the sticky bit
+  // (a shared folder, where each user may replace only their own files) and
+  // belongs neither to this user nor to the owner of `stands_for`. Files
+  // that cannot tell say false.
+  virtual bool placed_by_another_user(const std::string& /*path*/, const std::string& /*stands_for*/) {
+    return false;
+  }
 };
 
 // The files of the operating system.
@@ -189,6 +247,10 @@ class PosixFiles : public Files {
   std::unique_ptr<File> open_own(const std::string& path) override;
   bool limit_mode(const std::string& model, const std::string& limit, const std::string& path) override;
   bool make_lock_file(const std::string& path, const std::string& model) override;
+  LockOutcome take_lock(const std::string& path, LockMode mode, const std::string& mode_model,
+                        std::chrono::milliseconds wait) override;
+  std::optional<FileIdentity> identity(const std::string& path) override;
+  bool placed_by_another_user(const std::string& path, const std::string& stands_for) override;
 
  private:
   // Shared with every file opened here, which writes its own failures into it.

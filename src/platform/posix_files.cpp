@@ -33,6 +33,12 @@ T failed(std::string& failure, T result) {
   return result;
 }
 
+FileIdentity identity_of(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+          static_cast<std::uint64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 class PosixFile : public File {
  public:
   // sync_on_close: close() forces the written bytes to the disk first.
@@ -91,6 +97,12 @@ class PosixFile : public File {
     return synced && closed;
   }
 
+  std::optional<FileIdentity> identity() override {
+    struct stat st;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
+    return identity_of(st);
+  }
+
  private:
   int fd_;
   std::shared_ptr<std::string> failure_;
@@ -123,6 +135,19 @@ std::optional<std::string> read_whole(File& file, std::size_t expected) {
     bytes.resize(had + static_cast<std::size_t>(n));
     if (n == 0) return bytes;
   }
+}
+
+std::optional<std::string> read_up_to(File& file, std::size_t limit) {
+  std::string bytes(limit + 1, '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    long n = file.read(bytes.data() + got, bytes.size() - got);
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  return bytes;
 }
 
 bool copy_to_end(File& from, File& to) {
@@ -175,6 +200,17 @@ class PosixFileLock : public FileLock {
  private:
   int fd_;
 };
+
+// Gives the open lock file the group and the permission bits (read and
+// write only) of the model. Where the group cannot be the model's, the
+// group has no permission at all, so that no group that may not read the
+// model may take the lock. A change the system refuses leaves the bits as
+// they were.
+void follow_model(int fd, const struct stat& st, const struct stat& model) {
+  mode_t bits = model.st_mode & 0666;
+  if (st.st_gid != model.st_gid && ::fchown(fd, static_cast<uid_t>(-1), model.st_gid) != 0) bits &= 0606;
+  if ((st.st_mode & 07777) != bits) ::fchmod(fd, bits);
+}
 
 // How often a lock held elsewhere is tried again.
 constexpr std::chrono::milliseconds LOCK_RETRY{10};
@@ -257,6 +293,71 @@ std::unique_ptr<FileLock> PosixFiles::lock(const std::string& path, std::chrono:
   }
   ::close(fd);
   return nullptr;
+}
+
+LockOutcome PosixFiles::take_lock(const std::string& path, LockMode mode, const std::string& mode_model,
+                                  std::chrono::milliseconds wait) {
+  constexpr int OPEN_FLAGS = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  struct stat model;
+  const bool have_model = ::stat(mode_model.c_str(), &model) == 0;
+  int fd = ::open(path.c_str(), OPEN_FLAGS);
+  if (fd < 0 && errno == ENOENT) {
+    // Made with no more permission than the model has from the start; the
+    // umask may take more away.
+    fd = ::open(path.c_str(), OPEN_FLAGS | O_CREAT | O_EXCL, have_model ? (model.st_mode & 0666) : 0666);
+    // Another process made it meanwhile.
+    if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), OPEN_FLAGS);
+  }
+  if (fd < 0) {
+    if (errno == ELOOP) {
+      *failure_ = NOT_REGULAR;
+      return {nullptr, LockRefusal::not_regular};
+    }
+    return {failed(*failure_, nullptr), LockRefusal::unavailable};
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    failed(*failure_, 0);
+    ::close(fd);
+    return {nullptr, LockRefusal::unavailable};
+  }
+  if (!S_ISREG(st.st_mode)) {
+    *failure_ = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : NOT_REGULAR;
+    ::close(fd);
+    return {nullptr, LockRefusal::not_regular};
+  }
+  if (have_model && st.st_uid == ::geteuid()) follow_model(fd, st, model);
+  const int operation = (mode == LockMode::shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    if (::flock(fd, operation) == 0) return {std::make_unique<PosixFileLock>(fd), LockRefusal::none};
+    if (errno != EWOULDBLOCK && errno != EINTR) break;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      *failure_ = std::strerror(EWOULDBLOCK);
+      ::close(fd);
+      return {nullptr, LockRefusal::busy};
+    }
+    std::this_thread::sleep_for(LOCK_RETRY);
+  }
+  // A filesystem that cannot lock.
+  failed(*failure_, 0);
+  ::close(fd);
+  return {nullptr, LockRefusal::unavailable};
+}
+
+std::optional<FileIdentity> PosixFiles::identity(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return identity_of(st);
+}
+
+bool PosixFiles::placed_by_another_user(const std::string& path, const std::string& stands_for) {
+  struct stat file, folder, other;
+  std::string::size_type slash = path.rfind('/');
+  const std::string folder_name = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (::lstat(path.c_str(), &file) != 0 || ::stat(folder_name.c_str(), &folder) != 0) return false;
+  if ((folder.st_mode & S_ISVTX) == 0 || file.st_uid == ::geteuid()) return false;
+  return ::stat(stands_for.c_str(), &other) != 0 || other.st_uid != file.st_uid;
 }
 
 bool PosixFiles::rename(const std::string& from, const std::string& to) {

@@ -96,6 +96,7 @@ TEST(UnsavedChangesTest, TheChangesAreKeptWhenTheLockCannotBeHad) {
   p.write_sheets(STORED);
   PosixFiles posix;
   test::FaultyFiles files(posix);
+  files.only_for(p.base + ".rs.lock");
   files.fail(test::FileOp::lock, 1);
   p.platform.use_files(files);
   EXPECT_EQ(run_until_signal(p, EDIT, SIGHUP), 128 + SIGHUP);

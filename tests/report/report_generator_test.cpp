@@ -431,16 +431,19 @@ TEST(ReportGenerator, AnUnknownFieldNameStopsWithTheLineWrittenSoFar) {
   }
 }
 
-TEST(ReportGenerator, ARecordBeyondTheFileIsADatabaseReadError) {
-  Bench b;
-  b.open({.records = PEOPLE, .index = {1, 50, 2}});
-  b.sheet.settings.indent = 0;
-  b.set("rg-add-cr", "0");
-  b.place({db(0, 0, "first", 3)});
-  EXPECT_EQ(b.generate(), Outcome::failed);
-  EXPECT_EQ(b.report(), "Ann\n\f");
-  EXPECT_EQ(b.message(), "Database read error");
-  EXPECT_EQ(b.progress, (std::vector<int>{REPORT_STARTED, 1, 2}));
+TEST(ReportGenerator, ARecordBeyondTheFileOrRecord0IsADatabaseReadError) {
+  // Record 0 is the header block, which the file holds whole: never printed as a record.
+  for (std::uint16_t bad : {50, 0}) {
+    Bench b;
+    b.open({.records = PEOPLE, .index = {1, bad, 2}});
+    b.sheet.settings.indent = 0;
+    b.set("rg-add-cr", "0");
+    b.place({db(0, 0, "first", 3)});
+    EXPECT_EQ(b.generate(), Outcome::failed) << bad;
+    EXPECT_EQ(b.report(), "Ann\n\f") << bad;
+    EXPECT_EQ(b.message(), "Database read error") << bad;
+    EXPECT_EQ(b.progress, (std::vector<int>{REPORT_STARTED, 1, 2})) << bad;
+  }
 }
 
 TEST(ReportGenerator, ABrokenIndexEntryIsAnIndexReadError) {

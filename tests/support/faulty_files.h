@@ -61,6 +61,9 @@ class FaultyFiles : public Files {
   // A failed lock is one not had in time; a failed move leaves both files
   // as they were. For move, the path is the old name.
   std::unique_ptr<FileLock> lock(const std::string& path, std::chrono::milliseconds wait) override;
+  // Counted as a lock; a failed one is held by another process for the whole wait.
+  LockOutcome take_lock(const std::string& path, LockMode mode, const std::string& mode_model,
+                        std::chrono::milliseconds wait) override;
   bool move(const std::string& from, const std::string& to) override;
   // Counted and failed as an open_read.
   std::unique_ptr<File> open_own(const std::string& path) override;
@@ -76,6 +79,10 @@ class FaultyFiles : public Files {
   // Passed on, never failed nor counted: what lock() decides is what counts.
   bool make_lock_file(const std::string& path, const std::string& model) override {
     return real_.make_lock_file(path, model);
+  }
+  std::optional<FileIdentity> identity(const std::string& path) override { return real_.identity(path); }
+  bool placed_by_another_user(const std::string& path, const std::string& stands_for) override {
+    return real_.placed_by_another_user(path, stands_for);
   }
   // "injected failure" after a call failed here, else what the real files say.
   std::string failure() const override;

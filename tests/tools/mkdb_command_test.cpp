@@ -159,7 +159,11 @@ TEST(MkdbCommandTest, RefusalsLeaveNoFiles) {
       {"same name twice", "a,b,a\n", {}, EXIT_REFUSED, ":1: fields 1 and 3 have the same name \"a\""},
       {"header too long", std::string(500, 'x') + "," + std::string(479, 'y') + "\n", {}, EXIT_REFUSED,
        ":1: the title and the field names need 1001 bytes in the header, which has room for 1000"},
-      {"65536 records", too_many_records, {}, EXIT_REFUSED, ": 65536 records; a database holds at most 65535"},
+      {"65536 records", too_many_records, {}, EXIT_REFUSED,
+       ":65537: record 65536: a database holds at most 65535 records; the rest of the file is not read"},
+      // Refused at the first record over the limit: what follows is not read.
+      {"65536 records and a quote never closed", too_many_records + "\"x\n", {}, EXIT_REFUSED,
+       ":65537: record 65536: a database holds at most 65535 records; the rest of the file is not read"},
       {"value with LF", "a,b\n1,2\n3,\"x\ny\"\n", {}, EXIT_REFUSED,
        ":3: record 2, field \"b\": the value holds a line break"},
       {"value with CR", "a,b\n1,2\r\n3,x\ry\r\n", {}, EXIT_REFUSED,

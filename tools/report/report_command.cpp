@@ -210,7 +210,7 @@ int write_where_asked(ReportGenerator& generator, const Arguments& a, LineEnd li
 int run_report(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Files& files,
                bool out_is_terminal) {
   tool::CommandLine line = tool::read_command_line(REPORT, OPTIONS, args, 2, err);
-  if (std::optional<int> status = tool::answer_without_running(REPORT, line, out)) return *status;
+  if (std::optional<int> status = tool::answer_without_running(REPORT, line, out, err)) return *status;
   std::optional<Arguments> a = arguments_of(line, err);
   if (!a) return EXIT_USAGE;
 
@@ -232,7 +232,7 @@ int run_report(const std::vector<std::string>& args, std::ostream& out, std::ost
   store.scan_sheet_names();
   if (a->list) {
     for (int i = 0; i < list.count(); ++i) out << safe_text(list.name(i)) + "\n";
-    return EXIT_DONE;
+    return tool::finish_output(REPORT, out, err, EXIT_DONE);
   }
   if (!load_sheet(store, list, a->sheet, err)) return EXIT_REFUSED;
 

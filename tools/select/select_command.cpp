@@ -11,7 +11,8 @@
 #include "common/command_line.h"
 #include "common/database_failure.h"
 #include "db/catalogue.h"
-#include "db/database_files.h"
+#include "db/database_lock.h"
+#include "db/database_replacement.h"
 #include "db/open_database.h"
 #include "db/records.h"
 #include "select/condition.h"
@@ -196,18 +197,20 @@ bool read_expressions(const Arguments& a, Condition& where, std::vector<SortKey>
   return true;
 }
 
-// The index file whole; nothing, after the message, when it cannot be read
-// or ends inside an entry.
-std::optional<IndexImage> read_index(Files& files, const std::string& base, std::ostream& err) {
-  std::unique_ptr<File> file = files.open_read(database_files(base).index);
-  if (!file) {
-    refuse(err, base, "missing index");
-    return std::nullopt;
-  }
-  // Room for the largest index mivo_mkdb makes, so that it is read without copying.
-  std::optional<std::string> bytes = read_whole(*file, RECORDS_MAX * INDEX_ENTRY_BYTES);
+// The index file whole; nothing, after the message, when it cannot be read,
+// ends inside an entry, or holds more entries than a database can number
+// (which is found before the rest of it is read).
+std::optional<IndexImage> read_index(File& file, const std::string& base, std::ostream& err) {
+  constexpr std::size_t LIMIT = RECORDS_MAX * INDEX_ENTRY_BYTES;
+  std::optional<std::string> bytes = read_up_to(file, LIMIT);
   if (!bytes) {
     refuse(err, base, "Index read error");
+    return std::nullopt;
+  }
+  if (bytes->size() > LIMIT) {
+    refuse(err, base, "the index holds more than " + std::to_string(RECORDS_MAX) +
+                          " entries, more than a database can number; a database holds at most " +
+                          std::to_string(RECORDS_MAX) + " records");
     return std::nullopt;
   }
   IndexImage index(std::move(*bytes));
@@ -234,12 +237,12 @@ int print_rows(std::ostream& out, std::ostream& err, const Catalogue& catalogue,
 }
 
 // Puts the new index and tag file in place, then says what they hold.
-int write_selection(std::ostream& out, std::ostream& err, Files& files, const Arguments& a, const IndexImage& index,
-                    const Selection& chosen, bool out_is_terminal) {
+int write_selection(std::ostream& out, std::ostream& err, Files& files, const DatabaseLock& held, const Arguments& a,
+                    const IndexImage& index, const Selection& chosen, bool out_is_terminal) {
   const std::size_t selected = chosen.order.size();
   const std::size_t wanted = std::min(selected, a.limit);
   const std::size_t tagged = std::min(wanted, TAG_POSITIONS);
-  std::string problem = write_index_and_tags(files, a.base, reordered_index(index, chosen.order), tag_head(tagged));
+  std::string problem = write_index_and_tags(files, a.base, held, reordered_index(index, chosen.order), tag_head(tagged));
   if (!problem.empty()) return refuse(err, a.base, problem);
   if (wanted > tagged) {
     tool::tell(err, SELECT,
@@ -251,7 +254,7 @@ int write_selection(std::ostream& out, std::ostream& err, Files& files, const Ar
            std::string(SELECT.name) + ": " + a.base + ": " + std::to_string(selected) + " of " + std::to_string(index.entries()) +
                " records selected, " + std::to_string(tagged) + " tagged\n",
            out_is_terminal);
-  return EXIT_DONE;
+  return tool::finish_output(SELECT, out, err, EXIT_DONE);
 }
 
 }  // namespace
@@ -261,14 +264,30 @@ int run_select(const std::vector<std::string>& args, std::ostream& out, std::ost
   Arguments a;
   tool::CommandLine line;
   line.request = read_arguments(args, a, err);
-  if (std::optional<int> answered = tool::answer_without_running(SELECT, line, out)) return *answered;
+  if (std::optional<int> answered = tool::answer_without_running(SELECT, line, out, err)) return *answered;
   Condition where;  // an empty `all`: every record
   std::vector<SortKey> keys;
   if (!read_expressions(a, where, keys, err)) return EXIT_USAGE;
 
+  // --print only reads, holding the lock shared while it does; any other
+  // run holds it exclusively from its first look at the files to its last
+  // rename, so that no other program opens files of two versions, and no
+  // two runs change the database at once. A change an earlier run made and
+  // did not put in place is put in place first.
+  DatabaseLocking locking =
+      a.print ? lock_database_for_reading(files, a.base) : lock_database_for_writing(files, a.base, Writing::changes);
+  if (!locking.lock) {
+    if (locking.failure != "could not open database") return refuse(err, a.base, locking.failure);
+    tool::tell(err, SELECT, tool::database_failure(files, a.base, locking.failure));
+    return EXIT_REFUSED;
+  }
+  if (!a.print) {
+    std::string mended = mend_database(files, a.base, *locking.lock);
+    if (!mended.empty()) return refuse(err, a.base, mended);
+  }
   Catalogue catalogue;
   RecordAccess records;
-  if (std::optional<std::string_view> failure = open_database(files, a.base, catalogue, records)) {
+  if (std::optional<std::string_view> failure = open_database(files, a.base, catalogue, records, *locking.lock)) {
     tool::tell(err, SELECT, tool::database_failure(files, a.base, *failure));
     return EXIT_REFUSED;
   }
@@ -278,20 +297,20 @@ int run_select(const std::vector<std::string>& args, std::ostream& out, std::ost
   for (SortKey& key : keys) known = known && bind_field(key.field, catalogue, "--sort", a.base, err);
   if (!known) return EXIT_USAGE;
 
-  std::optional<IndexImage> index = read_index(files, a.base, err);
+  // The index and the records are read from the files just opened.
+  std::optional<IndexImage> index = read_index(*records.index_file(), a.base, err);
   if (!index) return EXIT_REFUSED;
-  std::unique_ptr<File> database = files.open_read(database_files(a.base).database);
-  if (!database) return refuse(err, a.base, "could not open database");
-  RecordBlocks blocks(*database);
+  RecordBlocks blocks(*records.database_file());
   Selection chosen = select_records(*index, blocks, {where, keys, catalogue.field_count(), a.print, a.dates});
   if (chosen.unreadable) {
+    const std::string what = *chosen.unreadable == 0 ? ", the header block of " + a.base + ".db, which is no record"
+                                                     : ", which " + a.base + ".db does not hold whole";
     return refuse(err, a.base,
                   "Database read error: index entry " + std::to_string(chosen.unreadable_position + 1) +
-                      " names record " + std::to_string(*chosen.unreadable) + ", which " + a.base +
-                      ".db does not hold whole");
+                      " names record " + std::to_string(*chosen.unreadable) + what);
   }
   return a.print ? print_rows(out, err, catalogue, chosen, out_is_terminal)
-                 : write_selection(out, err, files, a, *index, chosen, out_is_terminal);
+                 : write_selection(out, err, files, *locking.lock, a, *index, chosen, out_is_terminal);
 }
 
 }  // namespace mivo::select

@@ -57,7 +57,9 @@ Selection select_records(const IndexImage& index, RecordBlocks& records, const S
 
   for (std::size_t n = 0; n < RECORD_NUMBERS; ++n) {
     if (first[n] == NONE) continue;
-    std::optional<std::string_view> block = records.block(static_cast<std::uint16_t>(n));
+    // Record 0 is the database's header block.
+    std::optional<std::string_view> block =
+        n == 0 ? std::nullopt : records.block(static_cast<std::uint16_t>(n));
     if (!block) {
       result.unreadable = static_cast<std::uint16_t>(n);
       result.unreadable_position = first[n];

@@ -31,8 +31,9 @@ struct Selection {
   std::vector<std::uint32_t> order;
   // With keep_rows: the CSV row of each position in `order`, in that order.
   std::vector<std::string_view> rows;
-  // When a record the index names could not be read whole: its number, and
-  // the first index position (from 0) that names it. Nothing is chosen then.
+  // When a record the index names could not be read whole, or is record 0
+  // (the header block): its number, and the first index position (from 0)
+  // that names it. Nothing is chosen then.
   std::optional<std::uint16_t> unreadable;
   std::size_t unreadable_position = 0;
 
