@@ -4,7 +4,8 @@
 # installed mivo_mkdb makes a database that the installed mivo_rg, started in
 # tmux with the installed configuration, prints a report of, and the
 # installed mivo_report, with no terminal, prints the same report of.
-# Also given: BINDIR, MANDIR and DOCDIR (relative to the prefix), VERSION.
+# Also given: BINDIR, MANDIR and DOCDIR (relative to the prefix), VERSION,
+# and SOURCE_DIR, whose docs/ holds every manual page that must be installed.
 set(prefix "${BUILD_DIR}/install-check")
 file(REMOVE_RECURSE "${prefix}")
 
@@ -15,9 +16,14 @@ if(NOT status EQUAL 0)
 endif()
 
 set(examples "${prefix}/${DOCDIR}/examples")
+# Every manual page in docs/, so that a page added there and not installed fails.
+file(GLOB pages RELATIVE "${SOURCE_DIR}/docs" "${SOURCE_DIR}/docs/*.1")
+if(NOT pages)
+  message(FATAL_ERROR "no manual pages in ${SOURCE_DIR}/docs")
+endif()
+list(TRANSFORM pages PREPEND "${MANDIR}/man1/" OUTPUT_VARIABLE installed_pages)
 foreach(installed "${BINDIR}/mivo_rg" "${BINDIR}/mivo_mkdb" "${BINDIR}/mivo_select" "${BINDIR}/mivo_report"
-                  "${MANDIR}/man1/mivo_rg.1" "${MANDIR}/man1/mivo_mkdb.1" "${MANDIR}/man1/mivo_select.1"
-                  "${MANDIR}/man1/mivo_report.1"
+                  ${installed_pages}
                   "${DOCDIR}/examples/mivo.cfg" "${DOCDIR}/examples/customers.csv" "${DOCDIR}/examples/demo.rs")
   if(NOT EXISTS "${prefix}/${installed}")
     message(FATAL_ERROR "cmake --install put no ${installed} under the prefix")
@@ -55,7 +61,7 @@ endif()
 
 find_program(GROFF groff)
 if(GROFF)
-  foreach(page mivo_rg.1 mivo_mkdb.1 mivo_select.1 mivo_report.1)
+  foreach(page IN LISTS pages)
     execute_process(COMMAND "${GROFF}" -man -Tutf8 -ww -z "${prefix}/${MANDIR}/man1/${page}"
                     RESULT_VARIABLE status ERROR_VARIABLE warnings)
     if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
