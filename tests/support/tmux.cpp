@@ -56,8 +56,13 @@ TmuxSession::TmuxSession() {
 
 TmuxSession::~TmuxSession() {
   if (!started_) return;
-  // A server that has already exited leaves only its socket; kill-server then fails, which is fine.
-  run_shell("tmux -L " + socket_ + " kill-server >/dev/null 2>&1");
+  // A server that has already exited leaves only its socket; kill-server then
+  // fails, which is fine. Nothing is thrown from here: a server that could
+  // not be ended is left to the check after the tests, which names it.
+  try {
+    run_shell("tmux -L " + socket_ + " kill-server >/dev/null 2>&1");
+  } catch (const std::exception&) {
+  }
   std::error_code ignored;
   std::filesystem::remove(socket_path_, ignored);
 }
