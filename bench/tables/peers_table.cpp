@@ -2,8 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "customer_data.h"
-#include "tables.h"
+#include "data/customer_data.h"
+#include "tables/budgets.h"
+#include "tables/tables.h"
 
 namespace mivo::bench {
 namespace {
@@ -30,7 +31,7 @@ PeerCell peer_cell(const KeepingReporter& r, const std::string& bench, const Pee
   if (ours_ms >= 0) {
     double ratio = ours_ms / ms;
     cell.text += "; ratio " + fixed(ratio, 2);
-    cell.faster = ratio < 1;
+    cell.faster = PEER_RATIO.met(ratio);
   }
   return cell;
 }
@@ -53,7 +54,7 @@ void task_row(TableText& out, const std::string& task, const std::string& ours, 
     any = any || p.measured;
     faster = faster && p.faster;
   }
-  cells.push_back("ratio < 1 against each peer");
+  cells.push_back(PEER_RATIO.label());
   if (ours_ms < 0) out.row(cells, "not judged: ours did not run", true);
   else if (!any) out.row(cells, "not judged: no peer installed", true);
   else out.row(cells, faster);

@@ -1,9 +1,9 @@
 // The tables of figures that the benchmark program writes from the kept runs.
 #pragma once
 
-#include "bench_context.h"
-#include "kept_runs.h"
-#include "table_text.h"
+#include "harness/bench_context.h"
+#include "harness/kept_runs.h"
+#include "tables/table_text.h"
 
 namespace mivo::bench {
 

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <string>
 
-#include "bench_context.h"
-#include "demo_files.h"
-#include "processes.h"
-#include "tables.h"
+#include "data/demo_files.h"
+#include "harness/bench_context.h"
+#include "harness/processes.h"
+#include "tables/tables.h"
 
 #ifndef MIVO_REPORT_BINARY
 #define MIVO_REPORT_BINARY ""

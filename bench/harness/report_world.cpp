@@ -1,5 +1,5 @@
 // Opening a database and building a sheet in memory for in-process reports.
-#include "report_world.h"
+#include "harness/report_world.h"
 
 #include <optional>
 #include <stdexcept>

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "bench_context.h"
-#include "demo_files.h"
-#include "report_world.h"
+#include "data/demo_files.h"
+#include "harness/bench_context.h"
+#include "harness/report_world.h"
+#include "harness/timing.h"
 #include "support/pty_program.h"
 #include "support/terminal_model.h"
-#include "timing.h"
 
 namespace mivo::bench {
 namespace {

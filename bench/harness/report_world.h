@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "config/settings.h"
+#include "data/demo_files.h"
 #include "db/catalogue.h"
 #include "db/records.h"
-#include "demo_files.h"
 #include "platform/files.h"
 #include "report/report_generator.h"
 #include "sheet/sheet.h"

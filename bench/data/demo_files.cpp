@@ -1,5 +1,5 @@
 // The benchmark databases, written byte for byte in the program's file formats.
-#include "demo_files.h"
+#include "data/demo_files.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "customer_data.h"
+#include "data/customer_data.h"
 
 namespace mivo::bench {
 

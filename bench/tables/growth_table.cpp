@@ -3,14 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "tables.h"
+#include "tables/budgets.h"
+#include "tables/tables.h"
 
 namespace mivo::bench {
 namespace {
-
-// A step whose time grows by at most the work's ratio to this power counts as
-// linear: the room that a sort's n log n takes at these sizes, and noise.
-constexpr double LINEAR_EXPONENT = 1.1;
 
 struct Point {
   double size;
@@ -57,7 +54,7 @@ void growth_row(TableText& out, const std::string& work, const std::vector<Point
   bool linear = true;
   for (double k : exponents(points)) {
     steps += (steps.empty() ? "" : " / ") + fixed(std::abs(k) < 0.005 ? 0.0 : k, 2);
-    linear = linear && k <= LINEAR_EXPONENT;
+    linear = linear && GROWTH_EXPONENT.met(k);
   }
   out.row({work, sizes_text(points, unit), times_text(points), steps, dominates}, linear);
 }
@@ -66,7 +63,7 @@ void growth_row(TableText& out, const std::string& work, const std::vector<Point
 
 Table growth_table(const KeepingReporter& r) {
   TableText out({"Growth", "Sizes", "Median times", "Exponent of each step (1 is linear)", "What dominates",
-                 "Linear or better (≤ " + fixed(LINEAR_EXPONENT, 1) + ")"});
+                 "Linear or better (" + GROWTH_EXPONENT.label() + ")"});
   bool complete = true;
 
   const std::string report = "growth/report";

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "demo_files.h"
+#include "data/demo_files.h"
 
 namespace mivo::bench {
 

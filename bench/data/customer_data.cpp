@@ -1,5 +1,5 @@
 // Made-up customers with plausible values of every length, and the sheet of their report.
-#include "customer_data.h"
+#include "data/customer_data.h"
 
 #include <array>
 #include <cstdint>

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "bench_context.h"
-#include "database_copy.h"
+#include "data/database_copy.h"
+#include "data/demo_files.h"
 #include "db/database_lock.h"
-#include "demo_files.h"
+#include "harness/bench_context.h"
+#include "harness/timing.h"
 #include "platform/files.h"
 #include "select/new_files.h"
 #include "select/select_command.h"
 #include "support/fixtures.h"
-#include "timing.h"
 
 namespace mivo::bench {
 namespace {

@@ -3,7 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "tables.h"
+#include "tables/budgets.h"
+#include "tables/tables.h"
 
 namespace mivo::bench {
 namespace {
@@ -29,8 +30,8 @@ Table figures_table(const KeepingReporter& r) {
              {"follow_ms", "Report, records follow each other"}, {"per_page_ms", "Report, one record per page"}}) {
       double ms = r.counter(report, key);
       double ratio = ms / floor_ms;
-      rows.push_back({what + " (511 tagged of 65,535 entries)",
-                      fixed(ms, 2) + " ms = " + fixed(ratio, 2) + " × floor", "≤ 2 × floor", ratio <= 2.0});
+      rows.push_back({what + " (511 tagged of 65,535 entries)", fixed(ms, 2) + " ms = " + fixed(ratio, 2) + " × floor",
+                      REPORT_AGAINST_FLOOR.label(), REPORT_AGAINST_FLOOR.met(ratio)});
     }
     rows.push_back({"Floor: index and database file read once (" +
                         fixed(r.counter(report, "floor_bytes") / (1 << 20), 1) + " MiB), and a file of the report's " +
@@ -48,7 +49,8 @@ Table figures_table(const KeepingReporter& r) {
     double write = r.counter(select, "write_ms");
     rows.push_back({"mivo_select, two comparisons and two sort keys (" + whole(r.counter(select, "selected")) +
                         " of 65,535 records chosen)",
-                    fixed(ms, 2) + " ms = " + fixed(ms / floor_ms, 2) + " × floor", "≤ 2 × floor", ms <= 2 * floor_ms});
+                    fixed(ms, 2) + " ms = " + fixed(ms / floor_ms, 2) + " × floor", SELECT_AGAINST_FLOOR.label(),
+                    SELECT_AGAINST_FLOOR.met(ms / floor_ms)});
     rows.push_back({"Of that, writing and syncing the new index and tag file", fixed(write, 2) + " ms = " +
                         fixed(write / floor_ms, 2) + " × floor", "(reference)", true});
     rows.push_back({"Floor: database file read once (64.0 MiB)", fixed(floor_ms, 2) + " ms", "(reference)", true});
@@ -65,8 +67,11 @@ Table figures_table(const KeepingReporter& r) {
   const std::string traffic = "terminal/traffic";
   if (r.find(traffic) != nullptr) {
     auto c = [&](const char* key) { return r.counter(traffic, key); };
-    rows.push_back({"Cursor move right", whole(c("right_bytes")) + " B", "≤ 24 B", c("right_bytes") <= 24});
-    rows.push_back({"Cursor move down", whole(c("down_bytes")) + " B", "≤ 24 B", c("down_bytes") <= 24});
+    for (const auto& [key, what] : std::vector<std::pair<std::string, std::string>>{
+             {"right_bytes", "Cursor move right"}, {"down_bytes", "Cursor move down"}}) {
+      double bytes = c(key.c_str());
+      rows.push_back({what, whole(bytes) + " B", CURSOR_MOVE_BYTES.label(), CURSOR_MOVE_BYTES.met(bytes)});
+    }
     rows.push_back({"Page down (" + whole(c("page_down_cells")) + " cells change)", whole(c("page_down_bytes")) + " B",
                     "(reference)", true});
     for (const auto& [key, what] :
@@ -78,21 +83,23 @@ Table figures_table(const KeepingReporter& r) {
       double curses = c((key + "_curses_bytes").c_str());
       double least = c((key + "_curses_least_bytes").c_str());
       rows.push_back({what, whole(bytes) + " B",
-                      "≤ " + whole(curses) + " B: curses drawing the same change cell by cell with the fewest colour "
-                      "changes and the program's normal pair (with the cheapest pair for this change alone: " +
+                      MENU_AGAINST_CURSES.label(curses) +
+                          ": curses drawing the same change cell by cell with the fewest colour changes and the "
+                          "program's normal pair (with the cheapest pair for this change alone: " +
                           whole(least) + " B; the cells alone: " + whole(cells) + " B + " + whole(positioning) +
                           " B positioning = " + whole(cells + positioning) + " B)",
-                      bytes <= curses});
+                      MENU_AGAINST_CURSES.met(bytes, curses)});
     }
     rows.push_back({"Write calls per key (the most of the keys above and Ctrl+L)", whole(c("most_writes_per_key")),
-                    "1", c("most_writes_per_key") == 1});
+                    WRITES_PER_KEY.label(), WRITES_PER_KEY.met(c("most_writes_per_key"))});
     rows.push_back({"Start-up: bytes and write calls up to the first screen",
                     whole(c("startup_bytes")) + " B in " + whole(c("startup_writes")) + " writes", "(reference)", true});
     double screen = c("screen_bytes");
-    rows.push_back({"Full redraw (Ctrl+L)", whole(c("redraw_bytes")) + " B",
-                    "≤ 2 × " + whole(screen) + " B = " + whole(2 * screen) + " B", c("redraw_bytes") <= 2 * screen});
-    if (c("unknown_sequences") != 0) {
-      rows.push_back({"Sequences the screen model did not understand", whole(c("unknown_sequences")), "0", false});
+    rows.push_back({"Full redraw (Ctrl+L)", whole(c("redraw_bytes")) + " B", REDRAW_AGAINST_SCREEN.label(screen),
+                    REDRAW_AGAINST_SCREEN.met(c("redraw_bytes"), screen)});
+    if (!UNKNOWN_SEQUENCES.met(c("unknown_sequences"))) {
+      rows.push_back({"Sequences the screen model did not understand", whole(c("unknown_sequences")),
+                      UNKNOWN_SEQUENCES.label(), false});
     }
   } else {
     complete = false;
@@ -103,7 +110,7 @@ Table figures_table(const KeepingReporter& r) {
     double med = r.counter(escape, "median_ms");
     double max = r.counter(escape, "max_ms");
     rows.push_back({"Escape to the main menu on screen", "median " + fixed(med, 1) + " ms, max " + fixed(max, 1) + " ms",
-                    "< 50 ms", max < 50});
+                    ESCAPE_TO_MENU_MS.label(), ESCAPE_TO_MENU_MS.met(max)});
   } else {
     complete = false;
   }
@@ -116,7 +123,7 @@ Table figures_table(const KeepingReporter& r) {
                     "with the in-process report, not with the floor)",
                     fixed(ms, 2) + " ms = " + fixed(ms / floor_ms, 2) + " × floor = " + fixed(ms / in_process, 2) +
                         " × the in-process report's " + fixed(in_process, 2) + " ms",
-                    "≤ 1.2 × in-process report", ms <= 1.2 * in_process});
+                    PRINT_AGAINST_IN_PROCESS.label(), PRINT_AGAINST_IN_PROCESS.met(ms / in_process)});
   } else {
     complete = false;
   }
@@ -126,8 +133,10 @@ Table figures_table(const KeepingReporter& r) {
     double max = r.counter(start, "max_ms");
     double rss = r.counter(start, "peak_rss_kib");
     rows.push_back({"Start-up to the first complete editor screen",
-                    "median " + fixed(med, 1) + " ms, max " + fixed(max, 1) + " ms", "< 20 ms", med < 20});
-    rows.push_back({"Peak resident memory", whole(rss) + " KiB", "< 8192 KiB", rss < 8192});
+                    "median " + fixed(med, 1) + " ms, max " + fixed(max, 1) + " ms", START_UP_MS.label(),
+                    START_UP_MS.met(med)});
+    rows.push_back(
+        {"Peak resident memory", whole(rss) + " KiB", PEAK_RESIDENT_KIB.label(), PEAK_RESIDENT_KIB.met(rss)});
   } else {
     complete = false;
   }

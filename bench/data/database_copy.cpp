@@ -1,9 +1,9 @@
 // Linking and copying a database's files, and writing its index and tags back.
-#include "database_copy.h"
+#include "data/database_copy.h"
 
 #include <filesystem>
 
-#include "demo_files.h"
+#include "data/demo_files.h"
 #include "support/fixtures.h"
 
 namespace mivo::bench {

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "bench_context.h"
-#include "customer_data.h"
-#include "database_copy.h"
-#include "demo_files.h"
-#include "peer_jobs.h"
-#include "processes.h"
-#include "report_world.h"
+#include "benchmarks/peer_jobs.h"
+#include "data/customer_data.h"
+#include "data/database_copy.h"
+#include "data/demo_files.h"
+#include "harness/bench_context.h"
+#include "harness/processes.h"
+#include "harness/report_world.h"
+#include "harness/timing.h"
 #include "support/fixtures.h"
-#include "timing.h"
 
 namespace mivo::bench {
 namespace {

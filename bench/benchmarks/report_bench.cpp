@@ -10,12 +10,12 @@
 #include <memory>
 #include <stdexcept>
 
-#include "bench_context.h"
-#include "demo_files.h"
+#include "data/demo_files.h"
+#include "harness/bench_context.h"
+#include "harness/report_world.h"
+#include "harness/timing.h"
 #include "platform/file_replacement.h"
 #include "platform/files.h"
-#include "report_world.h"
-#include "timing.h"
 
 namespace mivo::bench {
 namespace {

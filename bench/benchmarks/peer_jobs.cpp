@@ -1,5 +1,5 @@
 // Writing one selection and one report for each tool from the same description.
-#include "peer_jobs.h"
+#include "benchmarks/peer_jobs.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,5 +1,5 @@
 // Starting, redirecting and waiting for other programs: posix_spawn and waitpid.
-#include "processes.h"
+#include "harness/processes.h"
 
 #include <fcntl.h>
 #include <spawn.h>
