@@ -5,12 +5,10 @@
 #include <cstddef>
 #include <span>
 
+#include "db/database_format.h"
 #include "ui/menu_item.h"
 
 namespace mivo {
-
-constexpr std::size_t HEADER_BYTES = 1024;
-constexpr int FIELDS_MAX = 16;
 
 class Catalogue {
  public:

@@ -7,27 +7,10 @@
 #include <memory>
 #include <string_view>
 
-#include "db/catalogue.h"
+#include "db/database_format.h"
 #include "platform/files.h"
 
 namespace mivo {
-
-constexpr std::size_t RECORD_BYTES = 1024;
-constexpr std::size_t INDEX_ENTRY_BYTES = 32;
-constexpr std::size_t TAG_BYTES = 512;
-// Record numbers are 16-bit; record 0 is the header block.
-constexpr std::size_t RECORDS_MAX = 65535;
-// Index positions 1 to 511 have a byte in the tag table; its byte 0 is unused.
-constexpr std::size_t TAG_POSITIONS = TAG_BYTES - 1;
-// The byte the package writes for a tagged position (any non-zero byte tags).
-constexpr char TAGGED = 1;
-// Where an index entry holds its record number, least significant byte first.
-constexpr std::size_t INDEX_NUMBER_OFFSET = 30;
-
-// The record number of the index entry that starts there.
-inline std::uint16_t index_record_number(const unsigned char* entry) {
-  return static_cast<std::uint16_t>(entry[INDEX_NUMBER_OFFSET] | entry[INDEX_NUMBER_OFFSET + 1] << 8);
-}
 
 // The index is read through a buffer of this many whole entries.
 constexpr std::size_t INDEX_BUFFER_ENTRIES = 512;

@@ -7,12 +7,10 @@
 namespace mivo::mkdb {
 namespace {
 
-constexpr std::size_t COUNT_OFFSET = 6;
-constexpr std::size_t TITLE_OFFSET = 15;
 // Bytes 0 to 5 and 8 to 14, which the program does not read.
 constexpr std::string_view LEAD = "MIVO  ";
 constexpr std::string_view FILLER = "0000000";
-static_assert(LEAD.size() == COUNT_OFFSET && COUNT_OFFSET + 2 + FILLER.size() == TITLE_OFFSET,
+static_assert(LEAD.size() == FIELD_COUNT_OFFSET && FIELD_COUNT_OFFSET + 2 + FILLER.size() == TITLE_OFFSET,
               "the count's two digits at byte 6, the title from byte 15");
 
 // What a text holds that no name or value may: a line break before all, or a NUL.
@@ -53,9 +51,9 @@ std::string check_names(const CsvRow& names, std::string_view title) {
     }
     header += name.size() + 2;  // the leading letter and the LF
   }
-  if (header > NAMES_END) {
+  if (header > HEADER_NAMES_END) {
     return "the title and the field names need " + std::to_string(header) + " bytes in the header, which has room for " +
-           std::to_string(NAMES_END);
+           std::to_string(HEADER_NAMES_END);
   }
   return "";
 }
@@ -78,9 +76,9 @@ std::string check_record(const CsvRow& names, const CsvRow& values, std::size_t 
     if (unfit == Unfit::nul) return field(i) + ": the value holds a NUL byte";
     bytes += values[i].size() + 1;
   }
-  if (bytes > BLOCK_BYTES) {
+  if (bytes > RECORD_BYTES) {
     return which() + " needs " + std::to_string(bytes) + " bytes (each value and its line end); a record holds " +
-           std::to_string(BLOCK_BYTES);
+           std::to_string(RECORD_BYTES);
   }
   return "";
 }
@@ -119,7 +117,7 @@ std::string header_block(std::string_view title, const CsvRow& names, const Gene
 std::string record_block(const CsvRow& values) {
   std::string block;
   for (const std::string& value : values) block += value + "\n";
-  block.resize(BLOCK_BYTES, '\0');
+  block.resize(RECORD_BYTES, '\0');
   return block;
 }
 

@@ -7,18 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "db/database_format.h"
 #include "db/generation_mark.h"
-#include "db/records.h"
 #include "mkdb/csv.h"
 
 namespace mivo::mkdb {
-
-constexpr std::size_t BLOCK_BYTES = RECORD_BYTES;  // the header and every record
-static_assert(HEADER_BYTES == BLOCK_BYTES);
-constexpr std::size_t NAMES_END = HEADER_MARK_OFFSET;  // the field lines end before the mark
-constexpr std::size_t FIELDS_MAX = 16;
-
-constexpr std::size_t TITLE_MAX = 64;
 
 // Why rows cannot become a database: the text, and the line of the CSV text
 // where the row at fault starts (0 when no one row is at fault).

@@ -18,7 +18,7 @@ namespace mivo::mkdb {
 namespace {
 
 // The database file is written through a buffer of 64 records.
-constexpr std::size_t DATABASE_BUFFER_BYTES = 64 * BLOCK_BYTES;
+constexpr std::size_t DATABASE_BUFFER_BYTES = 64 * RECORD_BYTES;
 
 // The generation of a new import: one above every mark the files it replaces carry.
 std::uint64_t next_generation(const DatabaseMarks& marks) {
