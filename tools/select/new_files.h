@@ -6,10 +6,10 @@
 #include <span>
 #include <string>
 
+#include "db/database_bytes.h"
 #include "db/database_lock.h"
 #include "db/records.h"
 #include "platform/files.h"
-#include "select/database_bytes.h"
 
 namespace mivo::select {
 

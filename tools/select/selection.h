@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "db/database_bytes.h"
 #include "select/condition.h"
-#include "select/database_bytes.h"
 #include "select/date_reading.h"
 #include "select/expression_reader.h"
 #include "select/text_store.h"

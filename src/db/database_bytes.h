@@ -1,4 +1,4 @@
-// The bytes of a database's files as mivo_select reads them: the index whole, the records block by block.
+// The bytes of a database's files read in bulk: the index whole, the records many blocks at a time.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +12,7 @@
 #include "db/records.h"
 #include "platform/files.h"
 
-namespace mivo::select {
+namespace mivo {
 
 // The index file's bytes: entries of 32 bytes, the record number in the last two.
 class IndexImage {
@@ -56,8 +56,8 @@ class RecordBlocks {
 };
 
 // Splits a record block into the values of its first values.size() fields as
-// mivo_rg reads them: each value ends at an LF, a NUL byte inside it ends it
+// the program reads them: each value ends at an LF, a NUL byte inside it ends it
 // early, and a field the block holds no LF-ended value for is empty.
 void split_record(std::string_view block, std::span<std::string_view> values);
 
-}  // namespace mivo::select
+}  // namespace mivo

@@ -1,9 +1,9 @@
 // Reading the index whole and the records in large pieces.
-#include "select/database_bytes.h"
+#include "db/database_bytes.h"
 
 #include <cstring>
 
-namespace mivo::select {
+namespace mivo {
 
 RecordBlocks::RecordBlocks(File& database) : database_(database), buffer_(BLOCKS_PER_READ * RECORD_BYTES) {}
 
@@ -39,4 +39,4 @@ void split_record(std::string_view block, std::span<std::string_view> values) {
   }
 }
 
-}  // namespace mivo::select
+}  // namespace mivo

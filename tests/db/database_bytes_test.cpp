@@ -1,4 +1,4 @@
-// Tests for how mivo_select reads a database's records: in large pieces, split as mivo_rg splits them.
+// Tests for reading a database's records in large pieces, split as the program splits them, and its index whole.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "db/database_bytes.h"
 #include "db/records.h"
-#include "select/database_bytes.h"
 #include "support/faulty_files.h"
 #include "support/fixtures.h"
 
-namespace mivo::select {
+namespace mivo {
 namespace {
 
 using test::TempDir;
@@ -23,7 +23,7 @@ std::string block_of(const std::string& text) {
   return b;
 }
 
-TEST(SelectRecords, SplitsRecordsAsTheProgramDoes) {
+TEST(DatabaseBytes, SplitsRecordsAsTheProgramDoes) {
   const std::vector<std::string> blocks = {
       block_of("a\nb\nc\n"),
       block_of("a\nb\nc\nd\ne\n"),                  // more values than fields
@@ -61,7 +61,7 @@ std::string numbered_records(int count) {
   return bytes;
 }
 
-TEST(SelectRecords, ReadsManyBlocksAtATimeAndSkipsLongGaps) {
+TEST(DatabaseBytes, ReadsManyBlocksAtATimeAndSkipsLongGaps) {
   TempDir dir;
   const int per_read = static_cast<int>(RecordBlocks::BLOCKS_PER_READ);
   const int count = 4 * per_read;
@@ -86,7 +86,7 @@ TEST(SelectRecords, ReadsManyBlocksAtATimeAndSkipsLongGaps) {
   EXPECT_EQ(first_line(5), "5");
 }
 
-TEST(SelectRecords, AShortLastBlockIsNotARecord) {
+TEST(DatabaseBytes, AShortLastBlockIsNotARecord) {
   TempDir dir;
   write_file(dir.file("db.db"), numbered_records(2) + "3\n");
   PosixFiles files;
@@ -97,7 +97,7 @@ TEST(SelectRecords, AShortLastBlockIsNotARecord) {
   EXPECT_TRUE(blocks.block(0));  // the header is block 0
 }
 
-TEST(SelectRecords, TheIndexWholeAndItsRecordNumbers) {
+TEST(DatabaseBytes, TheIndexWholeAndItsRecordNumbers) {
   IndexImage index(test::index_bytes({1, 300, 65535}));
   ASSERT_TRUE(index.whole());
   ASSERT_EQ(index.entries(), 3u);
@@ -109,4 +109,4 @@ TEST(SelectRecords, TheIndexWholeAndItsRecordNumbers) {
 }
 
 }  // namespace
-}  // namespace mivo::select
+}  // namespace mivo
