@@ -1,7 +1,5 @@
-// Reading the index whole and the records in large pieces.
+// Reading the records in large pieces.
 #include "db/database_bytes.h"
-
-#include <cstring>
 
 namespace mivo {
 
@@ -19,24 +17,6 @@ std::optional<std::string_view> RecordBlocks::block(std::uint16_t n) {
     if (held_ == 0) return std::nullopt;
   }
   return std::string_view(buffer_.data() + (n - first_) * RECORD_BYTES, RECORD_BYTES);
-}
-
-void split_record(std::string_view block, std::span<std::string_view> values) {
-  std::size_t start = 0;
-  for (std::string_view& value : values) {
-    const void* lf = start < block.size() ? std::memchr(block.data() + start, '\n', block.size() - start) : nullptr;
-    if (lf == nullptr) {
-      value = {};
-      start = block.size();
-      continue;
-    }
-    std::size_t end = static_cast<std::size_t>(static_cast<const char*>(lf) - block.data());
-    value = block.substr(start, end - start);
-    if (const void* nul = std::memchr(value.data(), '\0', value.size())) {
-      value = value.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - value.data()));
-    }
-    start = end + 1;
-  }
 }
 
 }  // namespace mivo

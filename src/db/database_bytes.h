@@ -4,12 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "db/records.h"
+#include "db/database_format.h"
 #include "platform/files.h"
 
 namespace mivo {
@@ -54,10 +53,5 @@ class RecordBlocks {
   std::size_t held_ = 0;        // the whole blocks the buffer holds
   std::uint32_t position_ = UINT32_MAX;  // where the file stands, in bytes; not known before the first read
 };
-
-// Splits a record block into the values of its first values.size() fields as
-// the program reads them: each value ends at an LF, a NUL byte inside it ends it
-// early, and a field the block holds no LF-ended value for is empty.
-void split_record(std::string_view block, std::span<std::string_view> values);
 
 }  // namespace mivo

@@ -5,12 +5,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "db/database_format.h"
 #include "platform/files.h"
 
 namespace mivo {
+
+// Splits a record block into the values of its first values.size() fields:
+// each value ends at an LF, a NUL byte inside it ends it early, and a field
+// the block holds no LF-ended value for is empty. The values view the block.
+void split_record(std::string_view block, std::span<std::string_view> values);
 
 // The index is read through a buffer of this many whole entries.
 constexpr std::size_t INDEX_BUFFER_ENTRIES = 512;
@@ -45,11 +51,9 @@ class RecordAccess {
   // Reads and splits record n; false when it could not be read whole, and
   // for record 0, which is the header block and no record.
   bool read_record(std::uint16_t record_number, int field_count);
-  // The value of field i in the record last read, its length measured once
-  // when the record was read; empty for a field the record holds no value for.
-  std::string_view field_value(int i) const {
-    return {values_[static_cast<std::size_t>(i)], lengths_[static_cast<std::size_t>(i)]};
-  }
+  // The value of field i in the record last read, split when it was read;
+  // empty for a field the record holds no value for.
+  std::string_view field_value(int i) const { return values_[static_cast<std::size_t>(i)]; }
 
  private:
   std::unique_ptr<File> database_;
@@ -65,9 +69,8 @@ class RecordAccess {
   std::size_t index_start_ = 0;  // the first byte of the buffer not handed out yet
   std::size_t index_end_ = 0;    // the end of what the buffer holds
   bool index_failed_ = false;    // a read of the index failed since the last rewind
-  std::array<char, RECORD_BYTES + 1> record_{};
-  std::array<const char*, FIELDS_MAX> values_{};
-  std::array<std::size_t, FIELDS_MAX> lengths_{};
+  std::array<char, RECORD_BYTES> record_{};
+  std::array<std::string_view, FIELDS_MAX> values_{};
   int next_position_ = 1;
 };
 

@@ -1,13 +1,11 @@
-// Tests for reading a database's records in large pieces, split as the program splits them, and its index whole.
+// Tests for reading a database's records in large pieces and its index whole.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "db/database_bytes.h"
-#include "db/records.h"
 #include "support/faulty_files.h"
 #include "support/fixtures.h"
 
@@ -16,43 +14,6 @@ namespace {
 
 using test::TempDir;
 using test::write_file;
-
-std::string block_of(const std::string& text) {
-  std::string b = text;
-  b.resize(RECORD_BYTES, '\0');
-  return b;
-}
-
-TEST(DatabaseBytes, SplitsRecordsAsTheProgramDoes) {
-  const std::vector<std::string> blocks = {
-      block_of("a\nb\nc\n"),
-      block_of("a\nb\nc\nd\ne\n"),                  // more values than fields
-      block_of("a\nb\n"),                           // fewer: the rest are empty
-      block_of(std::string("a\0x\nb\0\0\n", 8)),    // a NUL ends a value early
-      block_of("\n\n\n"),
-      block_of(""),
-      std::string(RECORD_BYTES - 1, 'x') + "\n",    // one long value
-      std::string(RECORD_BYTES, 'x'),               // no line end at all
-      block_of(std::string("a\n\0\0\0b\nc\n", 10)),  // a line end after NUL bytes still ends a value
-  };
-  std::string database = test::header_block({"one", "two", "three"});
-  for (const std::string& b : blocks) database += b;
-  TempDir dir;
-  write_file(dir.file("db.db"), database);
-  PosixFiles files;
-  for (int count : {0, 1, 3, 5}) {
-    RecordAccess program;
-    program.attach(files.open_read(dir.file("db.db")), nullptr);
-    for (std::size_t n = 1; n <= blocks.size(); ++n) {
-      ASSERT_TRUE(program.read_record(static_cast<std::uint16_t>(n), count));
-      std::array<std::string_view, 5> values{};
-      split_record(blocks[n - 1], std::span(values.data(), static_cast<std::size_t>(count)));
-      for (int i = 0; i < count; ++i) {
-        EXPECT_EQ(values[static_cast<std::size_t>(i)], program.field_value(i)) << "record " << n << " field " << i;
-      }
-    }
-  }
-}
 
 // A database file of `count` records, each holding its number.
 std::string numbered_records(int count) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "db/records.h"
 #include "select/csv_row.h"
 
 namespace mivo::select {
