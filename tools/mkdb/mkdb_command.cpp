@@ -5,12 +5,14 @@
 #include <optional>
 #include <string_view>
 
+#include "db/database_format.h"
+#include "db/database_image.h"
+#include "db/database_writer.h"
+#include "db/failure_reason.h"
 #include "mkdb/csv.h"
-#include "mkdb/database_image.h"
-#include "mkdb/database_writer.h"
-#include "common/failure_reason.h"
-#include "text/safe_text.h"
+#include "mkdb/table_check.h"
 #include "mkdb/tag_choice.h"
+#include "text/safe_text.h"
 
 namespace mivo::mkdb {
 namespace {
@@ -43,7 +45,7 @@ std::optional<std::string> read_csv_file(Files& files, const std::string& path, 
   std::unique_ptr<File> file = files.open_read(path);
   std::optional<std::string> bytes = file ? read_whole(*file) : std::nullopt;
   if (!bytes) {
-    tool::tell(err, MKDB, "cannot read " + safe_text(path) + tool::because(files));
+    tool::tell(err, MKDB, "cannot read " + safe_text(path) + because(files));
     return std::nullopt;
   }
   return bytes;

@@ -11,7 +11,7 @@
 #include "db/open_database.h"
 #include "db/records.h"
 #include "common/database_failure.h"
-#include "common/failure_reason.h"
+#include "db/failure_reason.h"
 #include "text/safe_text.h"
 #include "report/report_generator.h"
 #include "report/report_output.h"
@@ -196,7 +196,7 @@ int write_where_asked(ReportGenerator& generator, const Arguments& a, LineEnd li
     case ReportResult::complete:
       return EXIT_DONE;
     case ReportResult::not_created:
-      return refuse(err, outcome.report_name, std::string(outcome.message) + tool::because(files));
+      return refuse(err, outcome.report_name, std::string(outcome.message) + because(files));
     case ReportResult::failed:
       break;
   }

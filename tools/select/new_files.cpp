@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "common/failure_reason.h"
+#include "db/failure_reason.h"
 #include "db/database_files.h"
 #include "db/database_replacement.h"
 #include "text/safe_text.h"
@@ -63,22 +63,22 @@ std::string write_index_and_tags(Files& files, const std::string& base, const Da
 
   File* new_index = replacement.start(Part::index);
   const std::string& index_written = replacement.written_name(Part::index);
-  if (new_index == nullptr) return "cannot create " + safe_text(index_written) + tool::because(files) + unchanged;
+  if (new_index == nullptr) return "cannot create " + safe_text(index_written) + because(files) + unchanged;
   if (!new_index->write(index.data(), index.size()) || !replacement.finish(Part::index)) {
-    return "cannot write " + safe_text(index_written) + tool::because(files) + unchanged;
+    return "cannot write " + safe_text(index_written) + because(files) + unchanged;
   }
   std::unique_ptr<File> old_tags = files.open_read(tags_name);
-  if (!old_tags) return "cannot read " + safe_text(tags_name) + tool::because(files) + unchanged;
+  if (!old_tags) return "cannot read " + safe_text(tags_name) + because(files) + unchanged;
   File* new_tags = replacement.start(Part::tags);
   const std::string& tags_written = replacement.written_name(Part::tags);
-  if (new_tags == nullptr) return "cannot create " + safe_text(tags_written) + tool::because(files) + unchanged;
+  if (new_tags == nullptr) return "cannot create " + safe_text(tags_written) + because(files) + unchanged;
   // A read of the old file that fails is no end of it: the bytes after its
   // table (the generation mark among them) would be lost.
   const Copy tail = new_tags->write(tags.data(), tags.size()) ? copy_after(*old_tags, TAG_BYTES, *new_tags)
                                                                : Copy::write_failed;
-  if (tail == Copy::read_failed) return "cannot read " + safe_text(tags_name) + tool::because(files) + unchanged;
+  if (tail == Copy::read_failed) return "cannot read " + safe_text(tags_name) + because(files) + unchanged;
   if (tail == Copy::write_failed || !replacement.finish(Part::tags)) {
-    return "cannot write " + safe_text(tags_written) + tool::because(files) + unchanged;
+    return "cannot write " + safe_text(tags_written) + because(files) + unchanged;
   }
   return replacement.make_change();
 }

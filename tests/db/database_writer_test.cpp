@@ -1,6 +1,6 @@
 // Tests for writing a database: each import's files carry a new generation
 // mark, and a failure leaves the earlier database as it was.
-#include "mkdb/database_writer.h"
+#include "db/database_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "support/faulty_files.h"
 #include "support/fixtures.h"
 
-namespace mivo::mkdb {
+namespace mivo {
 namespace {
 
 using test::file_exists;
@@ -30,8 +30,8 @@ std::vector<std::string> names_in(const TempDir& dir) {
   return names;
 }
 
-const CsvRow NAMES = {"n"};
-const std::vector<CsvRow> RECORDS = {{"a"}, {"b"}};
+const std::vector<std::string> NAMES = {"n"};
+const std::vector<std::vector<std::string>> RECORDS = {{"a"}, {"b"}};
 const std::vector<bool> TAGGED = {false, true, true};
 
 std::string write(Files& files, const std::string& base) { return write_database(files, base, "db", NAMES, RECORDS, TAGGED); }
@@ -157,4 +157,4 @@ TEST(DatabaseWriterTest, AMissingFolderFailsCleanly) {
 }
 
 }  // namespace
-}  // namespace mivo::mkdb
+}  // namespace mivo

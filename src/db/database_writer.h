@@ -7,10 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "mkdb/csv.h"
 #include "platform/files.h"
 
-namespace mivo::mkdb {
+namespace mivo {
 
 // Writes base.db (the header block, then the records numbered from 1), base.x
 // (one entry per record, in their order) and base.tg (the tags, by index
@@ -19,9 +18,11 @@ namespace mivo::mkdb {
 // (db/database_replacement.h), holding the database lock exclusively from
 // the first look at the earlier files to the last rename. So every reader
 // finds the earlier database or the new one, whatever moment the run ends
-// at. The names and records must have passed check_table. "" on success,
-// else a message that says what failed.
-std::string write_database(Files& files, const std::string& base, std::string_view title, const CsvRow& names,
-                           std::span<const CsvRow> records, const std::vector<bool>& tagged);
+// at. The title, the names and the records must be what the format holds
+// (db/database_image.h). "" on success, else a message that says what
+// failed.
+std::string write_database(Files& files, const std::string& base, std::string_view title,
+                           std::span<const std::string> names, std::span<const std::vector<std::string>> records,
+                           const std::vector<bool>& tagged);
 
-}  // namespace mivo::mkdb
+}  // namespace mivo

@@ -1,17 +1,12 @@
-// Checking rows against the file formats and laying out their bytes.
-#include "mkdb/database_image.h"
+// Checking rows against the limits of the database's files.
+#include "mkdb/table_check.h"
 
+#include "db/database_format.h"
+#include "db/database_image.h"
 #include "text/safe_text.h"
-#include "text/text_cells.h"
 
 namespace mivo::mkdb {
 namespace {
-
-// Bytes 0 to 5 and 8 to 14, which the program does not read.
-constexpr std::string_view LEAD = "MIVO  ";
-constexpr std::string_view FILLER = "0000000";
-static_assert(LEAD.size() == FIELD_COUNT_OFFSET && FIELD_COUNT_OFFSET + 2 + FILLER.size() == TITLE_OFFSET,
-              "the count's two digits at byte 6, the title from byte 15");
 
 // What a text holds that no name or value may: a line break before all, or a NUL.
 enum class Unfit { nothing, line_break, nul };
@@ -35,7 +30,6 @@ std::string check_names(const CsvRow& names, std::string_view title) {
     return "the first row names " + std::to_string(names.size()) + " fields; a database holds at most " +
            std::to_string(FIELDS_MAX);
   }
-  std::size_t header = TITLE_OFFSET + title.size() + 1;
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
     std::string which = "field " + std::to_string(i + 1);
@@ -49,8 +43,8 @@ std::string check_names(const CsvRow& names, std::string_view title) {
                quoted(name);
       }
     }
-    header += name.size() + 2;  // the leading letter and the LF
   }
+  const std::size_t header = header_bytes_needed(title, names);
   if (header > HEADER_NAMES_END) {
     return "the title and the field names need " + std::to_string(header) + " bytes in the header, which has room for " +
            std::to_string(HEADER_NAMES_END);
@@ -69,13 +63,12 @@ std::string check_record(const CsvRow& names, const CsvRow& values, std::size_t 
     if (values.size() < names.size()) problem += "; --pad fills short rows with empty values";
     return problem;
   }
-  std::size_t bytes = 0;
   for (std::size_t i = 0; i < values.size(); ++i) {
     Unfit unfit = unfit_byte(values[i]);
     if (unfit == Unfit::line_break) return field(i) + ": the value holds a line break";
     if (unfit == Unfit::nul) return field(i) + ": the value holds a NUL byte";
-    bytes += values[i].size() + 1;
   }
+  const std::size_t bytes = record_bytes_needed(values);
   if (bytes > RECORD_BYTES) {
     return which() + " needs " + std::to_string(bytes) + " bytes (each value and its line end); a record holds " +
            std::to_string(RECORD_BYTES);
@@ -99,52 +92,6 @@ Refusal check_table(const CsvTable& table, std::string_view title) {
     if (!problem.empty()) return {problem, table.row_lines[r]};
   }
   return {};
-}
-
-std::string header_block(std::string_view title, const CsvRow& names, const GenerationMark& mark) {
-  std::string block(LEAD);
-  block += static_cast<char>('0' + names.size() / 10 % 10);
-  block += static_cast<char>('0' + names.size() % 10);
-  block += FILLER;
-  block += title;
-  block += '\n';
-  for (const std::string& name : names) block += "C" + name + "\n";
-  block.resize(HEADER_MARK_OFFSET, '\0');
-  block.append(mark.data(), mark.size());
-  return block;
-}
-
-std::string record_block(const CsvRow& values) {
-  std::string block;
-  for (const std::string& value : values) block += value + "\n";
-  block.resize(RECORD_BYTES, '\0');
-  return block;
-}
-
-std::string index_entry(std::uint16_t record_number, const GenerationMark& mark) {
-  std::string entry(INDEX_ENTRY_BYTES, '\0');
-  entry.replace(INDEX_MARK_OFFSET, mark.size(), mark.data(), mark.size());
-  entry[INDEX_NUMBER_OFFSET] = static_cast<char>(record_number & 0xFF);
-  entry[INDEX_NUMBER_OFFSET + 1] = static_cast<char>(record_number >> 8);
-  return entry;
-}
-
-std::string tag_file(const std::vector<bool>& tagged, const GenerationMark& mark) {
-  std::string bytes(TAG_BYTES, '\0');
-  for (std::size_t k = 1; k < tagged.size() && k < TAG_BYTES; ++k) {
-    if (tagged[k]) bytes[k] = TAGGED;
-  }
-  bytes.append(mark.data(), mark.size());
-  return bytes;
-}
-
-std::string title_line(std::string_view text) {
-  // Cut between characters, never inside one or between a letter and its marks.
-  std::string title(text.size() <= TITLE_MAX ? text : text.substr(0, cell_start(text, TITLE_MAX)));
-  for (char& c : title) {
-    if (c == '\n' || c == '\r' || c == '\0') c = ' ';
-  }
-  return title;
 }
 
 }  // namespace mivo::mkdb

@@ -1,20 +1,20 @@
 // Temporary files beside the targets, written in full, then renamed in a fixed order.
-#include "mkdb/database_writer.h"
+#include "db/database_writer.h"
 
 #include <algorithm>
 #include <array>
 #include <functional>
 
 #include "db/database_files.h"
+#include "db/database_image.h"
 #include "db/database_lock.h"
 #include "db/database_replacement.h"
+#include "db/failure_reason.h"
 #include "db/generation_mark.h"
-#include "mkdb/database_image.h"
-#include "common/failure_reason.h"
-#include "text/safe_text.h"
 #include "platform/buffered_writer.h"
+#include "text/safe_text.h"
 
-namespace mivo::mkdb {
+namespace mivo {
 namespace {
 
 // The database file is written through a buffer of 64 records.
@@ -33,8 +33,9 @@ bool write_bytes(File& file, const std::string& bytes) { return file.write(bytes
 
 }  // namespace
 
-std::string write_database(Files& files, const std::string& base, std::string_view title, const CsvRow& names,
-                           std::span<const CsvRow> records, const std::vector<bool>& tagged) {
+std::string write_database(Files& files, const std::string& base, std::string_view title,
+                           std::span<const std::string> names, std::span<const std::vector<std::string>> records,
+                           const std::vector<bool>& tagged) {
   DatabaseLocking locking = lock_database_for_writing(files, base, Writing::makes);
   if (!locking.lock) return locking.failure;
   std::string mended = mend_database(files, base, *locking.lock);
@@ -53,7 +54,7 @@ std::string write_database(Files& files, const std::string& base, std::string_vi
        [&](File& file) {
          BufferedWriter out(file, DATABASE_BUFFER_BYTES);
          out.write(header_block(title, names, mark));
-         for (const CsvRow& values : records) out.write(record_block(values));
+         for (const std::vector<std::string>& values : records) out.write(record_block(values));
          return out.flush();
        }},
       {Part::index,
@@ -68,10 +69,10 @@ std::string write_database(Files& files, const std::string& base, std::string_vi
   for (const auto& [part, write] : contents) {
     const std::string& name = replacement.written_name(part);
     File* file = replacement.start(part);
-    if (file == nullptr) return "cannot create " + safe_text(name) + tool::because(files);
-    if (!write(*file) || !replacement.finish(part)) return "cannot write " + safe_text(name) + tool::because(files);
+    if (file == nullptr) return "cannot create " + safe_text(name) + because(files);
+    if (!write(*file) || !replacement.finish(part)) return "cannot write " + safe_text(name) + because(files);
   }
   return replacement.make_change();
 }
 
-}  // namespace mivo::mkdb
+}  // namespace mivo
