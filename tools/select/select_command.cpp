@@ -12,15 +12,16 @@
 #include "common/database_failure.h"
 #include "db/catalogue.h"
 #include "db/database_bytes.h"
+#include "db/database_image.h"
 #include "db/database_lock.h"
 #include "db/database_replacement.h"
+#include "db/new_index_and_tags.h"
 #include "db/open_database.h"
 #include "db/records.h"
 #include "select/condition.h"
 #include "select/csv_row.h"
 #include "select/date_reading.h"
 #include "select/expression_reader.h"
-#include "select/new_files.h"
 #include "select/selection.h"
 #include "text/characters.h"
 #include "text/safe_text.h"
@@ -242,7 +243,7 @@ int write_selection(std::ostream& out, std::ostream& err, Files& files, const Da
   const std::size_t selected = chosen.order.size();
   const std::size_t wanted = std::min(selected, a.limit);
   const std::size_t tagged = std::min(wanted, TAG_POSITIONS);
-  std::string problem = write_index_and_tags(files, a.base, held, reordered_index(index, chosen.order), tag_head(tagged));
+  std::string problem = write_index_and_tags(files, a.base, held, reordered_index(index, chosen.order), tag_table_up_to(tagged));
   if (!problem.empty()) return refuse(err, a.base, problem);
   if (wanted > tagged) {
     tool::tell(err, SELECT,

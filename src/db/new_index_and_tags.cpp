@@ -1,16 +1,16 @@
-// Laying out the new index and tags, and putting them in place through FileReplacement.
-#include "select/new_files.h"
+// Laying out the new index, and putting it and the new tags in place as one change.
+#include "db/new_index_and_tags.h"
 
 #include <array>
 #include <memory>
 #include <vector>
 
-#include "db/failure_reason.h"
 #include "db/database_files.h"
 #include "db/database_replacement.h"
+#include "db/failure_reason.h"
 #include "text/safe_text.h"
 
-namespace mivo::select {
+namespace mivo {
 namespace {
 
 enum class Copy { done, read_failed, write_failed };
@@ -48,12 +48,6 @@ std::string reordered_index(const IndexImage& index, std::span<const std::uint32
   return bytes;
 }
 
-std::string tag_head(std::size_t tagged) {
-  std::string bytes(TAG_BYTES, '\0');
-  for (std::size_t p = 1; p <= tagged && p <= TAG_POSITIONS; ++p) bytes[p] = TAGGED;
-  return bytes;
-}
-
 std::string write_index_and_tags(Files& files, const std::string& base, const DatabaseLock& held,
                                  const std::string& index, const std::string& tags) {
   using Part = DatabaseReplacement::Part;
@@ -83,4 +77,4 @@ std::string write_index_and_tags(Files& files, const std::string& base, const Da
   return replacement.make_change();
 }
 
-}  // namespace mivo::select
+}  // namespace mivo
