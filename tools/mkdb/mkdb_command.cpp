@@ -5,11 +5,11 @@
 #include <optional>
 #include <string_view>
 
+#include "csv/csv_reader.h"
 #include "db/database_format.h"
 #include "db/database_image.h"
 #include "db/database_writer.h"
 #include "db/failure_reason.h"
-#include "mkdb/csv.h"
 #include "mkdb/table_check.h"
 #include "mkdb/tag_choice.h"
 #include "text/safe_text.h"

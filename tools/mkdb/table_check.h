@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "mkdb/csv.h"
+#include "csv/csv_reader.h"
 
 namespace mivo::mkdb {
 

@@ -10,6 +10,7 @@
 
 #include "common/command_line.h"
 #include "common/database_failure.h"
+#include "csv/csv_writer.h"
 #include "db/catalogue.h"
 #include "db/database_bytes.h"
 #include "db/database_image.h"
@@ -19,7 +20,6 @@
 #include "db/open_database.h"
 #include "db/records.h"
 #include "select/condition.h"
-#include "select/csv_row.h"
 #include "select/date_reading.h"
 #include "select/expression_reader.h"
 #include "select/selection.h"

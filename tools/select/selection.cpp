@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "csv/csv_writer.h"
 #include "db/records.h"
-#include "select/csv_row.h"
 
 namespace mivo::select {
 namespace {

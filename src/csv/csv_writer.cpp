@@ -1,7 +1,7 @@
 // RFC 4180 quoting.
-#include "select/csv_row.h"
+#include "csv/csv_writer.h"
 
-namespace mivo::select {
+namespace mivo {
 
 void append_csv_row(std::string& out, std::span<const std::string_view> fields) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -22,4 +22,4 @@ void append_csv_row(std::string& out, std::span<const std::string_view> fields) 
   out += '\n';
 }
 
-}  // namespace mivo::select
+}  // namespace mivo

@@ -1,7 +1,7 @@
 // The CSV reader: one pass over the bytes, field by field.
-#include "mkdb/csv.h"
+#include "csv/csv_reader.h"
 
-namespace mivo::mkdb {
+namespace mivo {
 namespace {
 
 // Walks the text byte by byte and counts the lines it passes.
@@ -128,4 +128,4 @@ CsvTable parse_csv(std::string_view text, std::size_t max_rows) {
   return table;
 }
 
-}  // namespace mivo::mkdb
+}  // namespace mivo

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace mivo::mkdb {
+namespace mivo {
 
 using CsvRow = std::vector<std::string>;
 
@@ -30,4 +30,4 @@ struct CsvTable {
 // line it starts on; the rows before it are kept.
 CsvTable parse_csv(std::string_view text, std::size_t max_rows = SIZE_MAX);
 
-}  // namespace mivo::mkdb
+}  // namespace mivo

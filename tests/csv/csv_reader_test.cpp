@@ -1,12 +1,12 @@
 // Tests for reading CSV text into rows and fields.
-#include "mkdb/csv.h"
+#include "csv/csv_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace mivo::mkdb {
+namespace mivo {
 namespace {
 
 using Rows = std::vector<CsvRow>;
@@ -89,4 +89,4 @@ TEST(CsvTest, ReadingStopsAtTheFirstRowBeyondTheLimit) {
 }
 
 }  // namespace
-}  // namespace mivo::mkdb
+}  // namespace mivo
