@@ -19,16 +19,32 @@
 #include "db/new_index_and_tags.h"
 #include "db/open_database.h"
 #include "db/records.h"
-#include "select/condition.h"
-#include "select/date_reading.h"
-#include "select/expression_reader.h"
-#include "select/selection.h"
+#include "query/condition.h"
+#include "query/date_reading.h"
+#include "query/expression_reader.h"
+#include "query/field_binding.h"
+#include "query/selection.h"
 #include "text/characters.h"
 #include "text/safe_text.h"
 #include "text/text_cells.h"
 
 namespace mivo::select {
 namespace {
+
+using query::Condition;
+using query::ConditionReading;
+using query::date_order_named;
+using query::DateOrder;
+using query::FieldName;
+using query::for_each_field;
+using query::read_condition;
+using query::read_sort_key;
+using query::select_records;
+using query::Selection;
+using query::SortKey;
+using query::SortKeyReading;
+using query::SyntaxError;
+using query::written_field;
 
 constexpr std::size_t NO_LIMIT = std::numeric_limits<std::size_t>::max();
 
@@ -141,16 +157,10 @@ void report_syntax(std::ostream& err, std::string_view option, std::string_view 
                  std::string(static_cast<std::size_t>(text_width(safe_text(before))), ' ') + "^");
 }
 
-// A field name as an expression writes it.
-std::string written_field(std::string_view name) {
-  return is_bare_field_name(name) ? std::string(name) : "[" + std::string(name) + "]";
-}
-
 // Gives the field name its position in the database; false, after the message, when it has none.
 bool bind_field(FieldName& field, const Catalogue& catalogue, std::string_view option, const std::string& base,
                 std::ostream& err) {
-  if (field.name.find('\0') == std::string::npos) field.position = catalogue.find_field(field.name.c_str());
-  if (field.position >= 0) return true;
+  if (query::bind_field(field, catalogue)) return true;
   std::string known;
   for (int i = 0; i < catalogue.field_count(); ++i) {
     known += (i > 0 ? ", " : "") + written_field(catalogue.field_name(i));

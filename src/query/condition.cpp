@@ -1,9 +1,9 @@
 // Testing a record against a condition, and writing a condition out.
-#include "select/condition.h"
+#include "query/condition.h"
 
 #include <algorithm>
 
-namespace mivo::select {
+namespace mivo::query {
 namespace {
 
 // Whether the text holds the folded needle, ignoring ASCII case.
@@ -101,4 +101,4 @@ std::string written(const Condition& c) {
   return "";
 }
 
-}  // namespace mivo::select
+}  // namespace mivo::query

@@ -1,5 +1,5 @@
 // One pass over the records the index names, then a stable sort of the chosen positions.
-#include "select/selection.h"
+#include "query/selection.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include "csv/csv_writer.h"
 #include "db/records.h"
 
-namespace mivo::select {
+namespace mivo::query {
 namespace {
 
 constexpr std::uint32_t NONE = std::numeric_limits<std::uint32_t>::max();
@@ -115,4 +115,4 @@ Selection select_records(const IndexImage& index, RecordBlocks& records, const S
   return result;
 }
 
-}  // namespace mivo::select
+}  // namespace mivo::query

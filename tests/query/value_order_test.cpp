@@ -1,12 +1,12 @@
-// Tests for mivo_select's decimal numbers and the orders of values that --where and --sort use.
-#include "select/value_order.h"
+// Tests for decimal numbers and the orders of values that conditions and sort keys use.
+#include "query/value_order.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace mivo::select {
+namespace mivo::query {
 namespace {
 
 // The number a text writes, as sign, whole digits and fraction digits, or "-" for none.
@@ -16,7 +16,7 @@ std::string reading_of(std::string_view text) {
   return std::string(d->negative ? "neg " : "pos ") + std::string(d->whole) + "." + std::string(d->fraction);
 }
 
-TEST(SelectDecimal, WhatReadsAsANumber) {
+TEST(Decimal, WhatReadsAsANumber) {
   const struct {
     const char* text;
     const char* reading;
@@ -55,7 +55,7 @@ TEST(SelectDecimal, WhatReadsAsANumber) {
 
 int compared(std::string_view a, std::string_view b) { return compare_decimals(*read_decimal(a), *read_decimal(b)); }
 
-TEST(SelectDecimal, ComparesExactlyDigitByDigit) {
+TEST(Decimal, ComparesExactlyDigitByDigit) {
   const struct {
     const char* a;
     const char* b;
@@ -88,7 +88,7 @@ TEST(SelectDecimal, ComparesExactlyDigitByDigit) {
   }
 }
 
-TEST(SelectValueOrder, WhereComparesNumbersOnlyWhenBothAreNumbers) {
+TEST(ValueOrder, WhereComparesNumbersOnlyWhenBothAreNumbers) {
   const struct {
     const char* a;
     const char* b;
@@ -109,7 +109,7 @@ TEST(SelectValueOrder, WhereComparesNumbersOnlyWhenBothAreNumbers) {
   }
 }
 
-TEST(SelectValueOrder, SortPutsNumbersBeforeTexts) {
+TEST(ValueOrder, SortPutsNumbersBeforeTexts) {
   const struct {
     const char* a;
     const char* b;
@@ -129,7 +129,7 @@ TEST(SelectValueOrder, SortPutsNumbersBeforeTexts) {
   }
 }
 
-TEST(SelectValueOrder, SortPrefixesNeverContradictTheOrder) {
+TEST(ValueOrder, SortPrefixesNeverContradictTheOrder) {
   std::vector<std::string> values = {
       "-1000000000000000000001", "-1000000000000000000000", "-12.5", "-12.49", "-1", "-0.000001", "0", "-0", "0.5",
       "1", "1.0000000000001", "1.00000000000011", "9", "10", "99999999999999", "100000000000000", "1e3", "", " ",
@@ -160,4 +160,4 @@ TEST(SelectValueOrder, SortPrefixesNeverContradictTheOrder) {
 }
 
 }  // namespace
-}  // namespace mivo::select
+}  // namespace mivo::query

@@ -1,7 +1,7 @@
 // Dates read by the fixed shapes of their digits, and checked against the calendar.
-#include "select/date_reading.h"
+#include "query/date_reading.h"
 
-namespace mivo::select {
+namespace mivo::query {
 namespace {
 
 constexpr unsigned YEAR_DIGITS = 4;
@@ -107,4 +107,4 @@ int compare_periods(const Period& a, const Period& b) {
   return 0;
 }
 
-}  // namespace mivo::select
+}  // namespace mivo::query

@@ -1,4 +1,4 @@
-// Reading the --where expressions and the --sort keys of the command line.
+// Reading conditions (mivo_select's --where) and sort keys (its --sort) from their written form.
 #pragma once
 
 #include <cstddef>
@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "select/condition.h"
+#include "query/condition.h"
 
-namespace mivo::select {
+namespace mivo::query {
 
 // Why a text does not read, and the byte where reading stopped (the text's
 // length when it ended too soon).
@@ -25,7 +25,7 @@ struct ConditionReading {
   std::optional<SyntaxError> error;  // the condition is empty when there is one
 };
 
-// Reads one --where expression: comparisons FIELD OP VALUE, with not, and,
+// Reads one condition: comparisons FIELD OP VALUE, with not, and,
 // or (binding in that order, in any case) and parentheses. FIELD is a bare
 // word (letters, digits, _ - . and any byte beyond ASCII) or any text but ]
 // in [ ]; OP one of = != < <= > >= ~ !~; VALUE a bare word (which may also
@@ -34,7 +34,7 @@ struct ConditionReading {
 // the fields they are compared with, read dates as `dates` says.
 ConditionReading read_condition(std::string_view text, DateOrder dates);
 
-// A --sort key: the field and the direction.
+// A sort key: the field and the direction.
 struct SortKey {
   FieldName field;
   bool descending = false;
@@ -45,7 +45,7 @@ struct SortKeyReading {
   std::optional<SyntaxError> error;
 };
 
-// Reads a --sort key: FIELD, or FIELD:desc (desc in any case), the field
+// Reads a sort key: FIELD, or FIELD:desc (desc in any case), the field
 // written as in an expression.
 SortKeyReading read_sort_key(std::string_view text);
 
@@ -53,4 +53,4 @@ SortKeyReading read_sort_key(std::string_view text);
 // made of bare-word characters and is not one of the keywords.
 bool is_bare_field_name(std::string_view name);
 
-}  // namespace mivo::select
+}  // namespace mivo::query

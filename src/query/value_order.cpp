@@ -1,8 +1,8 @@
 // Reading decimal numbers and comparing values.
-#include "select/value_order.h"
+#include "query/value_order.h"
 
 
-namespace mivo::select {
+namespace mivo::query {
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -19,7 +19,7 @@ int sign_of(int c) { return (c > 0) - (c < 0); }
 
 bool is_date(const Value& v) { return v.when && v.when->span == Period::Span::day; }
 
-// The kinds of value in --sort order.
+// The kinds of value in the sort order.
 enum class SortKind { number, date, text };
 
 SortKind sort_kind(const Value& v) {
@@ -125,4 +125,4 @@ std::uint64_t sort_prefix(const Value& v) {
   return d.negative ? (~magnitude & MAGNITUDE) : NOT_NEGATIVE | magnitude;
 }
 
-}  // namespace mivo::select
+}  // namespace mivo::query

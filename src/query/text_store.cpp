@@ -1,10 +1,10 @@
 // Blocks of 64 KiB, and one of its own for a longer text.
-#include "select/text_store.h"
+#include "query/text_store.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace mivo::select {
+namespace mivo::query {
 
 std::string_view TextStore::keep(std::string_view text) {
   if (text.empty()) return {};
@@ -19,4 +19,4 @@ std::string_view TextStore::keep(std::string_view text) {
   return {copy, text.size()};
 }
 
-}  // namespace mivo::select
+}  // namespace mivo::query

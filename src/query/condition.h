@@ -1,4 +1,4 @@
-// A --where condition as a tree: comparisons of a field with a value, under not, and, or.
+// A condition on a record as a tree: comparisons of a field with a value, under not, and, or.
 #pragma once
 
 #include <cstddef>
@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "select/value_order.h"
+#include "query/value_order.h"
 
-namespace mivo::select {
+namespace mivo::query {
 
 // The byte with ASCII A to Z made a to z; every other byte as it is.
 inline char folded_byte(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -21,7 +21,7 @@ enum class Operator { equal, not_equal, less, less_or_equal, greater, greater_or
 // How the operator is written.
 std::string_view operator_text(Operator op);
 
-// A field as the command line names it, and where the name stands there.
+// A field as an expression names it, and where the name stands there.
 struct FieldName {
   std::string name;
   std::size_t at = 0;  // the byte where it starts in its text, for messages
@@ -73,4 +73,4 @@ void for_each_field(C& c, Visit&& visit) {
 // gives the same condition.
 std::string written(const Condition& c);
 
-}  // namespace mivo::select
+}  // namespace mivo::query

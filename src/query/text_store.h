@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace mivo::select {
+namespace mivo::query {
 
 class TextStore {
  public:
@@ -20,4 +20,4 @@ class TextStore {
   std::size_t room_ = 0;  // bytes the last block holds
 };
 
-}  // namespace mivo::select
+}  // namespace mivo::query

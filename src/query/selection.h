@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "db/database_bytes.h"
-#include "select/condition.h"
-#include "select/date_reading.h"
-#include "select/expression_reader.h"
-#include "select/text_store.h"
+#include "query/condition.h"
+#include "query/date_reading.h"
+#include "query/expression_reader.h"
+#include "query/text_store.h"
 
-namespace mivo::select {
+namespace mivo::query {
 
 // What to choose, with every field name already bound to its position.
 struct SelectionRequest {
@@ -44,4 +44,4 @@ struct Selection {
 // names once, in rising order of record number, whatever the index's order.
 Selection select_records(const IndexImage& index, RecordBlocks& records, const SelectionRequest& request);
 
-}  // namespace mivo::select
+}  // namespace mivo::query

@@ -1,10 +1,10 @@
 // A recursive-descent reader over the text, scanning each part as the grammar expects it.
-#include "select/expression_reader.h"
+#include "query/expression_reader.h"
 
 #include <array>
 #include <utility>
 
-namespace mivo::select {
+namespace mivo::query {
 namespace {
 
 // Thrown inside the reader only; read_condition and read_sort_key turn it into their result.
@@ -250,4 +250,4 @@ bool is_bare_field_name(std::string_view name) {
   return true;
 }
 
-}  // namespace mivo::select
+}  // namespace mivo::query

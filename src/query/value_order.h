@@ -1,4 +1,4 @@
-// The order of field values that --where and --sort share: decimal numbers by their worth, dates by their days, texts
+// The order of field values that conditions and sort keys share: decimal numbers by their worth, dates by their days, texts
 // by their bytes.
 #pragma once
 
@@ -6,9 +6,9 @@
 #include <optional>
 #include <string_view>
 
-#include "select/date_reading.h"
+#include "query/date_reading.h"
 
-namespace mivo::select {
+namespace mivo::query {
 
 // A decimal number as a value writes it, reduced to what decides its worth.
 // The views point into the text it was read from.
@@ -41,19 +41,19 @@ inline Value value_of(std::string_view text, DateOrder dates) {
 // The bytes of two texts compared as unsigned bytes, shorter first on a tie.
 int compare_bytes(std::string_view a, std::string_view b);
 
-// How --where compares: a date with a date, a month or a year by their
+// How a condition compares: a date with a date, a month or a year by their
 // periods (compare_periods), then two numbers by their worth, anything else
 // by bytes. A value whose period or number was not read counts as neither.
 int compare_for_where(const Value& a, const Value& b);
-// How --sort orders: numbers first, by their worth, then dates (days, not
+// How sort keys order: numbers first, by their worth, then dates (days, not
 // months or years), oldest first, then texts by bytes.
 int compare_for_sort(const Value& a, const Value& b);
 
-// A summary of a value's place in the --sort order, to compare before the
+// A summary of a value's place in the sort order, to compare before the
 // values themselves: where the prefixes of two values differ, they order the
 // values as compare_for_sort does; equal prefixes say nothing. A number
 // keeps its sign, the length of its whole part and its first 12 digits, a
 // date its day, a text its first 7 bytes.
 std::uint64_t sort_prefix(const Value& v);
 
-}  // namespace mivo::select
+}  // namespace mivo::query

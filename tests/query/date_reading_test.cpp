@@ -1,15 +1,16 @@
-// Tests for the dates of mivo_select: which values read as dates, months and years, how --where compares them and how --sort orders them.
-#include "select/date_reading.h"
+// Tests for dates in conditions and sort keys: which values read as dates, months and years, how conditions compare
+// them and how sort keys order them.
+#include "query/date_reading.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "select/condition.h"
-#include "select/value_order.h"
+#include "query/condition.h"
+#include "query/value_order.h"
 
-namespace mivo::select {
+namespace mivo::query {
 namespace {
 
 constexpr DateOrder ISO = DateOrder::iso;
@@ -31,7 +32,7 @@ std::string period_as(std::string_view text, DateOrder order) {
   return "?";
 }
 
-TEST(SelectDates, IsoDatesMonthsAndYearsReadUnderEveryOrder) {
+TEST(DateReading, IsoDatesMonthsAndYearsReadUnderEveryOrder) {
   const struct {
     const char* text;
     const char* period;
@@ -85,7 +86,7 @@ TEST(SelectDates, IsoDatesMonthsAndYearsReadUnderEveryOrder) {
   }
 }
 
-TEST(SelectDates, DatesWithTheYearLastReadAsTheOrderSays) {
+TEST(DateReading, DatesWithTheYearLastReadAsTheOrderSays) {
   const struct {
     const char* text;
     const char* iso;
@@ -126,14 +127,14 @@ TEST(SelectDates, DatesWithTheYearLastReadAsTheOrderSays) {
   }
 }
 
-TEST(SelectDates, TheOrdersNamedByDates) {
+TEST(DateReading, TheOrdersNamedByDates) {
   EXPECT_EQ(date_order_named("iso"), ISO);
   EXPECT_EQ(date_order_named("dmy"), DMY);
   EXPECT_EQ(date_order_named("mdy"), MDY);
   for (const char* wrong : {"", "DMY", "ymd", "dm", "dmy "}) EXPECT_EQ(date_order_named(wrong), std::nullopt) << wrong;
 }
 
-TEST(SelectDates, WhereComparesADateWithADateAMonthOrAYear) {
+TEST(DateReading, WhereComparesADateWithADateAMonthOrAYear) {
   const struct {
     DateOrder order;
     const char* a;
@@ -190,7 +191,7 @@ TEST(SelectDates, WhereComparesADateWithADateAMonthOrAYear) {
   }
 }
 
-TEST(SelectDates, EachOperatorAgainstAPeriod) {
+TEST(DateReading, EachOperatorAgainstAPeriod) {
   const struct {
     DateOrder order;
     const char* field;
@@ -230,7 +231,7 @@ TEST(SelectDates, EachOperatorAgainstAPeriod) {
   }
 }
 
-TEST(SelectDates, SortPutsNumbersThenDatesThenTexts) {
+TEST(DateReading, SortPutsNumbersThenDatesThenTexts) {
   const struct {
     DateOrder order;
     const char* a;
@@ -259,7 +260,7 @@ TEST(SelectDates, SortPutsNumbersThenDatesThenTexts) {
   }
 }
 
-TEST(SelectDates, SortPrefixesDecideEveryDate) {
+TEST(DateReading, SortPrefixesDecideEveryDate) {
   const std::vector<std::string> values = {
       "-5",         "9",          "2010",       "0001-01-01", "1999-12-31", "31/12/1999", "2000-01-01",
       "1.1.2000",   "2024-02-29", "29-02-2024", "2024-06-01", "1/6/2024",   "9999-12-31", "2024-07",
@@ -280,4 +281,4 @@ TEST(SelectDates, SortPrefixesDecideEveryDate) {
 }
 
 }  // namespace
-}  // namespace mivo::select
+}  // namespace mivo::query

@@ -1,5 +1,5 @@
-// Tests for reading --where expressions and --sort keys, and for testing records against a condition.
-#include "select/expression_reader.h"
+// Tests for reading conditions and sort keys, and for testing records against a condition.
+#include "query/expression_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace mivo::select {
+namespace mivo::query {
 namespace {
 
 // The condition the text reads as, written out in full, or "error: ..." with the byte where reading stopped.
@@ -17,7 +17,7 @@ std::string read_as(std::string_view text) {
   return written(r.condition);
 }
 
-TEST(SelectExpression, PrecedenceAndParentheses) {
+TEST(ExpressionReader, PrecedenceAndParentheses) {
   const struct {
     const char* text;
     const char* condition;
@@ -40,7 +40,7 @@ TEST(SelectExpression, PrecedenceAndParentheses) {
   for (const auto& c : cases) EXPECT_EQ(read_as(c.text), c.condition) << c.text;
 }
 
-TEST(SelectExpression, FieldsValuesAndOperators) {
+TEST(ExpressionReader, FieldsValuesAndOperators) {
   const struct {
     const char* text;
     const char* condition;
@@ -82,7 +82,7 @@ TEST(SelectExpression, FieldsValuesAndOperators) {
   for (const auto& c : cases) EXPECT_EQ(read_as(c.text), c.condition) << c.text;
 }
 
-TEST(SelectExpression, EveryErrorAndWhereItStops) {
+TEST(ExpressionReader, EveryErrorAndWhereItStops) {
   const struct {
     const char* text;
     const char* error;
@@ -121,7 +121,7 @@ TEST(SelectExpression, EveryErrorAndWhereItStops) {
   for (const auto& c : cases) EXPECT_EQ(read_as(c.text), c.error) << c.text;
 }
 
-TEST(SelectExpression, NestingStopsAtItsLimit) {
+TEST(ExpressionReader, NestingStopsAtItsLimit) {
   const std::size_t most = NESTING_MAX;
   EXPECT_EQ(read_as(std::string(most, '(') + "a = 1" + std::string(most, ')')), R"([a] = "1")");
   std::string nots;
@@ -141,7 +141,7 @@ TEST(SelectExpression, NestingStopsAtItsLimit) {
   EXPECT_FALSE(read_condition(chain, DateOrder::iso).error);
 }
 
-TEST(SelectExpression, WrittenFormReadsBackTheSame) {
+TEST(ExpressionReader, WrittenFormReadsBackTheSame) {
   for (const char* text : {"a = 1 or not (b ~ \"x\\\"y\" and [c d] != '')", "not not (a=1 or b=2) and c>=3"}) {
     std::string once = read_as(text);
     EXPECT_EQ(read_as(once), once) << text;
@@ -155,7 +155,7 @@ std::string sort_key_as(std::string_view text) {
   return "[" + r.key.field.name + "]" + (r.key.descending ? " descending" : "");
 }
 
-TEST(SelectSortKey, FieldsDirectionsAndErrors) {
+TEST(SortKeyReader, FieldsDirectionsAndErrors) {
   const struct {
     const char* text;
     const char* key;
@@ -187,7 +187,7 @@ bool passes(std::string_view text, std::string_view a, std::string_view b = "") 
   return r.condition.matches(values);
 }
 
-TEST(SelectCondition, EachOperatorOnNumbersAndTexts) {
+TEST(Condition, EachOperatorOnNumbersAndTexts) {
   const struct {
     const char* op;
     const char* value;
@@ -228,7 +228,7 @@ TEST(SelectCondition, EachOperatorOnNumbersAndTexts) {
   }
 }
 
-TEST(SelectCondition, NotAndOrWorkAsWritten) {
+TEST(Condition, NotAndOrWorkAsWritten) {
   const struct {
     const char* text;
     const char* a;
@@ -246,7 +246,7 @@ TEST(SelectCondition, NotAndOrWorkAsWritten) {
   for (const auto& c : cases) EXPECT_EQ(passes(c.text, c.a, c.b), c.passes) << c.text;
 }
 
-TEST(SelectExpression, BareFieldNames) {
+TEST(ExpressionReader, BareFieldNames) {
   EXPECT_TRUE(is_bare_field_name("zip_code-2.x"));
   EXPECT_TRUE(is_bare_field_name("by\xC3\xBD"));
   EXPECT_FALSE(is_bare_field_name("first name"));
@@ -256,4 +256,4 @@ TEST(SelectExpression, BareFieldNames) {
 }
 
 }  // namespace
-}  // namespace mivo::select
+}  // namespace mivo::query

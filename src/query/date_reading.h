@@ -1,13 +1,14 @@
-// The date rule that --where and --sort share: which values are dates, months and years, and the days each spans.
+// The date rule that conditions and sort keys share: which values are dates, months and years, and the days each
+// spans.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-namespace mivo::select {
+namespace mivo::query {
 
-// How dates that put the year last are read, as --dates names it. ISO dates
+// How dates that put the year last are read (mivo_select's --dates). ISO dates
 // (year first) are read under every order.
 enum class DateOrder {
   iso,             // "iso": ISO dates only
@@ -15,7 +16,7 @@ enum class DateOrder {
   month_day_year,  // "mdy": also 7/17/2002
 };
 
-// The order a --dates value names: "iso", "dmy" or "mdy", in lower case;
+// The order a name gives: "iso", "dmy" or "mdy", in lower case;
 // nothing for any other text.
 std::optional<DateOrder> date_order_named(std::string_view name);
 
@@ -46,4 +47,4 @@ std::optional<Period> read_period(std::string_view text, DateOrder order);
 // share a day lie one within the other.
 int compare_periods(const Period& a, const Period& b);
 
-}  // namespace mivo::select
+}  // namespace mivo::query
