@@ -30,7 +30,7 @@ struct Demo {
     std::ostringstream out;
     std::ostringstream err;
     PosixFiles files;
-    int status = mkdb::run_mkdb(files, {DEMO_DIR + "/customers.csv", base}, out, err);
+    int status = mkdb::run_mkdb({DEMO_DIR + "/customers.csv", base}, out, err, files, false);
     EXPECT_EQ(status, mkdb::EXIT_DONE) << err.str();
     std::filesystem::copy_file(DEMO_DIR + "/demo.rs", base + ".rs");
     std::filesystem::copy_file(DEMO_DIR + "/mivo.cfg", dir.file("mivo.cfg"));

@@ -17,9 +17,21 @@
 namespace mivo::mkdb {
 namespace {
 
-const tool::Tool MKDB{"mivo_mkdb", USAGE, {}};
+constexpr tool::Option OPTIONS[] = {
+    {.name = "--tag",
+     .value = "all|none|N,M-K",
+     .help = "the records to tag, by index position from 1: all (the default,\n"
+             "up to position 511), none, or a list such as 1,4-7"},
+    {.name = "--pad", .help = "fill a row that has fewer fields than the first row with empty values"},
+};
+const tool::Tool MKDB{
+    .name = "mivo_mkdb",
+    .options = OPTIONS,
+    .operands = "file.csv database",
+    .about = "Makes a database for mivo_rg from a CSV file: its first row names the fields, and every\n"
+             "other row is one record, in the file's order.\n",
+};
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-constexpr tool::OptionSpec OPTIONS[] = {{"--tag", true}, {"--pad", false}};
 
 struct Arguments {
   std::string tags = "all";
@@ -57,8 +69,9 @@ std::string where(const std::string& file, int line) {
 
 }  // namespace
 
-int run_mkdb(Files& files, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  tool::CommandLine line = tool::read_command_line(MKDB, OPTIONS, args, 2, err);
+int run_mkdb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Files& files,
+             bool /*out_is_terminal*/) {
+  tool::CommandLine line = tool::read_command_line(MKDB, args, err);
   if (std::optional<int> status = tool::answer_without_running(MKDB, line, out, err)) return *status;
   Arguments a = arguments_of(line);
 

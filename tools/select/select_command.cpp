@@ -48,35 +48,6 @@ using query::written_field;
 
 constexpr std::size_t NO_LIMIT = std::numeric_limits<std::size_t>::max();
 
-constexpr const char* HELP =
-    "Chooses records of a database, puts them first in its index in the order of the sort keys,\n"
-    "and tags them for mivo_rg's reports.\n"
-    "\n"
-    "  --where EXPR  only records for which EXPR holds, such as 'city = Oslo and balance > 100';\n"
-    "                several are joined by and\n"
-    "  --sort KEY    order them by a field, KEY being FIELD or FIELD:desc; several in order of weight\n"
-    "  --dates dmy   read 17/07/2002 as a date, day first (--dates mdy: 7/17/2002, month first);\n"
-    "                ISO dates such as 2002-07-17 are read always, and dates compare by their days\n"
-    "  --limit N     tag at most the first N of them\n"
-    "  --print       change no file; write the chosen records, in their order, as CSV\n"
-    "  --help        show this text\n"
-    "  --version     show the version\n"
-    "\n"
-    "See mivo_select(1) for the expressions.\n";
-
-const tool::Tool SELECT{"mivo_select", USAGE, HELP};
-
-struct Arguments {
-  std::vector<std::string> wheres;
-  std::vector<std::string> sorts;
-  std::size_t limit = NO_LIMIT;
-  DateOrder dates = DateOrder::iso;
-  bool print = false;
-  std::string base;
-};
-
-using Request = tool::CommandLine::Request;
-
 // Reads a count of records: digits only; a count too large for the machine
 // is as good as no limit.
 std::optional<std::size_t> read_count(std::string_view text) {
@@ -90,59 +61,72 @@ std::optional<std::size_t> read_count(std::string_view text) {
   return value;
 }
 
-// Reads the command line into `a`; after a mistake, its message and the usage have gone to err.
-Request read_arguments(const std::vector<std::string>& args, Arguments& a, std::ostream& err) {
-  const auto wrong = [&](const std::string& what) {
-    tool::usage_error(err, SELECT, safe_text(what));
-    return Request::usage_error;
-  };
-  std::size_t names = 0;  // the words that are not options: the database's name
-  bool options = true;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& word = args[i];
-    if (!options || word == "-" || word.empty() || word[0] != '-') {
-      if (names++ == 0) a.base = word;
-      continue;
-    }
-    if (word == "--") {
-      options = false;
-      continue;
-    }
-    if (word == "--help") return Request::help;
-    if (word == "--version") return Request::version;
-    if (word == "--print") {
-      a.print = true;
-      continue;
-    }
-    // The options that take a value, as "--name value" or "--name=value".
-    std::string name = word.substr(0, word.find('='));
-    if (name != "--where" && name != "--sort" && name != "--dates" && name != "--limit") {
-      return wrong("unknown option " + word);
-    }
-    std::string value;
-    if (name.size() < word.size()) {
-      value = word.substr(name.size() + 1);
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
-    } else {
-      return wrong(name + " needs a value");
-    }
+std::string check_dates(std::string_view value) {
+  return date_order_named(value) ? "" : "--dates takes iso, dmy or mdy, not " + std::string(value);
+}
+
+std::string check_limit(std::string_view value) {
+  return read_count(value) ? "" : "--limit takes a number of records, not " + std::string(value);
+}
+
+constexpr tool::Option OPTIONS[] = {
+    {.name = "--where",
+     .value = "EXPR",
+     .help = "only records for which EXPR holds, such as 'city = Oslo and balance > 100';\n"
+             "several are joined by and",
+     .repeats = true},
+    {.name = "--sort",
+     .value = "KEY",
+     .help = "order them by a field, KEY being FIELD or FIELD:desc; several in order of weight",
+     .repeats = true},
+    {.name = "--dates",
+     .value = "dmy|mdy",
+     .help = "read 17/07/2002 as a date, day first (--dates mdy: 7/17/2002, month first);\n"
+             "ISO dates such as 2002-07-17 are read always, and dates compare by their days",
+     .check = check_dates},
+    {.name = "--limit", .value = "N", .help = "tag at most the first N of them", .check = check_limit},
+    {.name = "--print", .help = "change no file; write the chosen records, in their order, as CSV"},
+};
+
+const tool::Tool SELECT{
+    .name = "mivo_select",
+    .options = OPTIONS,
+    .operands = "database",
+    .about = "Chooses records of a database, puts them first in its index in the order of the sort keys,\n"
+             "and tags them for mivo_rg's reports.\n",
+    .more = "See mivo_select(1) for the expressions.\n",
+    .too_few = "no database named",
+    .too_many = "more than one database named",
+};
+
+struct Arguments {
+  std::vector<std::string> wheres;
+  std::vector<std::string> sorts;
+  std::size_t limit = NO_LIMIT;
+  DateOrder dates = DateOrder::iso;
+  bool print = false;
+  std::string base;
+};
+
+// The arguments of a command line that asks for a run, whose values the
+// options' checks have let through.
+Arguments arguments_of(const tool::CommandLine& line) {
+  Arguments a;
+  for (const auto& [name, value] : line.options) {
     if (name == "--where") {
       a.wheres.push_back(value);
     } else if (name == "--sort") {
       a.sorts.push_back(value);
     } else if (name == "--dates") {
-      std::optional<DateOrder> order = date_order_named(value);
-      if (!order) return wrong("--dates takes iso, dmy or mdy, not " + value);
-      a.dates = *order;
+      a.dates = date_order_named(value).value_or(DateOrder::iso);
+    } else if (name == "--limit") {
+      a.limit = read_count(value).value_or(NO_LIMIT);
     } else {
-      std::optional<std::size_t> count = read_count(value);
-      if (!count) return wrong("--limit takes a number of records, not " + value);
-      a.limit = *count;
+      a.print = true;
     }
   }
-  if (names != 1) return wrong(names == 0 ? "no database named" : "more than one database named");
-  return Request::run;
+  a.base = line.operands[0];
+  return a;
 }
 
 // Shows where a --where expression or a --sort key stopped reading: the text,
@@ -272,10 +256,9 @@ int write_selection(std::ostream& out, std::ostream& err, Files& files, const Da
 
 int run_select(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Files& files,
                bool out_is_terminal) {
-  Arguments a;
-  tool::CommandLine line;
-  line.request = read_arguments(args, a, err);
+  tool::CommandLine line = tool::read_command_line(SELECT, args, err);
   if (std::optional<int> answered = tool::answer_without_running(SELECT, line, out, err)) return *answered;
+  const Arguments a = arguments_of(line);
   Condition where;  // an empty `all`: every record
   std::vector<SortKey> keys;
   if (!read_expressions(a, where, keys, err)) return EXIT_USAGE;
