@@ -90,8 +90,7 @@ void select_against_floor(benchmark::State& state, const std::string& large_fold
       double w = ms_of([&] {
         DatabaseLocking locking = lock_database_for_writing(files, copy.base(), Writing::changes);
         if (!locking.lock ||
-            !write_index_and_tags(files, copy.base(), *locking.lock, written_index, tag_table_up_to(511))
-                 .empty()) {
+            !write_index_and_tags(files, copy.base(), *locking.lock, written_index, tag_table_up_to(511)).empty()) {
           throw std::runtime_error("cannot write the index and tags");
         }
       });
@@ -149,9 +148,9 @@ void select_growth(benchmark::State& state, const std::string& large_folder) {
                             const std::string index = test::read_file(copy.base() + ".x");
                             return ms_of([&] {
                               DatabaseLocking locking = lock_database_for_writing(files, copy.base(), Writing::changes);
-                              if (!locking.lock || !write_index_and_tags(files, copy.base(), *locking.lock,
-                                                                                 index, tag_table_up_to(511))
-                                                        .empty()) {
+                              if (!locking.lock ||
+                                  !write_index_and_tags(files, copy.base(), *locking.lock, index, tag_table_up_to(511))
+                                       .empty()) {
                                 throw std::runtime_error("cannot write the index and tags");
                               }
                             });

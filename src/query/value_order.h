@@ -1,5 +1,5 @@
-// The order of field values that conditions and sort keys share: decimal numbers by their worth, dates by their days, texts
-// by their bytes.
+// The order of field values that conditions and sort keys share: decimal numbers by their worth, dates by their
+// days, texts by their bytes.
 #pragma once
 
 #include <cstdint>

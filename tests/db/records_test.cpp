@@ -153,13 +153,13 @@ TEST(SplitRecord, ValuesEndAtTheirLineEndsAndANulCutsThemShort) {
     std::array<std::string, 5> values;
   } cases[] = {
       {block_of("a\nb\nc\n"), {"a", "b", "c", "", ""}},
-      {block_of("a\nb\nc\nd\ne\nf\n"), {"a", "b", "c", "d", "e"}},     // more values than fields
-      {block_of("a\nb\n"), {"a", "b", "", "", ""}},                      // fewer: the rest are empty
+      {block_of("a\nb\nc\nd\ne\nf\n"), {"a", "b", "c", "d", "e"}},          // more values than fields
+      {block_of("a\nb\n"), {"a", "b", "", "", ""}},                         // fewer: the rest are empty
       {block_of(std::string("a\0x\nb\0\0\n", 8)), {"a", "b", "", "", ""}},  // a NUL ends a value early
       {block_of("\n\n\n"), {"", "", "", "", ""}},
       {block_of(""), {"", "", "", "", ""}},
-      {long_value + "\n", {long_value, "", "", "", ""}},                // one long value
-      {std::string(RECORD_BYTES, 'x'), {"", "", "", "", ""}},             // no line end at all
+      {long_value + "\n", {long_value, "", "", "", ""}},                       // one long value
+      {std::string(RECORD_BYTES, 'x'), {"", "", "", "", ""}},                  // no line end at all
       {block_of(std::string("a\n\0\0\0b\nc\n", 10)), {"a", "", "c", "", ""}},  // a line end after NUL bytes
   };
   std::string database = header_block({"one", "two", "three", "four", "five"});

@@ -14,8 +14,9 @@ namespace {
 
 // Counts are written in digits.
 std::string check_count(std::string_view value) {
-  return value.find_first_not_of("0123456789") == std::string_view::npos ? ""
-                                                                         : "--count takes digits, not " + std::string(value);
+  return value.find_first_not_of("0123456789") == std::string_view::npos
+             ? ""
+             : "--count takes digits, not " + std::string(value);
 }
 
 constexpr Option OPTIONS[] = {
@@ -111,7 +112,10 @@ TEST(CommandLineTest, TheToolsOwnWordsForTooFewOrTooManyOperands) {
 
 TEST(CommandLineTest, TheUsageLineAndTheHelpAreMadeFromTheOptions) {
   constexpr Option options[] = {
-      {.name = "--where", .value = "EXPR", .help = "only what EXPR holds for;\nseveral are joined by and", .repeats = true},
+      {.name = "--where",
+       .value = "EXPR",
+       .help = "only what EXPR holds for;\nseveral are joined by and",
+       .repeats = true},
       {.name = "--all", .help = "everything"},
   };
   const Tool tool{.name = "mivo_try",

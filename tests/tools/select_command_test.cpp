@@ -213,7 +213,8 @@ TEST(SelectCommand, TagsAsMkdbWouldForTheSamePositions) {
   write_file(dir.file("in.csv"), "name,city\nA,Oslo\nB,Bergen\nC,Oslo\nD,Oslo\n");
   std::ostringstream out, err;
   PosixFiles files;
-  ASSERT_EQ(mkdb::run_mkdb({"--tag", "1-3", dir.file("in.csv"), dir.file("made")}, out, err, files, false), 0) << err.str();
+  ASSERT_EQ(mkdb::run_mkdb({"--tag", "1-3", dir.file("in.csv"), dir.file("made")}, out, err, files, false), 0)
+      << err.str();
   ASSERT_EQ(mkdb::run_mkdb({"--tag", "none", dir.file("in.csv"), dir.file("chosen")}, out, err, files, false), 0)
       << err.str();
   ASSERT_EQ(run_select({"--where", "city = Oslo", dir.file("chosen")}, out, err, files, false), EXIT_DONE) << err.str();
@@ -375,7 +376,8 @@ TEST(SelectCommand, UsageHelpAndVersion) {
       {{"--help"}, EXIT_DONE, HELP, ""},
       {{"-h"}, EXIT_DONE, HELP, ""},
       {{"--where", "x", "--help", "db"}, EXIT_DONE, HELP, ""},
-      {{"--dates", "ymd", "--help"}, EXIT_USAGE, "", "mivo_select: --dates takes iso, dmy or mdy, not ymd\n" + USAGE + "\n"},
+      {{"--dates", "ymd", "--help"}, EXIT_USAGE, "",
+       "mivo_select: --dates takes iso, dmy or mdy, not ymd\n" + USAGE + "\n"},
       {{"--dates=dmy", "--limit", "\x1b[2J", "db"}, EXIT_USAGE, "",
        "mivo_select: --limit takes a number of records, not \\x1B[2J\n" + USAGE + "\n"},
       {{"--version"}, EXIT_DONE, "mivo_select " MIVO_VERSION "\n", ""},

@@ -23,7 +23,7 @@ struct Option {
   std::string_view name = {};   // the long name with its dashes: "--sort"
   std::string_view value = {};  // what its value is called ("KEY"); empty for an option that takes none
   std::string_view help = {};   // what --help says of it, its lines separated by LF
-  bool repeats = false;    // may be given again, each time with a value of its own: "[--sort KEY]..."
+  bool repeats = false;         // may be given again, each time with a value of its own: "[--sort KEY]..."
   // Checks a value when it is read: "" when it will do, else the usage
   // error's text, which is shown safely. Nothing to check when null.
   std::string (*check)(std::string_view value) = nullptr;
@@ -31,11 +31,11 @@ struct Option {
 
 // A tool as its messages, its usage line and its help name it.
 struct Tool {
-  std::string_view name = {};           // the program's name, and the start of every message
+  std::string_view name = {};  // the program's name, and the start of every message
   std::span<const Option> options = {};
-  std::string_view operands = {};       // the operands as the usage line names them, one word each: "file.csv database"
-  std::string_view about = {};          // what the help says before the options, its lines ended by LF; may be empty
-  std::string_view more = {};           // ... and after them; may be empty
+  std::string_view operands = {};  // the operands as the usage line names them, one word each: "file.csv database"
+  std::string_view about = {};     // what the help says before the options, its lines ended by LF; may be empty
+  std::string_view more = {};      // ... and after them; may be empty
   // The usage error's text for fewer or more operands than `operands`
   // names; where it is empty, the usage line alone says so.
   std::string_view too_few = {};

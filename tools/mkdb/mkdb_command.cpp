@@ -28,8 +28,9 @@ const tool::Tool MKDB{
     .name = "mivo_mkdb",
     .options = OPTIONS,
     .operands = "file.csv database",
-    .about = "Makes a database for mivo_rg from a CSV file: its first row names the fields, and every\n"
-             "other row is one record, in the file's order.\n",
+    .about =
+        "Makes a database for mivo_rg from a CSV file: its first row names the fields, and every\n"
+        "other row is one record, in the file's order.\n",
 };
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 

@@ -46,8 +46,8 @@ std::string check_names(const CsvRow& names, std::string_view title) {
   }
   const std::size_t header = header_bytes_needed(title, names);
   if (header > HEADER_NAMES_END) {
-    return "the title and the field names need " + std::to_string(header) + " bytes in the header, which has room for " +
-           std::to_string(HEADER_NAMES_END);
+    return "the title and the field names need " + std::to_string(header) +
+           " bytes in the header, which has room for " + std::to_string(HEADER_NAMES_END);
   }
   return "";
 }

@@ -35,8 +35,9 @@ const tool::Tool REPORT{
     .name = "mivo_report",
     .options = OPTIONS,
     .operands = "database config-file",
-    .about = "Writes the report of the database's tagged records through one of its sheets, byte for byte\n"
-             "as Print report in mivo_rg does, with no terminal.\n",
+    .about =
+        "Writes the report of the database's tagged records through one of its sheets, byte for byte\n"
+        "as Print report in mivo_rg does, with no terminal.\n",
 };
 constexpr std::string_view STANDARD_OUTPUT = "-";
 

@@ -92,8 +92,9 @@ const tool::Tool SELECT{
     .name = "mivo_select",
     .options = OPTIONS,
     .operands = "database",
-    .about = "Chooses records of a database, puts them first in its index in the order of the sort keys,\n"
-             "and tags them for mivo_rg's reports.\n",
+    .about =
+        "Chooses records of a database, puts them first in its index in the order of the sort keys,\n"
+        "and tags them for mivo_rg's reports.\n",
     .more = "See mivo_select(1) for the expressions.\n",
     .too_few = "no database named",
     .too_many = "more than one database named",
@@ -237,7 +238,8 @@ int write_selection(std::ostream& out, std::ostream& err, Files& files, const Da
   const std::size_t selected = chosen.order.size();
   const std::size_t wanted = std::min(selected, a.limit);
   const std::size_t tagged = std::min(wanted, TAG_POSITIONS);
-  std::string problem = write_index_and_tags(files, a.base, held, reordered_index(index, chosen.order), tag_table_up_to(tagged));
+  std::string problem =
+      write_index_and_tags(files, a.base, held, reordered_index(index, chosen.order), tag_table_up_to(tagged));
   if (!problem.empty()) return refuse(err, a.base, problem);
   if (wanted > tagged) {
     tool::tell(err, SELECT,
