@@ -106,30 +106,27 @@ CommandLine read_command_line(const Tool& tool, const std::vector<std::string>& 
       line.operands.push_back(word);
       continue;
     }
-    const Option* option = nullptr;
     if (word == "--") {
       options = false;
-    } else if (word == "--help" || word == "-h") {
-      return asking(CommandLine::Request::help);
-    } else if (word == "--version") {
-      return asking(CommandLine::Request::version);
-    } else if ((option = find_option(tool.options, word)) != nullptr) {
-      if (option->value.empty()) {
-        line.options.emplace_back(word, "");
-      } else if (i + 1 < args.size()) {
-        line.options.emplace_back(word, args[++i]);
-      } else {
-        return wrong(err, tool, word + " needs a value");
-      }
-    } else if ((option = option_before_equals(tool.options, word)) != nullptr) {
-      line.options.emplace_back(option->name, word.substr(option->name.size() + 1));
-    } else {
-      return wrong(err, tool, "unknown option " + safe_text(word));
+      continue;
     }
-    if (option != nullptr && option->check != nullptr) {
-      const std::string refused = option->check(line.options.back().second);
+    if (word == "--help" || word == "-h") return asking(CommandLine::Request::help);
+    if (word == "--version") return asking(CommandLine::Request::version);
+    const Option* option = find_option(tool.options, word);
+    std::string value;
+    if (option == nullptr) {
+      option = option_before_equals(tool.options, word);
+      if (option == nullptr) return wrong(err, tool, "unknown option " + safe_text(word));
+      value = word.substr(option->name.size() + 1);
+    } else if (!option->value.empty()) {
+      if (i + 1 == args.size()) return wrong(err, tool, word + " needs a value");
+      value = args[++i];
+    }
+    if (option->check != nullptr) {
+      const std::string refused = option->check(value);
       if (!refused.empty()) return wrong(err, tool, safe_text(refused));
     }
+    line.options.emplace_back(option->name, std::move(value));
   }
   const std::size_t wanted = words_in(tool.operands);
   if (line.operands.size() < wanted) return wrong(err, tool, tool.too_few);
