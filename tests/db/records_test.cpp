@@ -160,7 +160,7 @@ TEST(SplitRecord, ValuesEndAtTheirLineEndsAndANulCutsThemShort) {
       {block_of(""), {"", "", "", "", ""}},
       {long_value + "\n", {long_value, "", "", "", ""}},                       // one long value
       {std::string(RECORD_BYTES, 'x'), {"", "", "", "", ""}},                  // no line end at all
-      {block_of(std::string("a\n\0\0\0b\nc\n", 10)), {"a", "", "c", "", ""}},  // a line end after NUL bytes
+      {block_of(std::string("a\n\0\0\0b\nc\n", 9)), {"a", "", "c", "", ""}},  // a line end after NUL bytes
   };
   std::string database = header_block({"one", "two", "three", "four", "five"});
   for (const auto& c : cases) database += c.block;

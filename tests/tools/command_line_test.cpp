@@ -111,7 +111,7 @@ TEST(CommandLineTest, TheToolsOwnWordsForTooFewOrTooManyOperands) {
 }
 
 TEST(CommandLineTest, TheUsageLineAndTheHelpAreMadeFromTheOptions) {
-  constexpr Option options[] = {
+  constexpr Option WHERE_AND_ALL[] = {
       {.name = "--where",
        .value = "EXPR",
        .help = "only what EXPR holds for;\nseveral are joined by and",
@@ -119,7 +119,7 @@ TEST(CommandLineTest, TheUsageLineAndTheHelpAreMadeFromTheOptions) {
       {.name = "--all", .help = "everything"},
   };
   const Tool tool{.name = "mivo_try",
-                  .options = options,
+                  .options = WHERE_AND_ALL,
                   .operands = "a b",
                   .about = "Tries a and b.\n",
                   .more = "See mivo_try(1).\n"};

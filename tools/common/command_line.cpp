@@ -45,6 +45,30 @@ std::size_t words_in(std::string_view text) {
   return count;
 }
 
+// Reads the option that args[i] names, with its value, into the line, and
+// moves i past a value given as the next word. "" when it reads, else the
+// usage error's text, shown safely.
+std::string take_option(std::span<const Option> known, const std::vector<std::string>& args, std::size_t& i,
+                        CommandLine& line) {
+  const std::string& word = args[i];
+  const Option* option = find_option(known, word);
+  std::string value;
+  if (option == nullptr) {
+    option = option_before_equals(known, word);
+    if (option == nullptr) return "unknown option " + safe_text(word);
+    value = word.substr(option->name.size() + 1);
+  } else if (!option->value.empty()) {
+    if (i + 1 == args.size()) return word + " needs a value";
+    value = args[++i];
+  }
+  if (option->check != nullptr) {
+    const std::string refused = option->check(value);
+    if (!refused.empty()) return safe_text(refused);
+  }
+  line.options.emplace_back(option->name, std::move(value));
+  return "";
+}
+
 CommandLine asking(CommandLine::Request request) {
   CommandLine line;
   line.request = request;
@@ -112,21 +136,8 @@ CommandLine read_command_line(const Tool& tool, const std::vector<std::string>& 
     }
     if (word == "--help" || word == "-h") return asking(CommandLine::Request::help);
     if (word == "--version") return asking(CommandLine::Request::version);
-    const Option* option = find_option(tool.options, word);
-    std::string value;
-    if (option == nullptr) {
-      option = option_before_equals(tool.options, word);
-      if (option == nullptr) return wrong(err, tool, "unknown option " + safe_text(word));
-      value = word.substr(option->name.size() + 1);
-    } else if (!option->value.empty()) {
-      if (i + 1 == args.size()) return wrong(err, tool, word + " needs a value");
-      value = args[++i];
-    }
-    if (option->check != nullptr) {
-      const std::string refused = option->check(value);
-      if (!refused.empty()) return wrong(err, tool, safe_text(refused));
-    }
-    line.options.emplace_back(option->name, std::move(value));
+    const std::string refused = take_option(tool.options, args, i, line);
+    if (!refused.empty()) return wrong(err, tool, refused);
   }
   const std::size_t wanted = words_in(tool.operands);
   if (line.operands.size() < wanted) return wrong(err, tool, tool.too_few);

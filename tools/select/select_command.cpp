@@ -221,6 +221,7 @@ std::optional<IndexImage> read_index(File& file, const std::string& base, std::o
 int print_rows(std::ostream& out, std::ostream& err, const Catalogue& catalogue, const Selection& chosen,
                bool out_is_terminal) {
   std::vector<std::string_view> names;
+  names.reserve(static_cast<std::size_t>(catalogue.field_count()));
   for (int i = 0; i < catalogue.field_count(); ++i) names.emplace_back(catalogue.field_name(i));
   std::string header;
   append_csv_row(header, names);
