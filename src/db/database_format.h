@@ -1,19 +1,18 @@
 // The numbers of a database's three files: where each part stands, how
-// large it is, and how much the files can hold. Every reader and writer of
-// the files, in the program, the tools and the benchmarks, takes them from
-// here.
+// large it is, and how much the files can hold. The program's and the
+// tools' readers and writers of the files take them from here.
 //
 // "<base>.db" is blocks of 1024 bytes: block 0 is the header, block n
 // record n. The header holds the field count as two digits at byte 6 and
 // the title line from byte 15; after the title's LF, one line per field, a
-// letter and the field's name; its last 24 bytes are the generation mark. A
-// record holds its values one after another, each ended by an LF, then NUL
-// bytes.
-// "<base>.x" is entries of 32 bytes, one per index position: the generation
-// mark, bytes no reader looks at, and the record number in the last two
-// bytes, least significant byte first.
-// "<base>.tg" is 512 bytes, byte k for index position k (byte 0 unused),
-// then the generation mark.
+// letter and the field's name. A record holds its values one after
+// another, each ended by an LF, then NUL bytes.
+// "<base>.x" is entries of 32 bytes, one per index position, with the
+// record number in the last two bytes, least significant byte first.
+// "<base>.tg" is 512 bytes, byte k for index position k (byte 0 unused).
+// The package writes a generation mark in bytes that reading a database
+// never looks at: the header's last 24, the first 24 of every index entry,
+// and the 24 after the tag table.
 #pragma once
 
 #include <cstddef>
