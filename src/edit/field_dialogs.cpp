@@ -1,5 +1,5 @@
 // The field dialogs: type menu, literal prompt, name menu, length bar, flags menu.
-#include "sheet/field_dialogs.h"
+#include "edit/field_dialogs.h"
 
 #include <algorithm>
 #include <array>
