@@ -33,10 +33,16 @@ std::string printed_literal(const StoredSheetField& f) {
 }
 
 // A database field's printf() conversion: filled is left-aligned to the
-// length, cut is a precision of the length.
-std::string conversion(const StoredSheetField& f) {
+// length, cut is a precision of the length. A REAL column is printed with
+// the two decimals its values have in the CSV file (the table holds 120.5 for
+// 120.50); such a field may be filled but not cut.
+std::string conversion(const StoredSheetField& f, bool real) {
   std::string spec = "%";
   if ((f.flags & FLAG_FILL) != 0) spec += "-" + std::to_string(f.length);
+  if (real) {
+    if ((f.flags & FLAG_TRIM) != 0) throw std::invalid_argument("a number column cut to its length");
+    return spec + ".2f";
+  }
   if ((f.flags & FLAG_TRIM) != 0) spec += "." + std::to_string(f.length);
   return spec + "s";
 }
@@ -69,23 +75,81 @@ std::string quoted(const std::string& text, char quote) {
   return out + quote;
 }
 
-}  // namespace
-
-const std::vector<std::string> MIVO_SELECT_ARGS = {
-    "--where", "surname ~ sen and balance >= -1000 and balance < 4000", "--sort", "city", "--sort", "balance"};
-
-std::string sqlite_select_query() {
-  return "SELECT * FROM t WHERE surname LIKE '%sen%' AND CAST(balance AS REAL) >= -1000 AND "
-         "CAST(balance AS REAL) < 4000 ORDER BY city, CAST(balance AS REAL);";
+std::string joined(const std::vector<std::string>& words, const std::string& between) {
+  std::string text;
+  for (const std::string& w : words) text += (text.empty() ? "" : between) + w;
+  return text;
 }
 
-std::vector<std::string> recsel_select_args() {
-  return {"-i", "-e", "surname ~ 'sen' && balance >= -1000 && balance < 4000", "-S", "city,balance"};
+std::string where_and_order(const PeerCase& c) {
+  return " FROM t WHERE " + c.query.sql + " ORDER BY " + joined(c.sort.fields, ", ") + ";";
+}
+
+// The columns the table declares as numbers, and their types; every other
+// column is TEXT (the zip codes too, as codes rather than numbers).
+std::string column_type(const std::string& field) {
+  if (field == "id") return "INTEGER PRIMARY KEY";
+  if (field == "since" || field == "credit") return "INTEGER";
+  if (field == "balance") return "REAL";
+  return "TEXT";
+}
+
+}  // namespace
+
+const std::vector<PeerCase>& peer_cases() {
+  static const std::vector<PeerCase> cases = [] {
+    const std::vector<PeerQuery> queries{
+        {"equal-range", "city = \"Bergen\" and -1000 ≤ balance < 4000",
+         "city = Bergen and balance >= -1000 and balance < 4000",
+         "city = 'Bergen' AND balance >= -1000 AND balance < 4000",
+         "city = 'Bergen' && balance >= -1000 && balance < 4000", false},
+        {"substring", "surname contains \"sen\" in any case", "surname ~ sen", "surname LIKE '%sen%'",
+         "surname ~ 'sen'", true},
+        {"none", "city = \"Narvik\" (no customer lives there)", "city = Narvik", "city = 'Narvik'", "city = 'Narvik'",
+         false},
+    };
+    const std::vector<PeerSort> sorts{
+        {"name", "surname", {"surname"}},
+        {"name-number", "surname, balance", {"surname", "balance"}},
+    };
+    std::vector<PeerCase> all;
+    for (const PeerQuery& q : queries) {
+      for (const PeerSort& s : sorts) all.push_back({q, s});
+    }
+    return all;
+  }();
+  return cases;
+}
+
+std::vector<std::string> mivo_select_args(const PeerCase& c) {
+  std::vector<std::string> args{"--where", c.query.where};
+  for (const std::string& field : c.sort.fields) {
+    args.push_back("--sort");
+    args.push_back(field);
+  }
+  return args;
+}
+
+std::string sqlite_select_query(const PeerCase& c) { return "SELECT *" + where_and_order(c); }
+
+std::string sqlite_keep_query(const PeerCase& c) { return "CREATE TABLE chosen AS SELECT id" + where_and_order(c); }
+
+std::vector<std::string> recsel_select_args(const PeerCase& c) {
+  std::vector<std::string> args;
+  if (c.query.case_blind) args.push_back("-i");
+  args.insert(args.end(), {"-e", c.query.recsel, "-S", joined(c.sort.fields, ",")});
+  return args;
+}
+
+std::string sqlite_table_definition() {
+  std::vector<std::string> columns;
+  for (const std::string& field : customer_fields()) columns.push_back(field + " " + column_type(field));
+  return "CREATE TABLE t(" + joined(columns, ", ") + ");";
 }
 
 std::string rec_descriptor() { return "%rec: customer\n%type: balance real\n\n"; }
 
-std::string sqlite_report_query(const ReportSheet& sheet, int chosen) {
+std::string sqlite_report_query(const ReportSheet& sheet, int most) {
   if (sheet.repeat_records != 0) throw std::invalid_argument("the query writes records that follow each other");
   std::string format;
   std::string arguments;
@@ -95,18 +159,21 @@ std::string sqlite_report_query(const ReportSheet& sheet, int chosen) {
         for (char c : text) format += c == '%' ? std::string("%%") : std::string(1, c);
       },
       [&](const StoredSheetField& f) {
-        format += conversion(f);
-        arguments += ", " + quoted(f.text, '"');
+        format += conversion(f, column_type(f.text) == "REAL");
+        arguments += ", t." + quoted(f.text, '"');
       });
   // A record opens a new page, after a form feed, when the lines of the
-  // page would reach the page size with it.
+  // page would reach the page size with it; the last record is followed by
+  // one more form feed, and a report of no record is empty.
   int height = sheet.spacing + static_cast<int>(lines_of(sheet).size());
   int per_page = (sheet.page_size + height - 1) / height - 1;
   if (per_page < 1) throw std::invalid_argument("a record does not fit a page");
-  const std::string n = std::to_string(chosen);
-  return "SELECT text FROM (SELECT rowid AS k, CASE WHEN rowid > 1 AND (rowid - 1) % " + std::to_string(per_page) +
-         " = 0 THEN char(12) ELSE '' END || printf(" + quoted(format, '\'') + arguments +
-         ") AS text FROM t WHERE rowid <= " + n + " UNION ALL SELECT " + n + " + 1, char(12)) ORDER BY k;";
+  const std::string n = std::to_string(most);
+  return "SELECT text FROM (SELECT c.rowid AS k, CASE WHEN c.rowid > 1 AND (c.rowid - 1) % " +
+         std::to_string(per_page) + " = 0 THEN char(12) ELSE '' END || printf(" + quoted(format, '\'') + arguments +
+         ") AS text FROM chosen AS c JOIN t ON t.id = c.id WHERE c.rowid <= " + n +
+         " UNION ALL SELECT k + 1, char(12) FROM (SELECT max(rowid) AS k FROM chosen WHERE rowid <= " + n +
+         ") WHERE k IS NOT NULL) ORDER BY k;";
 }
 
 std::string recfmt_template(const ReportSheet& sheet) {
@@ -115,6 +182,24 @@ std::string recfmt_template(const ReportSheet& sheet) {
       sheet, [&](const std::string& t) { text += t; },
       [&](const StoredSheetField& f) { text += "{{" + f.text + "}}"; });
   return text;
+}
+
+std::vector<std::string> report_ids(const ReportSheet& sheet, const std::string& text) {
+  const std::string opening = printed_literal(lines_of(sheet).front().front());
+  std::vector<std::string> ids;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::size_t p = text.find_first_not_of(" \f", at);
+    if (p < end && text.compare(p, opening.size(), opening) == 0) {
+      p = std::min(text.find_first_not_of(' ', p + opening.size()), end);
+      std::size_t digits = p;
+      while (digits < end && text[digits] >= '0' && text[digits] <= '9') ++digits;
+      ids.push_back(text.substr(p, digits - p));
+    }
+    at = end + 1;
+  }
+  return ids;
 }
 
 TextPlace first_difference(const std::string& want, const std::string& got) {

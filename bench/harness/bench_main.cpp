@@ -85,7 +85,11 @@ int main(int argc, char** argv) {
   } else {
     std::fputs(figures.text.c_str(), stdout);
   }
-  // 1: a benchmark failed; 2: a figure misses its target.
-  if (!reporter.errors().empty()) return 1;
+  // 1: a benchmark failed (a check among them: tools that chose different
+  // records); 2: a figure misses its target.
+  if (!reporter.errors().empty()) {
+    for (const std::string& error : reporter.errors()) std::fprintf(stderr, "mivo_bench: failed: %s\n", error.c_str());
+    return 1;
+  }
   return figures.all_met ? 0 : 2;
 }

@@ -36,10 +36,13 @@ double ms_of(Work&& work) {
 }
 
 // One contender of a round: what it does untimed first, and the timed work,
-// which gives its own milliseconds (for work that times itself).
+// which gives its own milliseconds (for work that times itself). Work that
+// takes seconds where the others take milliseconds may sit out the rounds
+// after its first `most_rounds` (0: it runs in every round).
 struct TimedWork {
   std::function<void()> before;
   std::function<double()> work;
+  int most_rounds = 0;
 };
 
 // Runs every contender in turn, rounds times after one round that warms the
@@ -49,6 +52,7 @@ inline std::vector<double> medians_in_turn(const std::vector<TimedWork>& contend
   std::vector<std::vector<double>> samples(contenders.size());
   for (int round = 0; round <= rounds; ++round) {
     for (std::size_t i = 0; i < contenders.size(); ++i) {
+      if (contenders[i].most_rounds > 0 && round > contenders[i].most_rounds) continue;
       if (contenders[i].before) contenders[i].before();
       double ms = contenders[i].work();
       if (round > 0) samples[i].push_back(ms);

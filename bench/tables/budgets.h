@@ -89,8 +89,18 @@ inline constexpr Budget ESCAPE_TO_MENU_MS{"", Bound::below, 50, "ms"};  // the s
 inline constexpr Budget START_UP_MS{"", Bound::below, 20, "ms"};        // the median of the runs
 inline constexpr Budget PEAK_RESIDENT_KIB{"", Bound::below, 8192, "KiB"};
 
-// The package's tools against each peer on the same task: the ratio of times.
-inline constexpr Budget PEER_RATIO{"ratio", Bound::below, 1, "against each peer"};
+// The package's tools against the SQLite shell on the same job: the worst
+// ratio of times (ours / the shell's, medians of interleaved rounds) over the
+// job's queries and orders. The import, mivo_select writing its new index and
+// tag file, mivo_select --print, mivo_report with --output - into a file, and
+// mivo_report writing its own report file (synced and renamed into place).
+inline constexpr Budget IMPORT_AGAINST_SHELL{"worst ratio", Bound::at_most, 0.7, ""};
+inline constexpr Budget SELECT_AGAINST_SHELL{"worst ratio", Bound::at_most, 0.6, ""};
+inline constexpr Budget PRINT_AGAINST_SHELL{"worst ratio", Bound::at_most, 0.5, ""};
+inline constexpr Budget REPORT_STDOUT_AGAINST_SHELL{"worst ratio", Bound::at_most, 0.8, ""};
+inline constexpr Budget REPORT_FILE_AGAINST_SHELL{"worst ratio", Bound::at_most, 1.2, ""};
+// And against recutils on the same jobs: faster on every query.
+inline constexpr Budget AGAINST_RECUTILS{"worst ratio", Bound::below, 1, ""};
 
 // How the time grows: a step whose time grows by at most the work's ratio
 // to this power counts as linear: the room that a sort's n log n takes at

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "edit/sheet_view.h"
 #include "platform/platform.h"
 #include "sheet/sheet.h"
-#include "sheet/sheet_view.h"
 #include "ui/screen.h"
 
 namespace mivo {

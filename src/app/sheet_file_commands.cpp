@@ -6,6 +6,7 @@
 
 #include "platform/keys.h"
 #include "ui/layout.h"
+#include "ui/name_menu.h"
 #include "ui/popup_menu.h"
 #include "ui/prompt.h"
 #include "ui/yes_no.h"
@@ -35,7 +36,7 @@ void SheetFileCommands::load_sheet() {
   // head line; the screen is drawn afresh after the load.
   const PopupMenu menu{"Select sheet to load from the menu",
                        {std::max(sheet_.settings.indent + Geometry::NAME_FROM_INDENT - 1, 0), 0}};
-  int choice = run_popup_menu(screen_, view_.repaint(), menu, list_.items());
+  int choice = run_popup_menu(screen_, view_.repaint(), menu, name_menu(list_.names()));
   if (choice < 0) return;
   screen_.show_outcome(store_.load_named(std::string(list_.name(choice))).message);
   history_.start(sheet_);
@@ -101,7 +102,7 @@ void SheetFileCommands::remove_sheet() {
   }
   // At the window's top row; the editor repaints the window afterwards.
   const PopupMenu menu{"Select sheet to remove", {std::max<int>(sheet_.settings.indent, 0), 0}};
-  int choice = run_popup_menu(screen_, view_.repaint(), menu, list_.items());
+  int choice = run_popup_menu(screen_, view_.repaint(), menu, name_menu(list_.names()));
   if (choice < 0) return;
   std::string name(list_.name(choice));
   if (name == sheet_.name) {

@@ -1,10 +1,10 @@
 // The main menu's commands on the sheets file: load, save, new and remove.
 #pragma once
 
+#include "edit/sheet_commands.h"
+#include "edit/sheet_history.h"
+#include "edit/sheet_view.h"
 #include "sheet/sheet.h"
-#include "sheet/sheet_commands.h"
-#include "sheet/sheet_history.h"
-#include "sheet/sheet_view.h"
 #include "store/sheet_list.h"
 #include "store/sheet_store.h"
 #include "ui/screen.h"

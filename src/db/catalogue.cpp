@@ -38,9 +38,6 @@ bool Catalogue::build() {
   if (found < count) return false;
 
   field_count_ = count;
-  for (int i = 0; i < count; ++i) {
-    menu_[static_cast<std::size_t>(i)] = MenuItem{ENTRY_KEY, field_names_[static_cast<std::size_t>(i)]};
-  }
   return true;
 }
 

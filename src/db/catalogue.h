@@ -6,15 +6,14 @@
 #include <span>
 
 #include "db/database_format.h"
-#include "ui/menu_item.h"
 
 namespace mivo {
 
 class Catalogue {
  public:
   Catalogue() = default;
-  // The names and the menu entries point into the header block, so a copy
-  // would point into the block it was copied from.
+  // The names point into the header block, so a copy would point into the
+  // block it was copied from.
   Catalogue(const Catalogue&) = delete;
   Catalogue& operator=(const Catalogue&) = delete;
 
@@ -30,9 +29,9 @@ class Catalogue {
   // The catalogue's own name text of field i; these references stay valid
   // for the life of the catalogue.
   const char* field_name(int i) const { return field_names_[static_cast<std::size_t>(i)]; }
-  // One menu entry per field, in field order.
-  std::span<const MenuItem> field_name_menu() const {
-    return {menu_.data(), static_cast<std::size_t>(field_count_)};
+  // The names of the fields, in field order.
+  std::span<const char* const> field_names() const {
+    return {field_names_.data(), static_cast<std::size_t>(field_count_)};
   }
   // The position of the first field whose name equals the text exactly, or -1.
   int find_field(const char* name) const;
@@ -45,7 +44,6 @@ class Catalogue {
   std::array<char, HEADER_BYTES> header_{};
   int field_count_ = 0;
   std::array<const char*, FIELDS_MAX> field_names_{};
-  std::array<MenuItem, FIELDS_MAX> menu_{};
 };
 
 }  // namespace mivo

@@ -48,6 +48,10 @@ struct FileStatus {
   bool fifo = false;               // kind other: a FIFO
   bool device = false;             // kind other: a character or block device
   bool own = false;                // owned by the user the program runs as
+  // The path reaches the file through the system's name for one of the
+  // program's open descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N):
+  // that descriptor's number, else -1.
+  int descriptor = -1;
   // Which file it is; both 0 when the files cannot tell.
   std::uint64_t device_id = 0;
   std::uint64_t inode = 0;

@@ -375,11 +375,51 @@ bool PosixFiles::move(const std::string& from, const std::string& to) {
   return copy.placed() && remove(from) && placed;
 }
 
+namespace {
+
+// The descriptor a path names when it is one of the system's names for an
+// open descriptor of this process ("/dev/fd/3", "/proc/self/fd/3",
+// "/proc/<pid>/fd/3"); -1 for any other path.
+int descriptor_named(const std::string& path) {
+  const std::string own_process = "/proc/" + std::to_string(::getpid()) + "/fd/";
+  for (const std::string& folder : {std::string("/dev/fd/"), std::string("/proc/self/fd/"),
+                                    std::string("/proc/thread-self/fd/"), own_process}) {
+    if (path.compare(0, folder.size(), folder) != 0) continue;
+    const std::string number = path.substr(folder.size());
+    if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos) return -1;
+    return std::stoi(number);
+  }
+  return -1;
+}
+
+// The descriptor that the path or a link on its way to the file names; -1
+// when none does.
+int descriptor_reached(const std::string& path) {
+  std::string p = path;
+  for (int hops = 0; hops < LINKS_FOLLOWED; ++hops) {
+    if (int fd = descriptor_named(p); fd >= 0) return fd;
+    char target[PATH_MAX];
+    ssize_t n = ::readlink(p.c_str(), target, sizeof target);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target) return -1;
+    const std::string named(target, static_cast<std::size_t>(n));
+    if (named.front() == '/') {
+      p = named;
+    } else {
+      const std::string::size_type slash = p.rfind('/');
+      p = (slash == std::string::npos ? std::string() : p.substr(0, slash + 1)) + named;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
 FileStatus PosixFiles::status(const std::string& path) {
   FileStatus s;
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) return s;
   s.link = S_ISLNK(st.st_mode);
+  if (s.link) s.descriptor = descriptor_reached(path);
   // A link to nothing is a link, and names nothing.
   if (s.link && ::stat(path.c_str(), &st) != 0) return s;
   s.kind = S_ISREG(st.st_mode) ? FileKind::regular : S_ISDIR(st.st_mode) ? FileKind::directory : FileKind::other;

@@ -13,7 +13,7 @@ constexpr std::string_view NAME_SPACE_FULL = "cannot register sheet (ouf of name
 void SheetList::clear() {
   count_ = 0;
   fill_ = 0;
-  items_.fill(MenuItem{});
+  names_.fill({});
 }
 
 StoreOutcome SheetList::add_sheet_name(std::string_view name) {
@@ -23,7 +23,7 @@ StoreOutcome SheetList::add_sheet_name(std::string_view name) {
   char* place = space_.data() + fill_;
   std::copy(name.begin(), name.end(), place);
   place[name.size()] = '\0';
-  items_[static_cast<std::size_t>(count_)] = MenuItem{SHEET_ENTRY_KEY, std::string_view(place, name.size())};
+  names_[static_cast<std::size_t>(count_)] = std::string_view(place, name.size());
   fill_ += n;
   ++count_;
   return {};
@@ -31,17 +31,17 @@ StoreOutcome SheetList::add_sheet_name(std::string_view name) {
 
 int SheetList::find_sheet_name(std::string_view name) const {
   for (int i = 0; i < count_; ++i) {
-    if (items_[static_cast<std::size_t>(i)].text == name) return i;
+    if (names_[static_cast<std::size_t>(i)] == name) return i;
   }
   return -1;
 }
 
 void SheetList::remove_sheet_name(int index) {
   if (index < 0 || index >= count_) return;
-  auto first = items_.begin() + index;
-  std::copy(first + 1, items_.begin() + count_, first);
+  std::string_view* first = names_.data() + index;
+  std::copy(first + 1, names_.data() + count_, first);
   --count_;
-  items_[static_cast<std::size_t>(count_)] = MenuItem{};
+  names_[static_cast<std::size_t>(count_)] = {};
 }
 
 }  // namespace mivo

@@ -1,4 +1,4 @@
-// The names of the sheets in the sheets file, with their menu entries and the name space they live in.
+// The names of the sheets in the sheets file and the name space they live in.
 #pragma once
 
 #include <array>
@@ -7,20 +7,18 @@
 #include <string_view>
 
 #include "store/store_outcome.h"
-#include "ui/menu_item.h"
 
 namespace mivo {
 
 constexpr int SHEETS_MAX = 16;
 constexpr std::size_t NAME_SPACE_BYTES = 496;
-constexpr int SHEET_ENTRY_KEY = ENTRY_KEY;
 // The longest name the current sheet name can hold.
 constexpr std::size_t SHEET_NAME_LONGEST = 31;
 
 class SheetList {
  public:
   SheetList() = default;
-  // The menu entries refer into the name space, so the list stays where it is.
+  // The names refer into the name space, so the list stays where it is.
   SheetList(const SheetList&) = delete;
   SheetList& operator=(const SheetList&) = delete;
 
@@ -38,15 +36,15 @@ class SheetList {
   void remove_sheet_name(int index);
 
   int count() const { return count_; }
-  std::string_view name(int index) const { return items_[static_cast<std::size_t>(index)].text; }
-  // One entry per name, in list order, each with SHEET_ENTRY_KEY.
-  std::span<const MenuItem> items() const { return {items_.data(), static_cast<std::size_t>(count_)}; }
+  std::string_view name(int index) const { return names_[static_cast<std::size_t>(index)]; }
+  // The names, in list order.
+  std::span<const std::string_view> names() const { return {names_.data(), static_cast<std::size_t>(count_)}; }
   std::size_t name_space_used() const { return fill_; }
 
  private:
   std::array<char, NAME_SPACE_BYTES> space_{};
   std::size_t fill_ = 0;
-  std::array<MenuItem, SHEETS_MAX> items_{};
+  std::array<std::string_view, SHEETS_MAX> names_{};
   int count_ = 0;
 };
 

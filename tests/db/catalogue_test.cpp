@@ -24,9 +24,8 @@ TEST(Catalogue, NamesFollowTheirLinesFirstCharacter) {
   EXPECT_STREQ(c.field_name(0), "name");
   EXPECT_STREQ(c.field_name(1), "total");
   EXPECT_STREQ(c.field_name(2), "city");
-  ASSERT_EQ(c.field_name_menu().size(), 3u);
-  EXPECT_EQ(c.field_name_menu()[1].key, 153);
-  EXPECT_EQ(c.field_name_menu()[1].text, "total");
+  ASSERT_EQ(c.field_names().size(), 3u);
+  EXPECT_EQ(c.field_names()[1], c.field_name(1));
   // The names live inside the header block.
   EXPECT_GE(c.field_name(1), c.header().data());
   EXPECT_LT(c.field_name(1), c.header().data() + HEADER_BYTES);
@@ -42,11 +41,11 @@ TEST(Catalogue, TheCountDecidesHowManyLinesAreRead) {
   EXPECT_EQ(c.find_field("c"), -1);
 }
 
-TEST(Catalogue, NoFieldsGiveAnEmptyMenu) {
+TEST(Catalogue, NoFieldsGiveNoNames) {
   Catalogue c;
   ASSERT_TRUE(build(c, header_block({})));
   EXPECT_EQ(c.field_count(), 0);
-  EXPECT_TRUE(c.field_name_menu().empty());
+  EXPECT_TRUE(c.field_names().empty());
 }
 
 TEST(Catalogue, FindFieldComparesExactlyAndTakesTheFirst) {

@@ -100,6 +100,30 @@ TEST(ReportOutputE2E, ALinkToStandardOutputAndADeviceAreWrittenThrough) {
   EXPECT_EQ(st.st_rdev, makedev(1, 3));
 }
 
+// Standard output redirected to a file, named by each of the system's names
+// for it: the report goes through the descriptor the shell opened, so ">>"
+// appends to the very file and ">" fills it, never a new file renamed over it.
+TEST(ReportOutputE2E, NamesForStandardOutputWriteThroughTheShellsDescriptor) {
+  DemoFolder demo;
+  const std::string expected = default_report(demo);
+  std::filesystem::create_symlink("/dev/stdout", demo.file("my-stdout"));
+  for (const std::string named : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", "my-stdout"}) {
+    SCOPED_TRACE(named);
+    const std::string file = demo.file("appended.txt");
+    test::write_file(file, "earlier lines\n");
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    test::CommandResult r = test::run_shell("cd " + shell_quote(demo.file("")) + " && " +
+                                            shell_quote(MIVO_REPORT_BINARY) + " --output " + shell_quote(named) +
+                                            " demo mivo.cfg >> appended.txt");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(read_file(file), "earlier lines\n" + expected);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, not a new one in its place";
+  }
+}
+
 // Its own sheets file named as the output: refused, every sheet kept.
 TEST(ReportOutputE2E, TheSheetsFileAsTheOutputIsRefused) {
   DemoFolder demo;

@@ -21,7 +21,7 @@ namespace {
 void check_catalogue(const Catalogue& catalogue) {
   const int count = catalogue.field_count();
   fuzz::require(count >= 0 && static_cast<std::size_t>(count) <= FIELDS_MAX, "field count outside 0..16");
-  fuzz::require(catalogue.field_name_menu().size() == static_cast<std::size_t>(count), "menu and count differ");
+  fuzz::require(catalogue.field_names().size() == static_cast<std::size_t>(count), "names and count differ");
   Catalogue& header_owner = const_cast<Catalogue&>(catalogue);
   const char* begin = header_owner.header().data();
   const char* end = begin + HEADER_BYTES;
@@ -31,7 +31,7 @@ void check_catalogue(const Catalogue& catalogue) {
     const void* nul = std::memchr(name, '\0', static_cast<std::size_t>(end - name));
     fuzz::require(nul != nullptr, "a name not terminated inside the block");
     fuzz::require(std::strchr(name, '\n') == nullptr, "a name holding LF");
-    fuzz::require(catalogue.field_name_menu()[static_cast<std::size_t>(i)].text == name, "menu entry differs");
+    fuzz::require(catalogue.field_names()[static_cast<std::size_t>(i)] == name, "a listed name differs");
     int first = 0;
     while (std::strcmp(catalogue.field_name(first), name) != 0) ++first;
     fuzz::require(catalogue.find_field(name) == first, "find_field is not the first equal name");

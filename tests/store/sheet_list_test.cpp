@@ -53,20 +53,19 @@ TEST_F(SheetListTest, RemovalMovesLaterNamesUpAndGivesNoSpaceBack) {
   EXPECT_EQ(list.find_sheet_name("delta"), 2);
   EXPECT_EQ(list.name_space_used(), used);
 
-  // The menu shows the list: item k is name k, each with the sheet entry key.
-  auto items = list.items();
-  ASSERT_EQ(items.size(), 3u);
+  // The names in list order, as the sheet menus show them.
+  auto names = list.names();
+  ASSERT_EQ(names.size(), 3u);
   const char* expected[] = {"alpha", "gamma", "delta"};
-  for (std::size_t k = 0; k < items.size(); ++k) {
-    EXPECT_EQ(items[k].key, SHEET_ENTRY_KEY) << k;
-    EXPECT_EQ(items[k].text, expected[k]) << k;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    EXPECT_EQ(names[k], expected[k]) << k;
     EXPECT_EQ(list.name(static_cast<int>(k)), expected[k]) << k;
   }
 
   list.clear();
   EXPECT_EQ(list.count(), 0);
   EXPECT_EQ(list.name_space_used(), 0u);
-  EXPECT_TRUE(list.items().empty());
+  EXPECT_TRUE(list.names().empty());
 }
 
 TEST_F(SheetListTest, NamesAreFoundByExactBytes) {

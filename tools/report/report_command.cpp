@@ -183,10 +183,12 @@ std::optional<ReportOutcome> write_to_named(ReportGenerator& generator, const Ar
 int write_where_asked(ReportGenerator& generator, const Arguments& a, LineEnd line_end, Files& files,
                       std::ostream& out, bool out_is_terminal, std::ostream& err, const std::string& unknown_field) {
   ReportOutcome outcome;
-  if (a.output == STANDARD_OUTPUT) {
+  // A name for standard output (/dev/stdout, /dev/fd/1) is written as "-"
+  // is: through the descriptor the shell opened, so that ">>" appends.
+  if (a.output == STANDARD_OUTPUT || (a.output && files.status(*a.output).descriptor == 1)) {
     StreamFile file(out, out_is_terminal);
     outcome = generator.write_report(file, line_end);
-    outcome.report_name = "standard output";
+    outcome.report_name = a.output == STANDARD_OUTPUT ? "standard output" : *a.output;
   } else if (a.output) {
     std::optional<ReportOutcome> written = write_to_named(generator, a, line_end, files, err);
     if (!written) return EXIT_REFUSED;

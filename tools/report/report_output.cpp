@@ -30,8 +30,10 @@ OutputPlan plan_output(Files& files, const std::string& named, const std::vector
   }
   const FileStatus& st = plan.status;
   // A folder goes the way of a new file, whose making then fails.
-  bool replace = st.kind == FileKind::none || st.kind == FileKind::directory ||
-                 (st.kind == FileKind::regular && st.own);
+  // A name for one of the program's open descriptors (/dev/stdout) is
+  // written through that descriptor's file where it stands.
+  bool replace = st.descriptor < 0 && (st.kind == FileKind::none || st.kind == FileKind::directory ||
+                                       (st.kind == FileKind::regular && st.own));
   plan.path = st.link ? resolved : named;
   // Through a link, only when the name it leads to is that very file (not
   // one of the system's names for an open descriptor).

@@ -1,5 +1,5 @@
 // Tests for the editor loop: cursor, scrolling, floating fields, deletion, quitting.
-#include "sheet/editor.h"
+#include "edit/editor.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // sheet, and the question before its changes are lost.
 #pragma once
 
+#include "edit/sheet_view.h"
 #include "sheet/sheet.h"
-#include "sheet/sheet_view.h"
 #include "ui/screen.h"
 
 namespace mivo {

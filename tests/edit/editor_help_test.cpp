@@ -3,7 +3,7 @@
 // editor opens.
 #include <gtest/gtest.h>
 
-#include "sheet/editor.h"
+#include "edit/editor.h"
 #include "support/session.h"
 #include "ui/help_window.h"
 #include "ui/length_bar.h"

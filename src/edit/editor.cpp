@@ -1,11 +1,11 @@
 // The editor loop: scroll, redraw, status line, floating field, cursor, key.
-#include "sheet/editor.h"
+#include "edit/editor.h"
 
 #include <algorithm>
 #include <array>
 
+#include "edit/sheet_commands.h"
 #include "platform/keys.h"
-#include "sheet/sheet_commands.h"
 #include "ui/popup_menu.h"
 
 namespace mivo {

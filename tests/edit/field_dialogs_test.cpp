@@ -1,5 +1,5 @@
 // Tests for creating and changing fields through the dialogs.
-#include "sheet/field_dialogs.h"
+#include "edit/field_dialogs.h"
 
 #include <gtest/gtest.h>
 

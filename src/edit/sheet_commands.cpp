@@ -1,5 +1,5 @@
 // Erasing the sheet, the Sheet Setup form and the question before changes are lost.
-#include "sheet/sheet_commands.h"
+#include "edit/sheet_commands.h"
 
 #include <array>
 

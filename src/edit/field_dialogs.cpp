@@ -1,15 +1,17 @@
 // The field dialogs: type menu, literal prompt, name menu, length bar, flags menu.
-#include "sheet/field_dialogs.h"
+#include "edit/field_dialogs.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/keys.h"
 #include "text/characters.h"
 #include "ui/length_bar.h"
 #include "ui/menu.h"
+#include "ui/name_menu.h"
 #include "ui/popup_menu.h"
 #include "ui/prompt.h"
 
@@ -83,7 +85,7 @@ bool FieldDialogs::choose_field_type(SheetField& field) {
 }
 
 bool FieldDialogs::choose_field_name(SheetField& field) {
-  std::span<const MenuItem> names = catalogue_.field_name_menu();
+  const std::vector<MenuItem> names = name_menu(catalogue_.field_names());
   // A database without fields offers nothing to choose: the step counts as cancelled.
   if (names.empty()) return false;
   int initial = 0;

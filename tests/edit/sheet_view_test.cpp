@@ -1,5 +1,5 @@
 // Tests for the sheet view: positions, colours, edge bars, clipping, status line.
-#include "sheet/sheet_view.h"
+#include "edit/sheet_view.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "sheet/field_dialogs.h"
+#include "edit/field_dialogs.h"
+#include "edit/sheet_history.h"
+#include "edit/sheet_view.h"
 #include "sheet/sheet.h"
-#include "sheet/sheet_history.h"
-#include "sheet/sheet_view.h"
 #include "ui/help.h"
 #include "ui/screen.h"
 

@@ -1,5 +1,5 @@
 // Keeping, undoing and redoing the sheet's states.
-#include "sheet/sheet_history.h"
+#include "edit/sheet_history.h"
 
 #include <algorithm>
 

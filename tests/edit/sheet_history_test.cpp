@@ -1,5 +1,5 @@
 // Tests for the sheet's model as a value and the history of its states.
-#include "sheet/sheet_history.h"
+#include "edit/sheet_history.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "db/catalogue.h"
+#include "edit/sheet_view.h"
 #include "sheet/sheet.h"
-#include "sheet/sheet_view.h"
 #include "ui/layout.h"
 #include "ui/screen.h"
 

@@ -1,5 +1,5 @@
 // Drawing the sheet view.
-#include "sheet/sheet_view.h"
+#include "edit/sheet_view.h"
 
 #include <algorithm>
 #include <string>
