@@ -1,13 +1,5 @@
 // The entry of mivo_mkdb, which makes a database from a CSV file.
-#include <iostream>
-#include <string>
-#include <vector>
-
+#include "common/tool_main.h"
 #include "mkdb/mkdb_command.h"
-#include "platform/files.h"
 
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  mivo::PosixFiles files;
-  return mivo::mkdb::run_mkdb(files, args, std::cout, std::cerr);
-}
+int main(int argc, char** argv) { return mivo::tool::run_tool(argc, argv, mivo::mkdb::run_mkdb); }

@@ -17,9 +17,20 @@
 #include "harness/bench_context.h"
 #include "harness/timing.h"
 #include "platform/files.h"
-#include "select/new_files.h"
 #include "select/select_command.h"
 #include "support/fixtures.h"
+
+#if __has_include("db/new_index_and_tags.h")
+#include "db/database_image.h"
+#include "db/new_index_and_tags.h"
+#else
+// A commit from before the database's writers were db's (scripts/bench-history).
+#include "select/new_files.h"
+namespace mivo {
+using select::write_index_and_tags;
+inline std::string tag_table_up_to(std::size_t last) { return select::tag_head(last); }
+}  // namespace mivo
+#endif
 
 namespace mivo::bench {
 namespace {
@@ -79,8 +90,7 @@ void select_against_floor(benchmark::State& state, const std::string& large_fold
       double w = ms_of([&] {
         DatabaseLocking locking = lock_database_for_writing(files, copy.base(), Writing::changes);
         if (!locking.lock ||
-            !select::write_index_and_tags(files, copy.base(), *locking.lock, written_index, select::tag_head(511))
-                 .empty()) {
+            !write_index_and_tags(files, copy.base(), *locking.lock, written_index, tag_table_up_to(511)).empty()) {
           throw std::runtime_error("cannot write the index and tags");
         }
       });
@@ -138,9 +148,9 @@ void select_growth(benchmark::State& state, const std::string& large_folder) {
                             const std::string index = test::read_file(copy.base() + ".x");
                             return ms_of([&] {
                               DatabaseLocking locking = lock_database_for_writing(files, copy.base(), Writing::changes);
-                              if (!locking.lock || !select::write_index_and_tags(files, copy.base(), *locking.lock,
-                                                                                 index, select::tag_head(511))
-                                                        .empty()) {
+                              if (!locking.lock ||
+                                  !write_index_and_tags(files, copy.base(), *locking.lock, index, tag_table_up_to(511))
+                                       .empty()) {
                                 throw std::runtime_error("cannot write the index and tags");
                               }
                             });

@@ -6,22 +6,19 @@
 namespace mivo {
 namespace {
 
-constexpr std::size_t COUNT_OFFSET = 6;
-constexpr std::size_t TITLE_OFFSET = 15;
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
 bool Catalogue::build() {
   field_count_ = 0;
-  char tens = header_[COUNT_OFFSET];
-  char units = header_[COUNT_OFFSET + 1];
+  char tens = header_[FIELD_COUNT_OFFSET];
+  char units = header_[FIELD_COUNT_OFFSET + 1];
   // Counts that are not two digits, or above what the catalogue holds,
   // cannot come from a valid header.
   if (!is_digit(tens) || !is_digit(units)) return false;
   int count = (tens - '0') * 10 + (units - '0');
-  if (count > FIELDS_MAX) return false;
+  if (static_cast<std::size_t>(count) > FIELDS_MAX) return false;
 
   std::size_t lf = TITLE_OFFSET;
   while (lf < HEADER_BYTES && header_[lf] != '\n') ++lf;

@@ -5,10 +5,9 @@
 #include <cstddef>
 #include <span>
 
-namespace mivo {
+#include "db/database_format.h"
 
-constexpr std::size_t HEADER_BYTES = 1024;
-constexpr int FIELDS_MAX = 16;
+namespace mivo {
 
 class Catalogue {
  public:

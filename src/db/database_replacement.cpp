@@ -2,19 +2,14 @@
 #include "db/database_replacement.h"
 
 #include "db/database_files.h"
+#include "db/failure_reason.h"
 #include "text/safe_text.h"
 
 namespace mivo {
 namespace {
 
-// ": " and the reason of the files' last failure, shown safely; "" when they give none.
-std::string reason(const Files& files) {
-  std::string text = files.failure();
-  return text.empty() ? "" : ": " + safe_text(text);
-}
-
 std::string cannot_rename(const Files& files, const std::string& from, const std::string& to) {
-  return "cannot rename " + safe_text(from) + " to " + safe_text(to) + reason(files);
+  return "cannot rename " + safe_text(from) + " to " + safe_text(to) + because(files);
 }
 
 constexpr const char* AS_IT_WAS = "; the database is as it was";
@@ -49,13 +44,13 @@ std::string mend_database(Files& files, const std::string& base, const DatabaseL
       if (made_by_a_writer(files, *made, *old) && !files.rename(*made, *old)) return cannot_rename(files, *made, *old);
     }
     if (!files.rename(names.new_tags, names.tags)) return cannot_rename(files, names.new_tags, names.tags);
-    return files.sync_folder(names.tags) ? "" : "cannot sync the folder of " + safe_text(names.tags) + reason(files);
+    return files.sync_folder(names.tags) ? "" : "cannot sync the folder of " + safe_text(names.tags) + because(files);
   }
   // Never made: what stands at the new files' names goes, a link, a FIFO or
   // another user's file too (removed, never followed).
   for (const std::string* made : {&names.tags_written, &names.new_tags, &names.new_database, &names.new_index}) {
     if (files.kind(*made) != FileKind::none && !files.remove(*made)) {
-      return "cannot remove " + safe_text(*made) + ", left by an earlier run" + reason(files);
+      return "cannot remove " + safe_text(*made) + ", left by an earlier run" + because(files);
     }
   }
   return "";
@@ -110,7 +105,7 @@ std::string DatabaseReplacement::make_change() {
   if (!tags.finished) return "no new tag file" + std::string(AS_IT_WAS);
   // The new files' names are on the disk before the rename that makes them the database.
   if (!files_.sync_folder(new_tags_)) {
-    return "cannot sync the folder of " + safe_text(new_tags_) + reason(files_) + AS_IT_WAS;
+    return "cannot sync the folder of " + safe_text(new_tags_) + because(files_) + AS_IT_WAS;
   }
   if (!files_.rename(tags.written, new_tags_)) return cannot_rename(files_, tags.written, new_tags_) + AS_IT_WAS;
   made_ = true;
@@ -123,7 +118,7 @@ std::string DatabaseReplacement::make_change() {
   }
   if (!files_.rename(new_tags_, tags.target)) return cannot_rename(files_, new_tags_, tags.target) + MADE_ALL_THE_SAME;
   synced = files_.sync_folder(tags.target) && synced;
-  if (!synced) return "the new files are in place, but their folder could not be synced to the disk" + reason(files_);
+  if (!synced) return "the new files are in place, but their folder could not be synced to the disk" + because(files_);
   return "";
 }
 

@@ -18,21 +18,10 @@
 #include <string>
 #include <string_view>
 
-#include "db/catalogue.h"
-#include "db/records.h"
+#include "db/database_format.h"
 #include "platform/files.h"
 
 namespace mivo {
-
-constexpr std::string_view GENERATION_SIGNATURE = "MIVO-GEN";
-constexpr std::size_t GENERATION_DIGITS = 16;
-constexpr std::size_t GENERATION_MARK_BYTES = 24;
-static_assert(GENERATION_SIGNATURE.size() + GENERATION_DIGITS == GENERATION_MARK_BYTES);
-
-constexpr std::size_t HEADER_MARK_OFFSET = HEADER_BYTES - GENERATION_MARK_BYTES;
-constexpr std::size_t INDEX_MARK_OFFSET = 0;
-constexpr std::size_t TAG_MARK_OFFSET = TAG_BYTES;
-static_assert(INDEX_MARK_OFFSET + GENERATION_MARK_BYTES <= 30, "the record number stays at byte 30 of an entry");
 
 using GenerationMark = std::array<char, GENERATION_MARK_BYTES>;
 

@@ -1,4 +1,4 @@
-// Walking the index through its buffer, and splitting records.
+// Walking the index through its buffer, and reading and splitting records.
 #include "db/records.h"
 
 #include <algorithm>
@@ -11,7 +11,6 @@ void RecordAccess::attach(std::unique_ptr<File> database, std::unique_ptr<File> 
   index_ = std::move(index);
   start_walk();
   values_.fill("");
-  lengths_.fill(0);
 }
 
 void RecordAccess::close() {
@@ -79,24 +78,30 @@ bool RecordAccess::is_tagged(int position) const {
 
 bool RecordAccess::read_record(std::uint16_t record_number, int field_count) {
   values_.fill("");
-  lengths_.fill(0);
   if (record_number == 0) return false;
   if (!database_ || !database_->seek(static_cast<std::uint32_t>(record_number) * RECORD_BYTES)) return false;
   if (read_fully(*database_, record_.data(), RECORD_BYTES) < RECORD_BYTES) return false;
-  record_[RECORD_BYTES] = '\0';
-
-  std::size_t start = 0;
-  int count = 0;
-  for (std::size_t i = 0; i < RECORD_BYTES && count < field_count; ++i) {
-    if (record_[i] != '\n') continue;
-    record_[i] = '\0';
-    values_[static_cast<std::size_t>(count)] = record_.data() + start;
-    // A NUL byte inside a value ends it early.
-    lengths_[static_cast<std::size_t>(count)] = std::strlen(record_.data() + start);
-    ++count;
-    start = i + 1;
-  }
+  const std::size_t fields = std::min(static_cast<std::size_t>(std::max(field_count, 0)), FIELDS_MAX);
+  split_record({record_.data(), RECORD_BYTES}, {values_.data(), fields});
   return true;
+}
+
+void split_record(std::string_view block, std::span<std::string_view> values) {
+  std::size_t start = 0;
+  for (std::string_view& value : values) {
+    const void* lf = start < block.size() ? std::memchr(block.data() + start, '\n', block.size() - start) : nullptr;
+    if (lf == nullptr) {
+      value = block.substr(block.size());
+      start = block.size();
+      continue;
+    }
+    std::size_t end = static_cast<std::size_t>(static_cast<const char*>(lf) - block.data());
+    value = block.substr(start, end - start);
+    if (const void* nul = std::memchr(value.data(), '\0', value.size())) {
+      value = value.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - value.data()));
+    }
+    start = end + 1;
+  }
 }
 
 }  // namespace mivo

@@ -5,29 +5,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
-#include "db/catalogue.h"
+#include "db/database_format.h"
 #include "platform/files.h"
 
 namespace mivo {
 
-constexpr std::size_t RECORD_BYTES = 1024;
-constexpr std::size_t INDEX_ENTRY_BYTES = 32;
-constexpr std::size_t TAG_BYTES = 512;
-// Record numbers are 16-bit; record 0 is the header block.
-constexpr std::size_t RECORDS_MAX = 65535;
-// Index positions 1 to 511 have a byte in the tag table; its byte 0 is unused.
-constexpr std::size_t TAG_POSITIONS = TAG_BYTES - 1;
-// The byte the package writes for a tagged position (any non-zero byte tags).
-constexpr char TAGGED = 1;
-// Where an index entry holds its record number, least significant byte first.
-constexpr std::size_t INDEX_NUMBER_OFFSET = 30;
-
-// The record number of the index entry that starts there.
-inline std::uint16_t index_record_number(const unsigned char* entry) {
-  return static_cast<std::uint16_t>(entry[INDEX_NUMBER_OFFSET] | entry[INDEX_NUMBER_OFFSET + 1] << 8);
-}
+// Splits a record block into the values of its first values.size() fields:
+// each value ends at an LF, a NUL byte inside it ends it early, and a field
+// the block holds no LF-ended value for is empty. The values view the block.
+void split_record(std::string_view block, std::span<std::string_view> values);
 
 // The index is read through a buffer of this many whole entries.
 constexpr std::size_t INDEX_BUFFER_ENTRIES = 512;
@@ -62,11 +51,9 @@ class RecordAccess {
   // Reads and splits record n; false when it could not be read whole, and
   // for record 0, which is the header block and no record.
   bool read_record(std::uint16_t record_number, int field_count);
-  // The value of field i in the record last read, its length measured once
-  // when the record was read; empty for a field the record holds no value for.
-  std::string_view field_value(int i) const {
-    return {values_[static_cast<std::size_t>(i)], lengths_[static_cast<std::size_t>(i)]};
-  }
+  // The value of field i in the record last read, split when it was read;
+  // empty for a field the record holds no value for.
+  std::string_view field_value(int i) const { return values_[static_cast<std::size_t>(i)]; }
 
  private:
   std::unique_ptr<File> database_;
@@ -82,9 +69,8 @@ class RecordAccess {
   std::size_t index_start_ = 0;  // the first byte of the buffer not handed out yet
   std::size_t index_end_ = 0;    // the end of what the buffer holds
   bool index_failed_ = false;    // a read of the index failed since the last rewind
-  std::array<char, RECORD_BYTES + 1> record_{};
-  std::array<const char*, FIELDS_MAX> values_{};
-  std::array<std::size_t, FIELDS_MAX> lengths_{};
+  std::array<char, RECORD_BYTES> record_{};
+  std::array<std::string_view, FIELDS_MAX> values_{};
   int next_position_ = 1;
 };
 

@@ -21,7 +21,7 @@ class FieldPool {
   static constexpr std::size_t POOL_BYTES = 8192;
   static constexpr std::size_t CAPACITY = POOL_BYTES - 2;
   static constexpr std::size_t FIELD_COST = 16;
-  static constexpr std::size_t FIELDS_MAX = CAPACITY / FIELD_COST;
+  static constexpr std::size_t FIELDS_HELD_MAX = CAPACITY / FIELD_COST;  // in a pool that holds no texts
 
   static constexpr std::size_t text_cost(std::size_t length) { return ((length + 2) & ~std::size_t{1}) + 2; }
 

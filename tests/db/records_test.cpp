@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,54 @@ TEST(RecordAccess, ShortOrMissingRecordsCannotBeRead) {
   // Record 0 is the header block, which is whole but no record.
   EXPECT_FALSE(o.records.read_record(0, 1));
   EXPECT_EQ(o.records.field_value(0), "");
+}
+
+std::string block_of(const std::string& text) {
+  std::string b = text;
+  b.resize(RECORD_BYTES, '\0');
+  return b;
+}
+
+// Each block with the values of its first five fields, split alone and read
+// as a record of a database file.
+TEST(SplitRecord, ValuesEndAtTheirLineEndsAndANulCutsThemShort) {
+  const std::string long_value(RECORD_BYTES - 1, 'x');
+  const struct {
+    std::string block;
+    std::array<std::string, 5> values;
+  } cases[] = {
+      {block_of("a\nb\nc\n"), {"a", "b", "c", "", ""}},
+      {block_of("a\nb\nc\nd\ne\nf\n"), {"a", "b", "c", "d", "e"}},          // more values than fields
+      {block_of("a\nb\n"), {"a", "b", "", "", ""}},                         // fewer: the rest are empty
+      {block_of(std::string("a\0x\nb\0\0\n", 8)), {"a", "b", "", "", ""}},  // a NUL ends a value early
+      {block_of("\n\n\n"), {"", "", "", "", ""}},
+      {block_of(""), {"", "", "", "", ""}},
+      {long_value + "\n", {long_value, "", "", "", ""}},                       // one long value
+      {std::string(RECORD_BYTES, 'x'), {"", "", "", "", ""}},                  // no line end at all
+      {block_of(std::string("a\n\0\0\0b\nc\n", 9)), {"a", "", "c", "", ""}},  // a line end after NUL bytes
+  };
+  std::string database = header_block({"one", "two", "three", "four", "five"});
+  for (const auto& c : cases) database += c.block;
+  TempDir dir;
+  write_file(dir.file("db.db"), database);
+  PosixFiles files;
+  for (std::size_t count : {0u, 1u, 3u, 5u}) {
+    RecordAccess program;
+    program.attach(files.open_read(dir.file("db.db")), nullptr);
+    for (std::size_t n = 1; n <= std::size(cases); ++n) {
+      const auto& c = cases[n - 1];
+      std::array<std::string_view, 5> split{};
+      split_record(c.block, std::span(split.data(), count));
+      ASSERT_TRUE(program.read_record(static_cast<std::uint16_t>(n), static_cast<int>(count)));
+      for (std::size_t i = 0; i < 5; ++i) {
+        const std::string expected = i < count ? c.values[i] : "";
+        if (i < count) {
+          EXPECT_EQ(split[i], expected) << "block " << n << " field " << i;
+        }
+        EXPECT_EQ(program.field_value(static_cast<int>(i)), expected) << "record " << n << " field " << i;
+      }
+    }
+  }
 }
 
 // An index file in memory whose reads give at most `piece` bytes, and fail

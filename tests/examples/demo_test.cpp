@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "mkdb/csv.h"
+#include "csv/csv_reader.h"
 #include "mkdb/mkdb_command.h"
 #include "support/memory_terminal.h"
 #include "support/fake_platform.h"
@@ -30,7 +30,7 @@ struct Demo {
     std::ostringstream out;
     std::ostringstream err;
     PosixFiles files;
-    int status = mkdb::run_mkdb(files, {DEMO_DIR + "/customers.csv", base}, out, err);
+    int status = mkdb::run_mkdb({DEMO_DIR + "/customers.csv", base}, out, err, files, false);
     EXPECT_EQ(status, mkdb::EXIT_DONE) << err.str();
     std::filesystem::copy_file(DEMO_DIR + "/demo.rs", base + ".rs");
     std::filesystem::copy_file(DEMO_DIR + "/mivo.cfg", dir.file("mivo.cfg"));
@@ -52,11 +52,11 @@ struct Customer {
   std::string name, first, street, city, phone, balance;
 };
 std::vector<Customer> customers() {
-  mkdb::CsvTable t = mkdb::parse_csv(read_file(DEMO_DIR + "/customers.csv"));
-  EXPECT_EQ(t.rows.front(), (mkdb::CsvRow{"name", "first name", "street", "city", "phone", "balance"}));
+  CsvTable t = parse_csv(read_file(DEMO_DIR + "/customers.csv"));
+  EXPECT_EQ(t.rows.front(), (CsvRow{"name", "first name", "street", "city", "phone", "balance"}));
   std::vector<Customer> out;
   for (std::size_t r = 1; r < t.rows.size(); ++r) {
-    const mkdb::CsvRow& v = t.rows[r];
+    const CsvRow& v = t.rows[r];
     out.push_back({v[0], v[1], v[2], v[3], v[4], v[5]});
   }
   return out;

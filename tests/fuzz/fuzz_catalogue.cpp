@@ -20,7 +20,7 @@ namespace {
 // at their first position.
 void check_catalogue(const Catalogue& catalogue) {
   const int count = catalogue.field_count();
-  fuzz::require(count >= 0 && count <= FIELDS_MAX, "field count outside 0..16");
+  fuzz::require(count >= 0 && static_cast<std::size_t>(count) <= FIELDS_MAX, "field count outside 0..16");
   fuzz::require(catalogue.field_names().size() == static_cast<std::size_t>(count), "names and count differ");
   Catalogue& header_owner = const_cast<Catalogue&>(catalogue);
   const char* begin = header_owner.header().data();

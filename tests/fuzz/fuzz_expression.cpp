@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "fuzz_checks.h"
-#include "select/expression_reader.h"
+#include "query/expression_reader.h"
+#include "query/value_order.h"
 #include "text/characters.h"
 #include "text/safe_text.h"
-#include "select/value_order.h"
 
 using namespace mivo;
-using namespace mivo::select;
+using namespace mivo::query;
 
 namespace {
 

@@ -36,7 +36,7 @@ std::vector<std::string> expected_values(std::string_view block, int field_count
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
-  const int field_count = input.ConsumeIntegralInRange<int>(0, FIELDS_MAX);
+  const int field_count = input.ConsumeIntegralInRange<int>(0, static_cast<int>(FIELDS_MAX));
   const std::string index = input.ConsumeRandomLengthString(64 * INDEX_ENTRY_BYTES);
   std::vector<std::uint8_t> tags = input.ConsumeBytes<std::uint8_t>(TAG_BYTES);
   tags.resize(TAG_BYTES, 0);
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!whole_record) continue;
       std::vector<std::string> expected =
           expected_values(std::string_view(database).substr(at, RECORD_BYTES), field_count);
-      for (int i = 0; i < FIELDS_MAX; ++i) {
+      for (int i = 0; i < static_cast<int>(FIELDS_MAX); ++i) {
         std::string_view value = records.field_value(i);
         fuzz::require(value.data() != nullptr, "a field without a value text");
         fuzz::require(expected[static_cast<std::size_t>(i)] == value, "a field value differs from the record");

@@ -170,7 +170,7 @@ TEST(SheetLoadTest, AtStartOnlyADefaultSheetInTheListIsLoaded) {
 TEST(SheetLoadTest, RunningOutOfFieldRecordsCountsAsCorrupt) {
   StoreWorld w;
   std::vector<FieldLine> lines;
-  for (std::size_t i = 0; i <= FieldPool::FIELDS_MAX; ++i) {
+  for (std::size_t i = 0; i <= FieldPool::FIELDS_HELD_MAX; ++i) {
     lines.push_back({static_cast<int>(i % 72), static_cast<int>(i / 72), 1, 1, 24, "name"});
   }
   write_file(w.sheets_file, sheet_block("Big", {4, 72, 0, 60, 0}, lines));

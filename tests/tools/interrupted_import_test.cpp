@@ -81,7 +81,7 @@ std::string csv_of(const std::string& first_row, int records) {
 int import(Files& files, const std::string& csv_file, const std::string& base) {
   std::ostringstream out;
   std::ostringstream err;
-  return mkdb::run_mkdb(files, {csv_file, base}, out, err);
+  return mkdb::run_mkdb({csv_file, base}, out, err, files, false);
 }
 
 // What stands in the folder before the import.

@@ -48,7 +48,7 @@ Outcome run(const std::vector<std::string>& args) {
   PosixFiles files;
   std::ostringstream out;
   std::ostringstream err;
-  int status = run_mkdb(files, args, out, err);
+  int status = run_mkdb(args, out, err, files, false);
   return {status, out.str(), err.str()};
 }
 
@@ -252,7 +252,17 @@ TEST(MkdbCommandTest, BadTagsLeaveNoFiles) {
 TEST(MkdbCommandTest, CommandLines) {
   TempDir dir;
   write_file(dir.file("in.csv"), "n\nv\n");
-  const std::string usage = std::string(USAGE) + "\n";
+  const std::string usage = "Usage: mivo_mkdb [--tag all|none|N,M-K] [--pad] file.csv database\n";
+  const std::string help =
+      usage +
+      "Makes a database for mivo_rg from a CSV file: its first row names the fields, and every\n"
+      "other row is one record, in the file's order.\n"
+      "\n"
+      "  --tag all|none|N,M-K  the records to tag, by index position from 1: all (the default,\n"
+      "                        up to position 511), none, or a list such as 1,4-7\n"
+      "  --pad                 fill a row that has fewer fields than the first row with empty values\n"
+      "  --help                show this text\n"
+      "  --version             show the version\n";
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -265,9 +275,9 @@ TEST(MkdbCommandTest, CommandLines) {
       {{dir.file("in.csv"), dir.file("db"), "extra"}, EXIT_USAGE, "", usage},
       {{"--tag"}, EXIT_USAGE, "", "mivo_mkdb: --tag needs a value\n" + usage},
       {{"-x", dir.file("in.csv"), dir.file("db")}, EXIT_USAGE, "", "mivo_mkdb: unknown option -x\n" + usage},
-      {{"--help"}, EXIT_DONE, usage, ""},
-      {{"-h"}, EXIT_DONE, usage, ""},
-      {{"--tag", "none", "--help", dir.file("in.csv")}, EXIT_DONE, usage, ""},
+      {{"--help"}, EXIT_DONE, help, ""},
+      {{"-h"}, EXIT_DONE, help, ""},
+      {{"--tag", "none", "--help", dir.file("in.csv")}, EXIT_DONE, help, ""},
       {{"--version"}, EXIT_DONE, "mivo_mkdb " MIVO_VERSION "\n", ""},
       {{"--\x1b[2J"}, EXIT_USAGE, "", "mivo_mkdb: unknown option --\\x1B[2J\n" + usage},
       {{dir.file("missing.csv"), dir.file("db")}, EXIT_REFUSED, "",

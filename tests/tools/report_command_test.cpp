@@ -21,6 +21,18 @@ using test::read_file;
 using test::sheet_block;
 using test::write_file;
 
+const std::string USAGE = "Usage: mivo_report [--sheet NAME] [--output FILE] [--list] database config-file";
+// What --help shows after the usage line.
+const std::string HELP =
+    "Writes the report of the database's tagged records through one of its sheets, byte for byte\n"
+    "as Print report in mivo_rg does, with no terminal.\n"
+    "\n"
+    "  --sheet NAME   the sheet to print; *default* when not given\n"
+    "  --output FILE  the report file; database.rpt when not given, - for standard output\n"
+    "  --list         show the names of the database's sheets, one a line, and write no report\n"
+    "  --help         show this text\n"
+    "  --version      show the version\n";
+
 const std::string DEFAULT_SHEET =
     sheet_block("*default*", {0, 40, 0, 60, 0}, {{0, 0, 1, 10, 24, "name"}, {10, 0, 1, 8, 24, "city"}});
 const std::string PHONE_SHEET =
@@ -178,8 +190,7 @@ TEST(ReportCommandTest, AnswersHelpAndVersion) {
   ReportWorld w;
   Outcome help = w.run_words({"--help"});
   EXPECT_EQ(help.status, EXIT_DONE);
-  EXPECT_EQ(help.out.rfind(std::string(USAGE) + "\n", 0), 0u) << help.out;
-  EXPECT_NE(help.out.find("--output FILE"), std::string::npos) << help.out;
+  EXPECT_EQ(help.out, USAGE + "\n" + HELP);
   Outcome version = w.run_words({"--sheet", "x", "--version", w.base});
   EXPECT_EQ(version.status, EXIT_DONE);
   EXPECT_EQ(version.out, "mivo_report " MIVO_VERSION "\n");
@@ -188,7 +199,7 @@ TEST(ReportCommandTest, AnswersHelpAndVersion) {
 
 TEST(ReportCommandTest, UsageErrors) {
   ReportWorld w;
-  const std::string usage = std::string(USAGE) + "\n";
+  const std::string usage = USAGE + "\n";
   const struct {
     std::vector<std::string> words;
     std::string err;

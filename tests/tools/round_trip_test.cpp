@@ -67,7 +67,7 @@ TEST(RoundTripTest, TheProgramReadsBackWhatTheCsvSays) {
     std::ostringstream out;
     std::ostringstream err;
     PosixFiles files;
-    ASSERT_EQ(mkdb::run_mkdb(files, args, out, err), mkdb::EXIT_DONE) << err.str();
+    ASSERT_EQ(mkdb::run_mkdb(args, out, err, files, false), mkdb::EXIT_DONE) << err.str();
     ReadBack back = read_back(dir.file("db"));
     EXPECT_EQ(back.fields, (std::vector<std::string>{"name", "first name", "street", "balance"}));
     EXPECT_EQ(back.entries, 3);
@@ -95,7 +95,7 @@ TEST(RoundTripTest, SixteenFieldsAndTheFullestHeader) {
   std::ostringstream out;
   std::ostringstream err;
   PosixFiles files;
-  ASSERT_EQ(mkdb::run_mkdb(files, {dir.file("in.csv"), dir.file("db")}, out, err), mkdb::EXIT_DONE) << err.str();
+  ASSERT_EQ(mkdb::run_mkdb({dir.file("in.csv"), dir.file("db")}, out, err, files, false), mkdb::EXIT_DONE) << err.str();
   ASSERT_EQ(test::read_file(dir.file("db.db"))[999], '\n');
   ReadBack back = read_back(dir.file("db"));
   EXPECT_EQ(back.fields, expected_names);
@@ -108,7 +108,7 @@ TEST(RoundTripTest, AFileThatBeginsWithAByteOrderMarkNamesItsFirstFieldPlainly) 
   std::ostringstream out;
   std::ostringstream err;
   PosixFiles files;
-  ASSERT_EQ(mkdb::run_mkdb(files, {dir.file("in.csv"), dir.file("db")}, out, err), mkdb::EXIT_DONE) << err.str();
+  ASSERT_EQ(mkdb::run_mkdb({dir.file("in.csv"), dir.file("db")}, out, err, files, false), mkdb::EXIT_DONE) << err.str();
   // The first field is named "name", so that a sheet's field "name" finds it.
   ReadBack back = read_back(dir.file("db"));
   EXPECT_EQ(back.fields, (std::vector<std::string>{"name", "city"}));

@@ -24,6 +24,26 @@ using test::read_file;
 using test::TempDir;
 using test::write_file;
 
+const std::string USAGE =
+    "Usage: mivo_select [--where EXPR]... [--sort KEY]... [--dates dmy|mdy] [--limit N] [--print] database";
+const std::string HELP =
+    USAGE +
+    "\n"
+    "Chooses records of a database, puts them first in its index in the order of the sort keys,\n"
+    "and tags them for mivo_rg's reports.\n"
+    "\n"
+    "  --where EXPR     only records for which EXPR holds, such as 'city = Oslo and balance > 100';\n"
+    "                   several are joined by and\n"
+    "  --sort KEY       order them by a field, KEY being FIELD or FIELD:desc; several in order of weight\n"
+    "  --dates dmy|mdy  read 17/07/2002 as a date, day first (--dates mdy: 7/17/2002, month first);\n"
+    "                   ISO dates such as 2002-07-17 are read always, and dates compare by their days\n"
+    "  --limit N        tag at most the first N of them\n"
+    "  --print          change no file; write the chosen records, in their order, as CSV\n"
+    "  --help           show this text\n"
+    "  --version        show the version\n"
+    "\n"
+    "See mivo_select(1) for the expressions.\n";
+
 struct Outcome {
   int status;
   std::string out;
@@ -193,8 +213,9 @@ TEST(SelectCommand, TagsAsMkdbWouldForTheSamePositions) {
   write_file(dir.file("in.csv"), "name,city\nA,Oslo\nB,Bergen\nC,Oslo\nD,Oslo\n");
   std::ostringstream out, err;
   PosixFiles files;
-  ASSERT_EQ(mkdb::run_mkdb(files, {"--tag", "1-3", dir.file("in.csv"), dir.file("made")}, out, err), 0) << err.str();
-  ASSERT_EQ(mkdb::run_mkdb(files, {"--tag", "none", dir.file("in.csv"), dir.file("chosen")}, out, err), 0)
+  ASSERT_EQ(mkdb::run_mkdb({"--tag", "1-3", dir.file("in.csv"), dir.file("made")}, out, err, files, false), 0)
+      << err.str();
+  ASSERT_EQ(mkdb::run_mkdb({"--tag", "none", dir.file("in.csv"), dir.file("chosen")}, out, err, files, false), 0)
       << err.str();
   ASSERT_EQ(run_select({"--where", "city = Oslo", dir.file("chosen")}, out, err, files, false), EXIT_DONE) << err.str();
   EXPECT_EQ(read_file(dir.file("chosen.tg")), read_file(dir.file("made.tg")));
@@ -312,11 +333,11 @@ TEST(SelectCommand, RefusalsLeaveTheFilesAsTheyWere) {
        "  name:up\n"
        "       ^\n"},
       {"unknown option", {"--whre", "x"}, nullptr, EXIT_USAGE,
-       std::string("mivo_select: unknown option --whre\n") + USAGE + "\n"},
+       "mivo_select: unknown option --whre\n" + USAGE + "\n"},
       {"option before the name", {"--sort"}, nullptr, EXIT_USAGE,  // the name is taken as the sort key
-       std::string("mivo_select: no database named\n") + USAGE + "\n"},
+       "mivo_select: no database named\n" + USAGE + "\n"},
       {"bad limit", {"--limit", "-1"}, nullptr, EXIT_USAGE,
-       std::string("mivo_select: --limit takes a number of records, not -1\n") + USAGE + "\n"},
+       "mivo_select: --limit takes a number of records, not -1\n" + USAGE + "\n"},
   };
   for (const auto& c : cases) {
     Shop shop;
@@ -349,22 +370,27 @@ TEST(SelectCommand, UsageHelpAndVersion) {
   const struct {
     std::vector<std::string> args;
     int status;
-    std::string out_starts;
+    std::string out;
     std::string err;
   } cases[] = {
-      {{"--help"}, EXIT_DONE, std::string(USAGE) + "\n", ""},
-      {{"--where", "x", "--help", "db"}, EXIT_DONE, std::string(USAGE) + "\n", ""},
+      {{"--help"}, EXIT_DONE, HELP, ""},
+      {{"-h"}, EXIT_DONE, HELP, ""},
+      {{"--where", "x", "--help", "db"}, EXIT_DONE, HELP, ""},
+      {{"--dates", "ymd", "--help"}, EXIT_USAGE, "",
+       "mivo_select: --dates takes iso, dmy or mdy, not ymd\n" + USAGE + "\n"},
+      {{"--dates=dmy", "--limit", "\x1b[2J", "db"}, EXIT_USAGE, "",
+       "mivo_select: --limit takes a number of records, not \\x1B[2J\n" + USAGE + "\n"},
       {{"--version"}, EXIT_DONE, "mivo_select " MIVO_VERSION "\n", ""},
-      {{}, EXIT_USAGE, "", std::string("mivo_select: no database named\n") + USAGE + "\n"},
-      {{"a", "b"}, EXIT_USAGE, "", std::string("mivo_select: more than one database named\n") + USAGE + "\n"},
-      {{"--where"}, EXIT_USAGE, "", std::string("mivo_select: --where needs a value\n") + USAGE + "\n"},
-      {{"-x", "db"}, EXIT_USAGE, "", std::string("mivo_select: unknown option -x\n") + USAGE + "\n"},
+      {{}, EXIT_USAGE, "", "mivo_select: no database named\n" + USAGE + "\n"},
+      {{"a", "b"}, EXIT_USAGE, "", "mivo_select: more than one database named\n" + USAGE + "\n"},
+      {{"--where"}, EXIT_USAGE, "", "mivo_select: --where needs a value\n" + USAGE + "\n"},
+      {{"-x", "db"}, EXIT_USAGE, "", "mivo_select: unknown option -x\n" + USAGE + "\n"},
       {{"--", "--help"}, EXIT_REFUSED, "", "mivo_select: --help.db: could not open database: No such file or directory\n"},  // a database's name
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;
     EXPECT_EQ(run_select(c.args, out, err, files, false), c.status) << testing::PrintToString(c.args);
-    EXPECT_EQ(out.str().substr(0, c.out_starts.size()), c.out_starts) << testing::PrintToString(c.args);
+    EXPECT_EQ(out.str(), c.out) << testing::PrintToString(c.args);
     EXPECT_EQ(err.str(), c.err) << testing::PrintToString(c.args);
   }
 }

@@ -26,7 +26,7 @@ TEST(SelectDemoTest, TheCustomersOfOneCityByNameAreWhatThePhoneListPrints) {
   const std::string base = dir.file("demo");
   std::ostringstream out, err;
   PosixFiles files;
-  ASSERT_EQ(mkdb::run_mkdb(files, {DEMO_DIR + "/customers.csv", base}, out, err), mkdb::EXIT_DONE) << err.str();
+  ASSERT_EQ(mkdb::run_mkdb({DEMO_DIR + "/customers.csv", base}, out, err, files, false), mkdb::EXIT_DONE) << err.str();
   std::filesystem::copy_file(DEMO_DIR + "/demo.rs", base + ".rs");
   std::filesystem::copy_file(DEMO_DIR + "/mivo.cfg", dir.file("mivo.cfg"));
 

@@ -1,4 +1,5 @@
-// What the package's command-line tools share: their exit statuses, their messages, and the reading of their words.
+// What the package's command-line tools share: their exit statuses, their messages, their options declared in a
+// table, and the reading of their words against it.
 #pragma once
 
 #include <cstddef>
@@ -16,22 +17,42 @@ constexpr int EXIT_DONE = 0;
 constexpr int EXIT_REFUSED = 1;  // the tool could not do what it was asked, or failed doing it
 constexpr int EXIT_USAGE = 2;    // the command line was wrong
 
-// A tool as its messages and its answers to --help and --version name it.
-struct Tool {
-  std::string_view name;   // the program's name, and the start of every message
-  std::string_view usage;  // the usage line
-  std::string_view help;   // what --help shows after the usage line; may be empty
+// An option a tool knows, declared once: the usage line and the help are
+// made from it.
+struct Option {
+  std::string_view name = {};   // the long name with its dashes: "--sort"
+  std::string_view value = {};  // what its value is called ("KEY"); empty for an option that takes none
+  std::string_view help = {};   // what --help says of it, its lines separated by LF
+  bool repeats = false;         // may be given again, each time with a value of its own: "[--sort KEY]..."
+  // Checks a value when it is read: "" when it will do, else the usage
+  // error's text, which is shown safely. Nothing to check when null.
+  std::string (*check)(std::string_view value) = nullptr;
 };
+
+// A tool as its messages, its usage line and its help name it.
+struct Tool {
+  std::string_view name = {};  // the program's name, and the start of every message
+  std::span<const Option> options = {};
+  std::string_view operands = {};  // the operands as the usage line names them, one word each: "file.csv database"
+  std::string_view about = {};     // what the help says before the options, its lines ended by LF; may be empty
+  std::string_view more = {};      // ... and after them; may be empty
+  // The usage error's text for fewer or more operands than `operands`
+  // names; where it is empty, the usage line alone says so.
+  std::string_view too_few = {};
+  std::string_view too_many = {};
+};
+
+// "Usage: ", the name, every option in brackets with its value, and the operands.
+std::string usage_line(const Tool& tool);
+// What --help shows: the usage line; the tool's `about` and a blank line;
+// every option with its value and its help, then --help and --version, the
+// help in a column of its own after the longest; and a blank line and the
+// tool's `more`.
+std::string help_text(const Tool& tool);
 
 // Writes "name: text" and a line end to err in one piece, so that a message
 // reaches an unbuffered standard error whole.
 void tell(std::ostream& err, const Tool& tool, std::string_view text);
-
-// An option the tool knows, by its long name with the dashes ("--tag").
-struct OptionSpec {
-  std::string_view name;
-  bool takes_value = false;
-};
 
 // The words of a command line read against the tool's options.
 struct CommandLine {
@@ -44,11 +65,11 @@ struct CommandLine {
 // Reads the words after the program's name. An option takes its value as
 // the next word or after "=" ("--tag 1", "--tag=1"); "--" ends the options,
 // and "-" is an operand. --help (or -h) and --version answer as soon as they
-// are read. An unknown option, an option without its value, and a number of
-// operands other than `operands` are usage errors, whose message (where there
-// is one) and the usage line have then gone to err.
-CommandLine read_command_line(const Tool& tool, std::span<const OptionSpec> known,
-                              const std::vector<std::string>& args, std::size_t operands, std::ostream& err);
+// are read. An unknown option, an option without its value, a value that
+// its option's check refuses and a number of operands other than the tool
+// names are usage errors, whose message (where there is one) and the usage
+// line have then gone to err.
+CommandLine read_command_line(const Tool& tool, const std::vector<std::string>& args, std::ostream& err);
 
 // Shows the help or the version on out for those requests. The exit status
 // of a command line that asks for no run (EXIT_REFUSED, after the message on

@@ -1,8 +1,8 @@
 // Naming the file and the reason of a database that does not open.
 #include "common/database_failure.h"
 
-#include "common/failure_reason.h"
 #include "db/database_files.h"
+#include "db/failure_reason.h"
 #include "db/records.h"
 #include "text/safe_text.h"
 

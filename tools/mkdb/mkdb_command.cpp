@@ -5,19 +5,34 @@
 #include <optional>
 #include <string_view>
 
-#include "mkdb/csv.h"
-#include "mkdb/database_image.h"
-#include "mkdb/database_writer.h"
-#include "common/failure_reason.h"
-#include "text/safe_text.h"
+#include "csv/csv_reader.h"
+#include "db/database_format.h"
+#include "db/database_image.h"
+#include "db/database_writer.h"
+#include "db/failure_reason.h"
+#include "mkdb/table_check.h"
 #include "mkdb/tag_choice.h"
+#include "text/safe_text.h"
 
 namespace mivo::mkdb {
 namespace {
 
-const tool::Tool MKDB{"mivo_mkdb", USAGE, {}};
+constexpr tool::Option OPTIONS[] = {
+    {.name = "--tag",
+     .value = "all|none|N,M-K",
+     .help = "the records to tag, by index position from 1: all (the default,\n"
+             "up to position 511), none, or a list such as 1,4-7"},
+    {.name = "--pad", .help = "fill a row that has fewer fields than the first row with empty values"},
+};
+const tool::Tool MKDB{
+    .name = "mivo_mkdb",
+    .options = OPTIONS,
+    .operands = "file.csv database",
+    .about =
+        "Makes a database for mivo_rg from a CSV file: its first row names the fields, and every\n"
+        "other row is one record, in the file's order.\n",
+};
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-constexpr tool::OptionSpec OPTIONS[] = {{"--tag", true}, {"--pad", false}};
 
 struct Arguments {
   std::string tags = "all";
@@ -43,7 +58,7 @@ std::optional<std::string> read_csv_file(Files& files, const std::string& path, 
   std::unique_ptr<File> file = files.open_read(path);
   std::optional<std::string> bytes = file ? read_whole(*file) : std::nullopt;
   if (!bytes) {
-    tool::tell(err, MKDB, "cannot read " + safe_text(path) + tool::because(files));
+    tool::tell(err, MKDB, "cannot read " + safe_text(path) + because(files));
     return std::nullopt;
   }
   return bytes;
@@ -55,8 +70,9 @@ std::string where(const std::string& file, int line) {
 
 }  // namespace
 
-int run_mkdb(Files& files, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  tool::CommandLine line = tool::read_command_line(MKDB, OPTIONS, args, 2, err);
+int run_mkdb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Files& files,
+             bool /*out_is_terminal*/) {
+  tool::CommandLine line = tool::read_command_line(MKDB, args, err);
   if (std::optional<int> status = tool::answer_without_running(MKDB, line, out, err)) return *status;
   Arguments a = arguments_of(line);
 

@@ -14,11 +14,11 @@ using tool::EXIT_DONE;
 using tool::EXIT_REFUSED;  // the CSV file could not become a database, or writing failed
 using tool::EXIT_USAGE;
 
-constexpr const char* USAGE = "Usage: mivo_mkdb [--tag all|none|N,M-K] [--pad] file.csv database";
-
 // Runs the command on the words after the program name, reading and writing
-// through `files`: a summary line to out on success, messages to err.
-// Returns the exit status.
-int run_mkdb(Files& files, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// through `files`: a summary line to out on success, its name shown safely
+// wherever out goes; messages to err. Returns the exit status. The entry of
+// every tool takes the same (common/tool_main.h).
+int run_mkdb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Files& files,
+             bool out_is_terminal);
 
 }  // namespace mivo::mkdb

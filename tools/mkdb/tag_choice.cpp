@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "mkdb/database_image.h"
+#include "db/database_format.h"
 
 namespace mivo::mkdb {
 namespace {

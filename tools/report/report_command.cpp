@@ -11,7 +11,7 @@
 #include "db/open_database.h"
 #include "db/records.h"
 #include "common/database_failure.h"
-#include "common/failure_reason.h"
+#include "db/failure_reason.h"
 #include "text/safe_text.h"
 #include "report/report_generator.h"
 #include "report/report_output.h"
@@ -24,19 +24,21 @@
 namespace mivo::report_tool {
 namespace {
 
-
-constexpr const char* HELP =
-    "Writes the report of the database's tagged records through one of its sheets, byte for byte\n"
-    "as Print report in mivo_rg does, with no terminal.\n"
-    "\n"
-    "  --sheet NAME   the sheet to print; *default* when not given\n"
-    "  --output FILE  the report file; database.rpt when not given, - for standard output\n"
-    "  --list         show the names of the database's sheets, one a line, and write no report\n"
-    "  --help         show this text\n"
-    "  --version      show the version\n";
-
-const tool::Tool REPORT{"mivo_report", USAGE, HELP};
-constexpr tool::OptionSpec OPTIONS[] = {{"--sheet", true}, {"--output", true}, {"--list", false}};
+constexpr tool::Option OPTIONS[] = {
+    {.name = "--sheet", .value = "NAME", .help = "the sheet to print; *default* when not given"},
+    {.name = "--output",
+     .value = "FILE",
+     .help = "the report file; database.rpt when not given, - for standard output"},
+    {.name = "--list", .help = "show the names of the database's sheets, one a line, and write no report"},
+};
+const tool::Tool REPORT{
+    .name = "mivo_report",
+    .options = OPTIONS,
+    .operands = "database config-file",
+    .about =
+        "Writes the report of the database's tagged records through one of its sheets, byte for byte\n"
+        "as Print report in mivo_rg does, with no terminal.\n",
+};
 constexpr std::string_view STANDARD_OUTPUT = "-";
 
 struct Arguments {
@@ -198,7 +200,7 @@ int write_where_asked(ReportGenerator& generator, const Arguments& a, LineEnd li
     case ReportResult::complete:
       return EXIT_DONE;
     case ReportResult::not_created:
-      return refuse(err, outcome.report_name, std::string(outcome.message) + tool::because(files));
+      return refuse(err, outcome.report_name, std::string(outcome.message) + because(files));
     case ReportResult::failed:
       break;
   }
@@ -211,7 +213,7 @@ int write_where_asked(ReportGenerator& generator, const Arguments& a, LineEnd li
 
 int run_report(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Files& files,
                bool out_is_terminal) {
-  tool::CommandLine line = tool::read_command_line(REPORT, OPTIONS, args, 2, err);
+  tool::CommandLine line = tool::read_command_line(REPORT, args, err);
   if (std::optional<int> status = tool::answer_without_running(REPORT, line, out, err)) return *status;
   std::optional<Arguments> a = arguments_of(line, err);
   if (!a) return EXIT_USAGE;

@@ -10,18 +10,20 @@
 
 #include "common/command_line.h"
 #include "common/database_failure.h"
+#include "csv/csv_writer.h"
 #include "db/catalogue.h"
+#include "db/database_bytes.h"
+#include "db/database_image.h"
 #include "db/database_lock.h"
 #include "db/database_replacement.h"
+#include "db/new_index_and_tags.h"
 #include "db/open_database.h"
 #include "db/records.h"
-#include "select/condition.h"
-#include "select/csv_row.h"
-#include "select/database_bytes.h"
-#include "select/date_reading.h"
-#include "select/expression_reader.h"
-#include "select/new_files.h"
-#include "select/selection.h"
+#include "query/condition.h"
+#include "query/date_reading.h"
+#include "query/expression_reader.h"
+#include "query/field_binding.h"
+#include "query/selection.h"
 #include "text/characters.h"
 #include "text/safe_text.h"
 #include "text/text_cells.h"
@@ -29,36 +31,22 @@
 namespace mivo::select {
 namespace {
 
+using query::Condition;
+using query::ConditionReading;
+using query::date_order_named;
+using query::DateOrder;
+using query::FieldName;
+using query::for_each_field;
+using query::read_condition;
+using query::read_sort_key;
+using query::select_records;
+using query::Selection;
+using query::SortKey;
+using query::SortKeyReading;
+using query::SyntaxError;
+using query::written_field;
+
 constexpr std::size_t NO_LIMIT = std::numeric_limits<std::size_t>::max();
-
-constexpr const char* HELP =
-    "Chooses records of a database, puts them first in its index in the order of the sort keys,\n"
-    "and tags them for mivo_rg's reports.\n"
-    "\n"
-    "  --where EXPR  only records for which EXPR holds, such as 'city = Oslo and balance > 100';\n"
-    "                several are joined by and\n"
-    "  --sort KEY    order them by a field, KEY being FIELD or FIELD:desc; several in order of weight\n"
-    "  --dates dmy   read 17/07/2002 as a date, day first (--dates mdy: 7/17/2002, month first);\n"
-    "                ISO dates such as 2002-07-17 are read always, and dates compare by their days\n"
-    "  --limit N     tag at most the first N of them\n"
-    "  --print       change no file; write the chosen records, in their order, as CSV\n"
-    "  --help        show this text\n"
-    "  --version     show the version\n"
-    "\n"
-    "See mivo_select(1) for the expressions.\n";
-
-const tool::Tool SELECT{"mivo_select", USAGE, HELP};
-
-struct Arguments {
-  std::vector<std::string> wheres;
-  std::vector<std::string> sorts;
-  std::size_t limit = NO_LIMIT;
-  DateOrder dates = DateOrder::iso;
-  bool print = false;
-  std::string base;
-};
-
-using Request = tool::CommandLine::Request;
 
 // Reads a count of records: digits only; a count too large for the machine
 // is as good as no limit.
@@ -73,59 +61,73 @@ std::optional<std::size_t> read_count(std::string_view text) {
   return value;
 }
 
-// Reads the command line into `a`; after a mistake, its message and the usage have gone to err.
-Request read_arguments(const std::vector<std::string>& args, Arguments& a, std::ostream& err) {
-  const auto wrong = [&](const std::string& what) {
-    tool::usage_error(err, SELECT, safe_text(what));
-    return Request::usage_error;
-  };
-  std::size_t names = 0;  // the words that are not options: the database's name
-  bool options = true;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& word = args[i];
-    if (!options || word == "-" || word.empty() || word[0] != '-') {
-      if (names++ == 0) a.base = word;
-      continue;
-    }
-    if (word == "--") {
-      options = false;
-      continue;
-    }
-    if (word == "--help") return Request::help;
-    if (word == "--version") return Request::version;
-    if (word == "--print") {
-      a.print = true;
-      continue;
-    }
-    // The options that take a value, as "--name value" or "--name=value".
-    std::string name = word.substr(0, word.find('='));
-    if (name != "--where" && name != "--sort" && name != "--dates" && name != "--limit") {
-      return wrong("unknown option " + word);
-    }
-    std::string value;
-    if (name.size() < word.size()) {
-      value = word.substr(name.size() + 1);
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
-    } else {
-      return wrong(name + " needs a value");
-    }
+std::string check_dates(std::string_view value) {
+  return date_order_named(value) ? "" : "--dates takes iso, dmy or mdy, not " + std::string(value);
+}
+
+std::string check_limit(std::string_view value) {
+  return read_count(value) ? "" : "--limit takes a number of records, not " + std::string(value);
+}
+
+constexpr tool::Option OPTIONS[] = {
+    {.name = "--where",
+     .value = "EXPR",
+     .help = "only records for which EXPR holds, such as 'city = Oslo and balance > 100';\n"
+             "several are joined by and",
+     .repeats = true},
+    {.name = "--sort",
+     .value = "KEY",
+     .help = "order them by a field, KEY being FIELD or FIELD:desc; several in order of weight",
+     .repeats = true},
+    {.name = "--dates",
+     .value = "dmy|mdy",
+     .help = "read 17/07/2002 as a date, day first (--dates mdy: 7/17/2002, month first);\n"
+             "ISO dates such as 2002-07-17 are read always, and dates compare by their days",
+     .check = check_dates},
+    {.name = "--limit", .value = "N", .help = "tag at most the first N of them", .check = check_limit},
+    {.name = "--print", .help = "change no file; write the chosen records, in their order, as CSV"},
+};
+
+const tool::Tool SELECT{
+    .name = "mivo_select",
+    .options = OPTIONS,
+    .operands = "database",
+    .about =
+        "Chooses records of a database, puts them first in its index in the order of the sort keys,\n"
+        "and tags them for mivo_rg's reports.\n",
+    .more = "See mivo_select(1) for the expressions.\n",
+    .too_few = "no database named",
+    .too_many = "more than one database named",
+};
+
+struct Arguments {
+  std::vector<std::string> wheres;
+  std::vector<std::string> sorts;
+  std::size_t limit = NO_LIMIT;
+  DateOrder dates = DateOrder::iso;
+  bool print = false;
+  std::string base;
+};
+
+// The arguments of a command line that asks for a run, whose values the
+// options' checks have let through.
+Arguments arguments_of(const tool::CommandLine& line) {
+  Arguments a;
+  for (const auto& [name, value] : line.options) {
     if (name == "--where") {
       a.wheres.push_back(value);
     } else if (name == "--sort") {
       a.sorts.push_back(value);
     } else if (name == "--dates") {
-      std::optional<DateOrder> order = date_order_named(value);
-      if (!order) return wrong("--dates takes iso, dmy or mdy, not " + value);
-      a.dates = *order;
+      a.dates = date_order_named(value).value_or(DateOrder::iso);
+    } else if (name == "--limit") {
+      a.limit = read_count(value).value_or(NO_LIMIT);
     } else {
-      std::optional<std::size_t> count = read_count(value);
-      if (!count) return wrong("--limit takes a number of records, not " + value);
-      a.limit = *count;
+      a.print = true;
     }
   }
-  if (names != 1) return wrong(names == 0 ? "no database named" : "more than one database named");
-  return Request::run;
+  a.base = line.operands[0];
+  return a;
 }
 
 // Shows where a --where expression or a --sort key stopped reading: the text,
@@ -140,16 +142,10 @@ void report_syntax(std::ostream& err, std::string_view option, std::string_view 
                  std::string(static_cast<std::size_t>(text_width(safe_text(before))), ' ') + "^");
 }
 
-// A field name as an expression writes it.
-std::string written_field(std::string_view name) {
-  return is_bare_field_name(name) ? std::string(name) : "[" + std::string(name) + "]";
-}
-
 // Gives the field name its position in the database; false, after the message, when it has none.
 bool bind_field(FieldName& field, const Catalogue& catalogue, std::string_view option, const std::string& base,
                 std::ostream& err) {
-  if (field.name.find('\0') == std::string::npos) field.position = catalogue.find_field(field.name.c_str());
-  if (field.position >= 0) return true;
+  if (query::bind_field(field, catalogue)) return true;
   std::string known;
   for (int i = 0; i < catalogue.field_count(); ++i) {
     known += (i > 0 ? ", " : "") + written_field(catalogue.field_name(i));
@@ -225,6 +221,7 @@ std::optional<IndexImage> read_index(File& file, const std::string& base, std::o
 int print_rows(std::ostream& out, std::ostream& err, const Catalogue& catalogue, const Selection& chosen,
                bool out_is_terminal) {
   std::vector<std::string_view> names;
+  names.reserve(static_cast<std::size_t>(catalogue.field_count()));
   for (int i = 0; i < catalogue.field_count(); ++i) names.emplace_back(catalogue.field_name(i));
   std::string header;
   append_csv_row(header, names);
@@ -242,7 +239,8 @@ int write_selection(std::ostream& out, std::ostream& err, Files& files, const Da
   const std::size_t selected = chosen.order.size();
   const std::size_t wanted = std::min(selected, a.limit);
   const std::size_t tagged = std::min(wanted, TAG_POSITIONS);
-  std::string problem = write_index_and_tags(files, a.base, held, reordered_index(index, chosen.order), tag_head(tagged));
+  std::string problem =
+      write_index_and_tags(files, a.base, held, reordered_index(index, chosen.order), tag_table_up_to(tagged));
   if (!problem.empty()) return refuse(err, a.base, problem);
   if (wanted > tagged) {
     tool::tell(err, SELECT,
@@ -261,10 +259,9 @@ int write_selection(std::ostream& out, std::ostream& err, Files& files, const Da
 
 int run_select(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Files& files,
                bool out_is_terminal) {
-  Arguments a;
-  tool::CommandLine line;
-  line.request = read_arguments(args, a, err);
+  tool::CommandLine line = tool::read_command_line(SELECT, args, err);
   if (std::optional<int> answered = tool::answer_without_running(SELECT, line, out, err)) return *answered;
+  const Arguments a = arguments_of(line);
   Condition where;  // an empty `all`: every record
   std::vector<SortKey> keys;
   if (!read_expressions(a, where, keys, err)) return EXIT_USAGE;

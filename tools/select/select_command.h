@@ -17,13 +17,11 @@ using tool::EXIT_DONE;
 using tool::EXIT_REFUSED;
 using tool::EXIT_USAGE;
 
-constexpr const char* USAGE =
-    "Usage: mivo_select [--where EXPR]... [--sort KEY]... [--dates dmy|mdy] [--limit N] [--print] database";
-
 // Runs the command on the words after the program name, with the database's
 // files reached through `files`: the summary line or the CSV text to out,
 // messages to err. When out is a terminal, what goes there shows control
-// characters escaped. Returns the exit status.
+// characters escaped. Returns the exit status. The entry of every tool
+// takes the same (common/tool_main.h).
 int run_select(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Files& files,
                bool out_is_terminal);
 

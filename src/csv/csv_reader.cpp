@@ -1,0 +1,131 @@
+// The CSV reader: one pass over the bytes, field by field.
+#include "csv/csv_reader.h"
+
+namespace mivo {
+namespace {
+
+// Walks the text byte by byte and counts the lines it passes.
+class CsvScanner {
+ public:
+  explicit CsvScanner(std::string_view text) : text_(text) {}
+
+  bool at_end() const { return pos_ >= text_.size(); }
+  char peek() const { return text_[pos_]; }
+  int line() const { return line_; }
+  char take() {
+    char c = text_[pos_++];
+    if (c == '\n') ++line_;
+    return c;
+  }
+  // Takes a row end (LF or CR LF) if one stands here.
+  bool take_row_end() {
+    if (!at_end() && peek() == '\n') {
+      take();
+      return true;
+    }
+    if (pos_ + 1 < text_.size() && text_[pos_] == '\r' && text_[pos_ + 1] == '\n') {
+      ++pos_;
+      take();
+      return true;
+    }
+    return false;
+  }
+  bool at_row_end() const {
+    return !at_end() && (peek() == '\n' || (peek() == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n'));
+  }
+  // The position after the run of row ends that starts here.
+  std::size_t after_row_ends() const {
+    std::size_t p = pos_;
+    for (;;) {
+      if (p < text_.size() && text_[p] == '\n') {
+        ++p;
+      } else if (p + 1 < text_.size() && text_[p] == '\r' && text_[p + 1] == '\n') {
+        p += 2;
+      } else {
+        return p;
+      }
+    }
+  }
+  std::size_t pos() const { return pos_; }
+  // The bytes from `start` up to the position.
+  std::string_view since(std::size_t start) const { return text_.substr(start, pos_ - start); }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  int line_ = 1;
+};
+
+// Reads a quoted field after its opening quote; false when it is not closed
+// or something other than a comma or a row end follows the closing quote.
+bool quoted_field(CsvScanner& scan, std::string& field, CsvTable& table) {
+  int opened = scan.line();
+  for (;;) {
+    if (scan.at_end()) {
+      table.error = "a quoted field is not closed";
+      table.error_line = opened;
+      return false;
+    }
+    char c = scan.take();
+    if (c != '"') {
+      field += c;
+      continue;
+    }
+    if (!scan.at_end() && scan.peek() == '"') {
+      field += scan.take();
+      continue;
+    }
+    if (scan.at_end() || scan.peek() == ',' || scan.at_row_end()) return true;
+    table.error = "text after the closing quote of a field";
+    table.error_line = scan.line();
+    return false;
+  }
+}
+
+void unquoted_field(CsvScanner& scan, std::string& field) {
+  const std::size_t start = scan.pos();
+  while (!scan.at_end() && scan.peek() != ',' && !scan.at_row_end()) scan.take();
+  field.assign(scan.since(start));
+}
+
+}  // namespace
+
+CsvTable parse_csv(std::string_view text, std::size_t max_rows) {
+  CsvTable table;
+  CsvScanner scan(text);
+  // Empty lines that only more empty lines follow end the text; a run of
+  // them is looked at once, where it begins.
+  std::size_t blank_run_end = 0;
+  while (!scan.at_end()) {
+    if (scan.pos() >= blank_run_end && scan.at_row_end()) {
+      blank_run_end = scan.after_row_ends();
+      if (blank_run_end == text.size()) break;
+    }
+    if (table.rows.size() == max_rows) {
+      table.too_many_rows = true;
+      table.error = "more than " + std::to_string(max_rows) + " rows";
+      table.error_line = scan.line();
+      return table;
+    }
+    table.row_lines.push_back(scan.line());
+    CsvRow& row = table.rows.emplace_back();
+    for (;;) {
+      std::string& field = row.emplace_back();
+      if (!scan.at_end() && scan.peek() == '"') {
+        scan.take();
+        if (!quoted_field(scan, field, table)) return table;
+      } else {
+        unquoted_field(scan, field);
+      }
+      if (!scan.at_end() && scan.peek() == ',') {
+        scan.take();
+        continue;
+      }
+      scan.take_row_end();
+      break;
+    }
+  }
+  return table;
+}
+
+}  // namespace mivo

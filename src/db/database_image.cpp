@@ -1,0 +1,88 @@
+// Laying out the bytes of a database's files.
+#include "db/database_image.h"
+
+#include <algorithm>
+
+#include "text/text_cells.h"
+
+namespace mivo {
+namespace {
+
+// Bytes 0 to 5 and 8 to 14, which the program does not read.
+constexpr std::string_view LEAD = "MIVO  ";
+constexpr std::string_view FILLER = "0000000";
+static_assert(LEAD.size() == FIELD_COUNT_OFFSET && FIELD_COUNT_OFFSET + 2 + FILLER.size() == TITLE_OFFSET,
+              "the count's two digits at byte 6, the title from byte 15");
+
+}  // namespace
+
+std::size_t header_bytes_needed(std::string_view title, std::span<const std::string> names) {
+  std::size_t bytes = TITLE_OFFSET + title.size() + 1;
+  for (const std::string& name : names) bytes += name.size() + 2;  // the leading letter and the LF
+  return bytes;
+}
+
+std::size_t record_bytes_needed(std::span<const std::string> values) {
+  std::size_t bytes = 0;
+  for (const std::string& value : values) bytes += value.size() + 1;
+  return bytes;
+}
+
+std::string header_block(std::string_view title, std::span<const std::string> names, const GenerationMark& mark) {
+  std::string block(LEAD);
+  block += static_cast<char>('0' + names.size() / 10 % 10);
+  block += static_cast<char>('0' + names.size() % 10);
+  block += FILLER;
+  block += title;
+  block += '\n';
+  for (const std::string& name : names) block += "C" + name + "\n";
+  block.resize(HEADER_MARK_OFFSET, '\0');
+  block.append(mark.data(), mark.size());
+  return block;
+}
+
+std::string record_block(std::span<const std::string> values) {
+  std::string block;
+  for (const std::string& value : values) block += value + "\n";
+  block.resize(RECORD_BYTES, '\0');
+  return block;
+}
+
+std::string index_entry(std::uint16_t record_number, const GenerationMark& mark) {
+  std::string entry(INDEX_ENTRY_BYTES, '\0');
+  entry.replace(INDEX_MARK_OFFSET, mark.size(), mark.data(), mark.size());
+  entry[INDEX_NUMBER_OFFSET] = static_cast<char>(record_number & 0xFF);
+  entry[INDEX_NUMBER_OFFSET + 1] = static_cast<char>(record_number >> 8);
+  return entry;
+}
+
+std::string tag_table(const std::vector<bool>& tagged) {
+  std::string bytes(TAG_BYTES, '\0');
+  for (std::size_t k = 1; k < tagged.size() && k < TAG_BYTES; ++k) {
+    if (tagged[k]) bytes[k] = TAGGED;
+  }
+  return bytes;
+}
+
+std::string tag_table_up_to(std::size_t last) {
+  std::vector<bool> tagged(std::min(last, TAG_POSITIONS) + 1, true);
+  tagged[0] = false;
+  return tag_table(tagged);
+}
+
+std::string tag_file(const std::vector<bool>& tagged, const GenerationMark& mark) {
+  std::string bytes = tag_table(tagged);
+  bytes.append(mark.data(), mark.size());
+  return bytes;
+}
+
+std::string title_line(std::string_view text) {
+  // Cut between characters, never inside one or between a letter and its marks.
+  std::string title(text.size() <= TITLE_MAX ? text : text.substr(0, cell_start(text, TITLE_MAX)));
+  for (char& c : title) {
+    if (c == '\n' || c == '\r' || c == '\0') c = ' ';
+  }
+  return title;
+}
+
+}  // namespace mivo

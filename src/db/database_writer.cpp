@@ -1,0 +1,78 @@
+// Temporary files beside the targets, written in full, then renamed in a fixed order.
+#include "db/database_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+
+#include "db/database_files.h"
+#include "db/database_image.h"
+#include "db/database_lock.h"
+#include "db/database_replacement.h"
+#include "db/failure_reason.h"
+#include "db/generation_mark.h"
+#include "platform/buffered_writer.h"
+#include "text/safe_text.h"
+
+namespace mivo {
+namespace {
+
+// The database file is written through a buffer of 64 records.
+constexpr std::size_t DATABASE_BUFFER_BYTES = 64 * RECORD_BYTES;
+
+// The generation of a new import: one above every mark the files it replaces carry.
+std::uint64_t next_generation(const DatabaseMarks& marks) {
+  std::uint64_t highest = 0;
+  for (const std::optional<GenerationMark>& mark : {marks.header, marks.index, marks.tags}) {
+    if (mark) highest = std::max(highest, generation_of(*mark));
+  }
+  return highest + 1;
+}
+
+bool write_bytes(File& file, const std::string& bytes) { return file.write(bytes.data(), bytes.size()); }
+
+}  // namespace
+
+std::string write_database(Files& files, const std::string& base, std::string_view title,
+                           std::span<const std::string> names, std::span<const std::vector<std::string>> records,
+                           const std::vector<bool>& tagged) {
+  DatabaseLocking locking = lock_database_for_writing(files, base, Writing::makes);
+  if (!locking.lock) return locking.failure;
+  std::string mended = mend_database(files, base, *locking.lock);
+  if (!mended.empty()) return mended;
+  const DatabaseFiles files_of = database_files(base);
+  for (const std::string& target : {files_of.database, files_of.index, files_of.tags}) {
+    FileKind kind = files.kind(target);
+    if (kind != FileKind::none && kind != FileKind::regular) return safe_text(target) + " exists and is not a plain file";
+  }
+  const GenerationMark mark = generation_mark(next_generation(read_database_marks(files, base)));
+
+  using Part = DatabaseReplacement::Part;
+  DatabaseReplacement replacement(files, base, *locking.lock);
+  const std::array<std::pair<Part, std::function<bool(File&)>>, 3> contents{{
+      {Part::database,
+       [&](File& file) {
+         BufferedWriter out(file, DATABASE_BUFFER_BYTES);
+         out.write(header_block(title, names, mark));
+         for (const std::vector<std::string>& values : records) out.write(record_block(values));
+         return out.flush();
+       }},
+      {Part::index,
+       [&](File& file) {
+         std::string bytes;
+         bytes.reserve(records.size() * INDEX_ENTRY_BYTES);
+         for (std::size_t n = 1; n <= records.size(); ++n) bytes += index_entry(static_cast<std::uint16_t>(n), mark);
+         return write_bytes(file, bytes);
+       }},
+      {Part::tags, [&](File& file) { return write_bytes(file, tag_file(tagged, mark)); }},
+  }};
+  for (const auto& [part, write] : contents) {
+    const std::string& name = replacement.written_name(part);
+    File* file = replacement.start(part);
+    if (file == nullptr) return "cannot create " + safe_text(name) + because(files);
+    if (!write(*file) || !replacement.finish(part)) return "cannot write " + safe_text(name) + because(files);
+  }
+  return replacement.make_change();
+}
+
+}  // namespace mivo

@@ -1,0 +1,128 @@
+// Reading decimal numbers and comparing values.
+#include "query/value_order.h"
+
+
+namespace mivo::query {
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The length of the run of digits at the start of the text.
+std::size_t digits_at(std::string_view text) {
+  std::size_t n = 0;
+  while (n < text.size() && is_digit(text[n])) ++n;
+  return n;
+}
+
+int sign_of(int c) { return (c > 0) - (c < 0); }
+
+bool is_date(const Value& v) { return v.when && v.when->span == Period::Span::day; }
+
+// The kinds of value in the sort order.
+enum class SortKind { number, date, text };
+
+SortKind sort_kind(const Value& v) {
+  if (v.number) return SortKind::number;  // a year is a number here
+  return is_date(v) ? SortKind::date : SortKind::text;
+}
+
+}  // namespace
+
+std::optional<Decimal> read_decimal(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  Decimal d;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    d.negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  std::size_t whole = digits_at(text);
+  if (whole == 0) return std::nullopt;
+  d.whole = text.substr(0, whole);
+  text.remove_prefix(whole);
+  if (!text.empty()) {
+    if (text.front() != '.') return std::nullopt;
+    text.remove_prefix(1);
+    std::size_t fraction = digits_at(text);
+    if (fraction == 0 || fraction != text.size()) return std::nullopt;
+    d.fraction = text;
+  }
+  while (!d.whole.empty() && d.whole.front() == '0') d.whole.remove_prefix(1);
+  while (!d.fraction.empty() && d.fraction.back() == '0') d.fraction.remove_suffix(1);
+  if (d.whole.empty() && d.fraction.empty()) d.negative = false;
+  return d;
+}
+
+int compare_decimals(const Decimal& a, const Decimal& b) {
+  if (a.negative != b.negative) return a.negative ? -1 : 1;
+  // Without leading zeros the longer whole part is the larger; parts of one
+  // length, and fractions without trailing zeros, compare digit by digit.
+  int magnitude = a.whole.size() != b.whole.size() ? (a.whole.size() < b.whole.size() ? -1 : 1)
+                                                   : sign_of(a.whole.compare(b.whole));
+  if (magnitude == 0) magnitude = sign_of(a.fraction.compare(b.fraction));
+  return a.negative ? -magnitude : magnitude;
+}
+
+int compare_bytes(std::string_view a, std::string_view b) { return sign_of(a.compare(b)); }
+
+int compare_for_where(const Value& a, const Value& b) {
+  // Periods decide only when one of the two is a date: a month or a year
+  // against another compares as any other value does.
+  if (a.when && b.when && (is_date(a) || is_date(b))) return compare_periods(*a.when, *b.when);
+  if (a.number && b.number) return compare_decimals(*a.number, *b.number);
+  return compare_bytes(a.text, b.text);
+}
+
+int compare_for_sort(const Value& a, const Value& b) {
+  const SortKind ka = sort_kind(a), kb = sort_kind(b);
+  if (ka != kb) return ka < kb ? -1 : 1;
+  switch (ka) {
+    case SortKind::number: return compare_decimals(*a.number, *b.number);
+    case SortKind::date: return compare_periods(*a.when, *b.when);
+    case SortKind::text: break;
+  }
+  return compare_bytes(a.text, b.text);
+}
+
+std::uint64_t sort_prefix(const Value& v) {
+  constexpr std::uint64_t DATE = std::uint64_t{1} << 63;  // dates after numbers
+  constexpr std::uint64_t TEXT = DATE | DATE >> 1;          // texts after dates
+  constexpr std::uint64_t NOT_NEGATIVE = std::uint64_t{1} << 62;
+  constexpr std::uint64_t MAGNITUDE = NOT_NEGATIVE - 1;   // the 62 bits below
+  constexpr int TEXT_BYTES = 7;
+  constexpr int DIGITS = 12;
+  const SortKind kind = sort_kind(v);
+  if (kind == SortKind::date) return DATE | v.when->first;
+  if (kind == SortKind::text) {
+    std::uint64_t prefix = 0;
+    for (int i = 0; i < TEXT_BYTES; ++i) {
+      const std::size_t at = static_cast<std::size_t>(i);
+      prefix = prefix << 8 | (at < v.text.size() ? static_cast<unsigned char>(v.text[at]) : 0u);
+    }
+    return TEXT | prefix;
+  }
+  // The magnitude: the whole part's length in 11 bits, then the first
+  // digits, 4 bits each, a shorter number filled with zeros, and 3 bits
+  // unused. Wholes of 2,047 digits and more, longer than any value a record
+  // holds, all share the greatest length and no digits.
+  constexpr std::size_t LENGTH_MOST = (1u << 11) - 1;
+  constexpr int LENGTH_SHIFT = 4 * DIGITS + 3;
+  const Decimal& d = *v.number;
+  std::uint64_t magnitude = std::uint64_t{LENGTH_MOST} << LENGTH_SHIFT;
+  if (d.whole.size() < LENGTH_MOST) {
+    std::uint64_t digits = 0;
+    int taken = 0;
+    for (std::string_view part : {d.whole, d.fraction}) {
+      for (std::size_t i = 0; i < part.size() && taken < DIGITS; ++i, ++taken) {
+        digits = digits << 4 | static_cast<unsigned>(part[i] - '0');
+      }
+    }
+    digits <<= 4 * (DIGITS - taken) + 3;
+    magnitude = std::uint64_t{d.whole.size()} << LENGTH_SHIFT | digits;
+  }
+  // Below zero, a greater magnitude is a smaller number.
+  return d.negative ? (~magnitude & MAGNITUDE) : NOT_NEGATIVE | magnitude;
+}
+
+}  // namespace mivo::query

@@ -1,0 +1,59 @@
+// The order of field values that conditions and sort keys share: decimal numbers by their worth, dates by their
+// days, texts by their bytes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "query/date_reading.h"
+
+namespace mivo::query {
+
+// A decimal number as a value writes it, reduced to what decides its worth.
+// The views point into the text it was read from.
+struct Decimal {
+  bool negative = false;      // never set for zero
+  std::string_view whole;     // the digits before the point, without leading zeros ("" for 0)
+  std::string_view fraction;  // the digits after the point, without trailing zeros
+};
+
+// The number a text writes: an optional sign, digits, optionally a point and
+// more digits, with blanks (spaces and tabs) around it; nothing for any other
+// text, the empty text included.
+std::optional<Decimal> read_decimal(std::string_view text);
+
+// Below, equal to or above zero as a is less than, equal to or greater than
+// b. Exact for any number of digits.
+int compare_decimals(const Decimal& a, const Decimal& b);
+
+// A value with its number and its period read once, if it writes them. The
+// views point into the text the value was made from.
+struct Value {
+  std::string_view text;
+  std::optional<Decimal> number;
+  std::optional<Period> when;  // a date, a month or a year as `dates` reads them
+};
+inline Value value_of(std::string_view text, DateOrder dates) {
+  return {text, read_decimal(text), read_period(text, dates)};
+}
+
+// The bytes of two texts compared as unsigned bytes, shorter first on a tie.
+int compare_bytes(std::string_view a, std::string_view b);
+
+// How a condition compares: a date with a date, a month or a year by their
+// periods (compare_periods), then two numbers by their worth, anything else
+// by bytes. A value whose period or number was not read counts as neither.
+int compare_for_where(const Value& a, const Value& b);
+// How sort keys order: numbers first, by their worth, then dates (days, not
+// months or years), oldest first, then texts by bytes.
+int compare_for_sort(const Value& a, const Value& b);
+
+// A summary of a value's place in the sort order, to compare before the
+// values themselves: where the prefixes of two values differ, they order the
+// values as compare_for_sort does; equal prefixes say nothing. A number
+// keeps its sign, the length of its whole part and its first 12 digits, a
+// date its day, a text its first 7 bytes.
+std::uint64_t sort_prefix(const Value& v);
+
+}  // namespace mivo::query
