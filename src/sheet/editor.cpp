@@ -226,6 +226,15 @@ void Editor::place_floating() {
     screen_.show_message("Overlapping fields");
     return;
   }
+  // A computed value goes only where it has a meaning.
+  if (is_computed(*field)) {
+    const LineSection section = sheet_.layout.lines[static_cast<std::size_t>(sheet_.cursor_line)];
+    std::string_view refusal = computed_refusal(sheet_.layout, section, field->format);
+    if (!refusal.empty()) {
+      screen_.show_message(refusal);
+      return;
+    }
+  }
   sheet_.link_field(sheet_.cursor_line, field);
   view_.draw_row(cursor_window_row(), sheet_.line_list(sheet_.cursor_line));
   sheet_.floating = nullptr;

@@ -9,10 +9,9 @@
 #include "db/catalogue.h"
 #include "sheet/field.h"
 #include "sheet/field_pool.h"
+#include "sheet/report_layout.h"
 
 namespace mivo {
-
-constexpr int SHEET_LINES = 60;
 
 // A field the sheet made or found, or none and the message that tells the
 // user why not.
@@ -86,6 +85,9 @@ class Sheet {
   std::size_t pool_used() const { return pool_.used(); }
 
   SheetSettings settings;
+  // The report's sections, groups and date formats; the fields' formats
+  // are the fields' own.
+  ReportLayout layout;
   std::int16_t cursor_column = 0;
   std::int16_t cursor_line = 0;
   std::int16_t top_line = 0;     // first sheet line shown in the window
