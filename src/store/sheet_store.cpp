@@ -25,6 +25,12 @@ void write_line(BufferedWriter& out, std::string_view line) {
   out.put('\n');
 }
 
+// A layout part with its "sheet" line naming the sheet anew.
+std::string renamed_part(const LayoutPart& part, std::string_view name) {
+  const std::size_t end = part.text.find('\n');
+  return "sheet " + std::string(name) + (end == std::string::npos ? "\n" : part.text.substr(end));
+}
+
 }  // namespace
 
 std::string sheets_file_name(const std::string& base_name) { return format_text("%S.rs", {base_name}); }
@@ -87,19 +93,26 @@ StoreOutcome SheetStore::scan_sheet_names() {
 }
 
 StoreOutcome SheetStore::store_current() {
-  StoreOutcome outcome = rewrite(sheet_.name, sheet_block_text(sheet_.name, sheet_));
+  const std::string block = sheet_block_text(sheet_.name, sheet_);
+  StoreOutcome outcome =
+      rewrite(sheet_.name, block, {{sheet_.name, layout_part_text(sheet_.name, block_check(block), sheet_)}});
   if (outcome.ok) sheet_.modified = false;
   return outcome;
 }
 
-StoreOutcome SheetStore::drop_sheet(std::string_view name) { return rewrite(name, {}); }
+StoreOutcome SheetStore::drop_sheet(std::string_view name) { return rewrite(name, {}, {{std::string(name), {}}}); }
 
-StoreOutcome SheetStore::rewrite(std::string_view left_out, std::string_view first_block) {
+StoreOutcome SheetStore::rewrite(std::string_view left_out, std::string_view first_block,
+                                 std::vector<LayoutStore::Change> layout) {
   // Held until the new file is in place or gone: another process's rewrite
   // reads the file this one leaves, never one it is about to replace.
   std::unique_ptr<FileLock> lock = files_.lock(lock_file_, SHEETS_LOCK_WAIT);
   if (lock == nullptr) return {false, NOT_STORED};
-  return rewrite_locked(left_out, first_block);
+  LayoutStore layouts(files_, layout_file_name(), sheets_file_);
+  if (!layouts.prepare(std::move(layout))) return {false, LAYOUT_NOT_STORED};
+  StoreOutcome outcome = rewrite_locked(left_out, first_block);
+  layouts.finish(outcome.ok);
+  return outcome;
 }
 
 StoreOutcome SheetStore::rewrite_locked(std::string_view left_out, std::string_view first_block) {
@@ -176,10 +189,14 @@ bool SheetStore::put_in_place(const Previous& previous, FileReplacement& replace
 StoreOutcome SheetStore::keep_unsaved() {
   std::unique_ptr<FileLock> lock = files_.lock(lock_file_, SHEETS_LOCK_WAIT);
   if (lock == nullptr) return {false, NOT_STORED};
+  const std::string block = sheet_block_text(sheet_.name, sheet_);
+  LayoutStore layouts(files_, unsaved_layout_file_name(), sheets_file_);
+  if (!layouts.prepare({{sheet_.name, layout_part_text(sheet_.name, block_check(block), sheet_)}})) {
+    return {false, NOT_STORED};
+  }
   FileReplacement replacement(files_, unsaved_file_, unsaved_file_ + "+");
   if (!replacement.open()) return {false, NOT_STORED};
   BufferedWriter writer(replacement.file());
-  const std::string block = sheet_block_text(sheet_.name, sheet_);
   bool read_whole = true;
   // Changes kept earlier, of other sheets or by another process, stay.
   if (std::unique_ptr<File> earlier = files_.open_read(unsaved_file_)) {
@@ -189,6 +206,7 @@ StoreOutcome SheetStore::keep_unsaved() {
   }
   if (!read_whole || !writer.flush() || !replacement.finish()) return {false, NOT_STORED};
   replacement.put_in_place();
+  layouts.finish(replacement.placed());
   return {replacement.placed(), replacement.placed() ? std::string_view() : NOT_STORED};
 }
 
@@ -201,6 +219,7 @@ StoreOutcome SheetStore::bring_back_unsaved() {
   // Each block as it is to be stored, marker renamed, in file order; a later
   // block of a name already seen is an older version and is left.
   std::vector<std::pair<std::string, std::string>> blocks;
+  std::vector<std::string> own_names;  // each block's name in the unsaved file
   LineReader reader(*in, SHEETS_FILE_LINES);
   std::string line;
   bool keep = false;
@@ -208,7 +227,10 @@ StoreOutcome SheetStore::bring_back_unsaved() {
     if (is_marker_line(line)) {
       std::string name = recovered_name(marker_name(line));
       keep = std::none_of(blocks.begin(), blocks.end(), [&](const auto& b) { return b.first == name; });
-      if (keep) blocks.emplace_back(name, std::string(1, MARKER_BYTE) + name + "\n");
+      if (keep) {
+        blocks.emplace_back(name, std::string(1, MARKER_BYTE) + name + "\n");
+        own_names.emplace_back(marker_name(line));
+      }
     } else if (keep) {
       blocks.back().second.append(line).push_back('\n');
     }
@@ -216,11 +238,22 @@ StoreOutcome SheetStore::bring_back_unsaved() {
   in->close();
   if (reader.failed()) return {false, PREVIOUS_UNREADABLE};
   // Stored last first, so that the file lists them in the unsaved file's order.
-  for (auto b = blocks.rbegin(); b != blocks.rend(); ++b) {
-    StoreOutcome stored = rewrite_locked(b->first, b->second);
+  // Each block's layout part goes along under its new name; the check
+  // leaves the marker line out, so it holds for the renamed block.
+  LayoutStore unsaved_layouts(files_, unsaved_layout_file_name(), sheets_file_);
+  for (std::size_t i = blocks.size(); i > 0; --i) {
+    const auto& [name, block] = blocks[i - 1];
+    LayoutStore::Found kept = unsaved_layouts.find(own_names[i - 1], block_check(block));
+    std::string part;
+    if (kept.lookup == LayoutStore::Lookup::found) part = renamed_part(kept.part, name);
+    LayoutStore layouts(files_, layout_file_name(), sheets_file_);
+    if (!layouts.prepare({{name, part}})) return {false, LAYOUT_NOT_STORED};
+    StoreOutcome stored = rewrite_locked(name, block);
+    layouts.finish(stored.ok);
     if (!stored.ok) return stored;
   }
   if (!files_.remove(unsaved_file_)) return {false, NOT_STORED};
+  unsaved_layouts.remove();
   files_.sync_folder(unsaved_file_);
   return {true, blocks.empty() ? std::string_view() : RECOVERED};
 }

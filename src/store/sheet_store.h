@@ -3,11 +3,15 @@
 
 #include <chrono>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files.h"
 #include "sheet/sheet.h"
+#include "store/layout_file.h"
+#include "store/layout_store.h"
 #include "store/sheet_list.h"
 #include "store/store_outcome.h"
 
@@ -20,6 +24,13 @@ class FileReplacement;
 constexpr std::string_view DEFAULT_SHEET_NAME = "*default*";
 // The message of a load whose sheet's lines do not read.
 constexpr std::string_view CORRUPT_SHEET = "Corrupt sheet (cleared)";
+// The messages of a load about the sheet's part of the layout file.
+constexpr std::string_view LAYOUT_NOT_READ = "Layout file .rs.layout not read: sheet loaded without it";
+constexpr std::string_view LAYOUT_OTHER_VERSION = "Layout in .rs.layout is for another version of this sheet: not used";
+constexpr std::string_view LAYOUT_ENTRIES_IGNORED = "Entries of .rs.layout that do not read were left out";
+constexpr std::string_view LAYOUT_ENTRIES_KEPT = "Entries of .rs.layout this version does not know are kept";
+// The message of a store that found the layout file unreadable.
+constexpr std::string_view LAYOUT_NOT_STORED = "Layout file .rs.layout not read: sheet not stored";
 
 // The sheets file of the database with that base name: "<base>.rs".
 std::string sheets_file_name(const std::string& base_name);
@@ -49,6 +60,15 @@ class SheetStore {
   // changes of a sheet are kept when the program is ended by a signal, in
   // the sheets file's format, until the next start brings them back.
   const std::string& unsaved_file_name() const { return unsaved_file_; }
+  // "<sheets file>.layout": what the sheets have beyond their blocks
+  // (store/layout_file.h). Every store and drop changes it under the lock,
+  // on both sides of the rewrite of the sheets file (LayoutStore), and
+  // only when the sheet has a part in it before or after.
+  std::string layout_file_name() const { return mivo::layout_file_name(sheets_file_); }
+  // The layout file of the unsaved file, kept and brought back with it.
+  std::string unsaved_layout_file_name() const { return mivo::layout_file_name(unsaved_file_); }
+  // The entries of the layout file that the last load left out, with their lines.
+  const std::vector<LayoutNote>& layout_notes() const { return layout_notes_; }
 
   // Fills the sheet list from the marker lines of the sheets file, in file
   // order. A missing file gives an empty list. Names longer than
@@ -88,9 +108,14 @@ class SheetStore {
   // brought back. On a failure the unsaved file stays for the next start.
   StoreOutcome bring_back_unsaved();
 
-  // Replaces the current sheet by the first block of that name. Every load
-  // starts from an empty sheet, and ends unmodified; a sheet whose lines do
-  // not read is cleared, with "Corrupt sheet (cleared)".
+  // Replaces the current sheet by the first block of that name, with its
+  // part of the layout file when that is for this very block (its check).
+  // Every load starts from an empty sheet, and ends unmodified; a sheet
+  // whose lines do not read is cleared, with "Corrupt sheet (cleared)". A
+  // layout part for another version of the block, or a layout file that
+  // does not read, leaves the sheet as its block alone, and the message
+  // says so; entries of the part that are left out, or kept unknown, are
+  // told too.
   StoreOutcome load_named(const std::string& name);
   // Loads "*default*" when the list has it; otherwise changes nothing.
   StoreOutcome load_sheet_at_start();
@@ -103,8 +128,10 @@ class SheetStore {
   // file when only that one is there. nullptr when neither can be read.
   std::unique_ptr<File> open_stored();
   // Writes a new sheets file that holds `first_block` (none when empty) and
-  // every block not named `left_out`, and puts it in place.
-  StoreOutcome rewrite(std::string_view left_out, std::string_view first_block);
+  // every block not named `left_out`, and puts it in place; the layout file
+  // takes the changes around it.
+  StoreOutcome rewrite(std::string_view left_out, std::string_view first_block,
+                       std::vector<LayoutStore::Change> layout);
   // The same, for a caller that holds the lock.
   StoreOutcome rewrite_locked(std::string_view left_out, std::string_view first_block);
   // Copies the previous file into the new one, `first_block` after the lines
@@ -112,6 +139,10 @@ class SheetStore {
   bool copy_blocks(File& from, BufferedWriter& to, std::string_view left_out, std::string_view first_block);
   // Makes the new file the sheets file and the previous one the work file.
   bool put_in_place(const Previous& previous, FileReplacement& replacement);
+  // Applies the sheet's part of the layout file for the block just loaded;
+  // the load's message about it, if any.
+  std::string_view apply_layout(LayoutStore& layouts, std::string_view name, std::string_view check,
+                                std::span<SheetField* const> fields);
 
   Files& files_;
   Sheet& sheet_;
@@ -121,6 +152,7 @@ class SheetStore {
   std::string new_file_;
   std::string lock_file_;
   std::string unsaved_file_;
+  std::vector<LayoutNote> layout_notes_;
 };
 
 // The name a sheet brought back from the unsaved file is stored under: its
