@@ -43,6 +43,9 @@ void Workspace::print_report() {
   ReportOutcome outcome =
       report_generator.generate_report(base, report_line_end(settings), hint_line_progress(screen, platform));
   screen.show_outcome(outcome.message);
+  // Shown while the disposition menu is open: the report is whole, but some
+  // of its numbers show as "#".
+  screen.show_outcome(too_long_message(outcome.values_too_long));
   if (outcome.result == ReportResult::complete) report_disposition.run(outcome.report_name);
 }
 

@@ -1,6 +1,7 @@
 // Reading and writing the parts of the layout file.
 #include "store/layout_file.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -207,6 +208,8 @@ class PartReader {
     drop_groups_after_gap();
     for (const EntryLine& l : lines) section_entry(l);
     for (const EntryLine& l : lines) field_entry(l);
+    std::stable_sort(applied_.ignored.begin(), applied_.ignored.end(),
+                     [](const LayoutNote& a, const LayoutNote& b) { return a.line < b.line; });
     return std::move(applied_);
   }
 

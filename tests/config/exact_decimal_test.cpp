@@ -48,7 +48,8 @@ TEST(ExactDecimalTest, SumsAreExactWhateverTheSignsAndDigits) {
       {{}, "0"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(shown(sum_of(c.values)), c.sum) << c.values.size() << " values, " << (c.values.empty() ? "" : c.values[0]);
+    EXPECT_EQ(shown(sum_of(c.values)), c.sum) << c.values.size() << " values, the first "
+                                              << (c.values.empty() ? "" : c.values[0]);
   }
 }
 

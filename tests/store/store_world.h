@@ -19,10 +19,11 @@
 namespace mivo::test {
 
 // The catalogue holds the fields "name" and "city", or those given; the
-// sheets file is db.rs in a fresh folder (or in the folder given). Files go through a FaultyFiles that fails nothing until
-// told. There is no screen and no terminal: the store's operations are run
-// through the functions below, which keep their messages the way the
-// message line would, the last message given staying until another comes.
+// sheets file is db.rs in a fresh folder (or in the folder given). Files go
+// through a FaultyFiles that fails nothing until told. There is no screen
+// and no terminal: the store's operations are run through the functions
+// below, which keep their messages the way the message line would, the last
+// message given staying until another comes.
 class StoreWorld {
  public:
   explicit StoreWorld(const std::vector<std::string>& fields = {"name", "city"}, const std::string& folder = {})

@@ -27,7 +27,8 @@ constexpr const char* HELP =
     "\n"
     "  --sheet NAME   the sheet to print; *default* when not given\n"
     "  --output FILE  the report file; database.rpt when not given, - for standard output\n"
-    "  --list         show the names of the database's sheets, one a line, and write no report\n"
+    "  --list         show the names of the database's sheets, one a line, and write no report;\n"
+    "                 a sheet printed as a document of sections has a tab and \"sections\" after it\n"
     "  --help         show this text\n"
     "  --version      show the version\n";
 
@@ -84,6 +85,26 @@ int refuse(std::ostream& err, std::string_view file, std::string_view text) {
 
 std::string sheet_named(std::string_view name) { return "sheet \"" + safe_text(name) + "\""; }
 
+bool is_layout_message(std::string_view message) {
+  return message == LAYOUT_NOT_READ || message == LAYOUT_OTHER_VERSION || message == LAYOUT_ENTRIES_IGNORED ||
+         message == LAYOUT_ENTRIES_KEPT;
+}
+
+// Tells what a load said of the sheet's part of the layout file, naming
+// that file: each entry left out with its line, or the load's own words.
+// The sheet is printed all the same, with what was taken of its part.
+void tell_layout(const SheetStore& store, std::string_view name, std::string_view message, std::ostream& err) {
+  if (!is_layout_message(message)) return;
+  const std::string file = store.layout_file_name();
+  if (message != LAYOUT_ENTRIES_IGNORED) {
+    tell_about(err, file, sheet_named(name) + ": " + std::string(message));
+    return;
+  }
+  for (const LayoutNote& note : store.layout_notes()) {
+    tell_about(err, file + ":" + std::to_string(note.line), sheet_named(name) + ": " + note.text);
+  }
+}
+
 // Loads the sheet of that name from the list, as Load sheet does; false,
 // after the message naming the sheet and the file it was looked for in,
 // when it is not there or does not read.
@@ -102,16 +123,20 @@ bool load_sheet(SheetStore& store, const SheetList& list, const std::string& nam
     tell_about(err, file, sheet_named(name) + " is corrupt");
     return false;
   }
+  tell_layout(store, name, loaded.message, err);
   // A literal whose text found no room prints empty, as in mivo_rg; a
   // failure here is the file gone since its names were read.
-  if (!loaded.message.empty()) tell_about(err, file, sheet_named(name) + ": " + std::string(loaded.message));
+  if (!loaded.message.empty() && !is_layout_message(loaded.message)) {
+    tell_about(err, file, sheet_named(name) + ": " + std::string(loaded.message));
+  }
   return loaded.ok;
 }
 
 // Writes the report where the arguments say; EXIT_DONE, or EXIT_REFUSED
-// after the message naming the report's file.
+// after the message naming the report's file (the sheets file and the sheet
+// for a sheet that cannot be printed).
 int write_where_asked(ReportGenerator& generator, const Arguments& a, LineEnd line_end, const Files& files,
-                 std::ostream& out, bool out_is_terminal, std::ostream& err) {
+                      const std::string& sheets_file, std::ostream& out, bool out_is_terminal, std::ostream& err) {
   ReportOutcome outcome;
   if (a.output == STANDARD_OUTPUT) {
     StreamFile file(out, out_is_terminal);
@@ -124,7 +149,11 @@ int write_where_asked(ReportGenerator& generator, const Arguments& a, LineEnd li
   }
   switch (outcome.result) {
     case ReportResult::complete:
+      // The one line a report with numbers too long for their fields needs.
+      if (outcome.values_too_long > 0) tell_about(err, outcome.report_name, too_long_message(outcome.values_too_long));
       return EXIT_DONE;
+    case ReportResult::refused:
+      return refuse(err, sheets_file, sheet_named(a.sheet) + ": " + std::string(outcome.message));
     case ReportResult::not_created:
       return refuse(err, outcome.report_name, std::string(outcome.message) + tool::because(files));
     case ReportResult::failed:
@@ -159,13 +188,18 @@ int run_report(const std::vector<std::string>& args, std::ostream& out, std::ost
   // mivo_rg's menus; asking for it says so.
   store.scan_sheet_names();
   if (a->list) {
-    for (int i = 0; i < list.count(); ++i) out << safe_text(list.name(i)) + "\n";
+    for (int i = 0; i < list.count(); ++i) {
+      // Loaded as Load sheet loads it, its layout part and all.
+      store.load_named(std::string(list.name(i)));
+      out << safe_text(list.name(i)) + (sheet.layout.uses_sections() ? "\tsections\n" : "\n");
+    }
     return EXIT_DONE;
   }
   if (!load_sheet(store, list, a->sheet, err)) return EXIT_REFUSED;
 
   ReportGenerator generator(files, sheet, catalogue, records);
-  return write_where_asked(generator, *a, report_line_end(settings), files, out, out_is_terminal, err);
+  return write_where_asked(generator, *a, report_line_end(settings), files, store.stored_file_name(), out,
+                           out_is_terminal, err);
 }
 
 }  // namespace mivo::report_tool
