@@ -92,17 +92,21 @@ std::string_view ReportGenerator::write_pages(File& file, LineEnd line_end, cons
   if (progress) progress(REPORT_STARTED);
   const LocalTime time = clock_ ? clock_() : LocalTime{};
   // "Page 3 of 7" needs the pages before the first is written: a pass that
-  // only counts them goes first, reading no more of the records than the
-  // group keys.
+  // only counts them goes first, and keeps the records it reads for the pass
+  // that writes, so that the files are read once (a few hundred kilobytes
+  // at most: no more records are tagged than the tag file has positions).
   int pages = 0;
+  KeptRecords* kept = nullptr;
   if (plan_.counts_pages()) {
+    kept = &kept_;
     ReportRun count(sheet_, catalogue_, records_, plan_, nullptr, {}, time, 0);
-    count.run({});
+    count.run({}, kept);
     pages = count.pages();
   }
   BufferedWriter writer(file, REPORT_BUFFER_BYTES);
   ReportRun run(sheet_, catalogue_, records_, plan_, &writer, line_end == LineEnd::cr_lf ? CR_LF : LF, time, pages);
-  std::string_view failure = run.run(progress);
+  std::string_view failure = run.run(progress, kept);
+  kept_.clear();
   too_long_ = run.too_long();
   return writer.flush() ? failure : first_failure(failure);
 }

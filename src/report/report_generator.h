@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "report/report_plan.h"
+#include "report/report_run.h"
 #include "sheet/sheet.h"
 
 namespace mivo {
@@ -85,6 +86,7 @@ class ReportGenerator {
   RecordAccess& records_;
   Clock clock_;
   ReportPlan plan_;  // gathered once per run; kept to reuse its storage
+  KeptRecords kept_;  // the records a counting pass read, for the pass that writes
   int too_long_ = 0;  // of the last run
 };
 

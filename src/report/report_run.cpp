@@ -46,11 +46,47 @@ ReportRun::ReportRun(const Sheet& sheet, const Catalogue& catalogue, RecordAcces
   page_ = plan.document() ? 0 : 1;
 }
 
-std::string_view ReportRun::run(const RecordProgress& progress) {
+void KeptRecords::clear() {
+  entries_.clear();
+  bytes_.clear();
+  whole_ = false;
+}
+
+void KeptRecords::keep(int position, const FieldValues& values, int field_count) {
+  Entry e{position, bytes_.size(), {}};
+  for (int i = 0; i < field_count; ++i) {
+    const std::string_view v = values.values[static_cast<std::size_t>(i)];
+    e.lengths[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(v.size());
+    bytes_.append(v);
+  }
+  entries_.push_back(e);
+}
+
+void KeptRecords::values(std::size_t i, FieldValues& into, int field_count) const {
+  const Entry& e = entries_[i];
+  std::size_t at = e.start;
+  for (int f = 0; f < field_count; ++f) {
+    const std::size_t n = e.lengths[static_cast<std::size_t>(f)];
+    into.values[static_cast<std::size_t>(f)] = std::string_view(bytes_).substr(at, n);
+    at += n;
+  }
+}
+
+std::string_view ReportRun::run(const RecordProgress& progress, KeptRecords* kept) {
+  if (writing() && kept != nullptr && kept->whole()) {
+    std::string_view failure;
+    for (std::size_t i = 0; i < kept->size() && failure.empty(); ++i) {
+      if (progress) progress(kept->position(i));
+      kept->values(i, current_, catalogue_.field_count());
+      failure = print_record();
+    }
+    return end_report(failure);
+  }
+  if (!writing() && kept != nullptr) kept->clear();
   records_.rewind_index();
-  // Only the writing pass needs the values, and the counting pass the
-  // group keys among them.
-  const bool read = writing() || !plan_.group_fields().empty();
+  // The writing pass needs the values, and the counting pass the group keys
+  // among them, or all of them to keep.
+  const bool read = writing() || kept != nullptr || !plan_.group_fields().empty();
   std::string_view failure;
   for (;;) {
     IndexEntry entry = records_.next_index_entry();
@@ -67,16 +103,22 @@ std::string_view ReportRun::run(const RecordProgress& progress) {
         break;
       }
       take_record();
+      if (!writing() && kept != nullptr) kept->keep(entry.position, current_, catalogue_.field_count());
     }
-    if (!(plan_.document() ? document_record() : plain_record())) {
-      failure = UNKNOWN_FIELD;
-      break;
-    }
-    if (writing() && writer_->failed()) {
-      failure = REPORT_NOT_WRITTEN;
-      break;
-    }
+    failure = print_record();
+    if (!failure.empty()) break;
   }
+  if (failure.empty() && !writing() && kept != nullptr) kept->set_whole();
+  return end_report(failure);
+}
+
+std::string_view ReportRun::print_record() {
+  if (!(plan_.document() ? document_record() : plain_record())) return UNKNOWN_FIELD;
+  if (writing() && writer_->failed()) return REPORT_NOT_WRITTEN;
+  return {};
+}
+
+std::string_view ReportRun::end_report(std::string_view failure) {
   if (!plan_.document()) {
     // The last page is ended, also after a failure.
     plain_end();

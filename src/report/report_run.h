@@ -20,11 +20,13 @@
 // makes one page without end (no page header or footer can be had then).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/catalogue.h"
 #include "db/records.h"
@@ -43,6 +45,32 @@ using RecordProgress = std::function<void(int position)>;
 // The message of a report file that could not be written whole.
 constexpr std::string_view REPORT_NOT_WRITTEN = "Cannot write report file";
 
+// The tagged records a first pass met, with their values, kept for the pass
+// that writes: the index is walked and the records are read only once.
+class KeptRecords {
+ public:
+  void clear();
+  void keep(int position, const FieldValues& values, int field_count);
+  // The walk that kept them reached the end of the index.
+  void set_whole() { whole_ = true; }
+  bool whole() const { return whole_; }
+
+  std::size_t size() const { return entries_.size(); }
+  int position(std::size_t i) const { return entries_[i].position; }
+  // The values of the i-th record kept.
+  void values(std::size_t i, FieldValues& into, int field_count) const;
+
+ private:
+  struct Entry {
+    int position;
+    std::size_t start;  // where its values begin in bytes_
+    std::array<std::uint16_t, FIELDS_MAX> lengths;
+  };
+  std::vector<Entry> entries_;
+  std::string bytes_;
+  bool whole_ = false;
+};
+
 class ReportRun {
  public:
   // `writer` is where the pass writes, with that line end; nullptr for the
@@ -53,8 +81,10 @@ class ReportRun {
 
   // Walks the index from its start and prints every tagged record, then
   // ends the report; the message of a failure, empty when the walk reached
-  // the end of the index.
-  std::string_view run(const RecordProgress& progress);
+  // the end of the index. With `kept`, the counting pass keeps the records it
+  // reads there, and the writing pass takes them from there instead of the
+  // files when the counting pass kept them all.
+  std::string_view run(const RecordProgress& progress, KeptRecords* kept = nullptr);
 
   // The pages the pass began.
   int pages() const { return pages_; }
@@ -65,6 +95,10 @@ class ReportRun {
   bool writing() const { return writer_ != nullptr; }
   // The values of the record just read.
   void take_record();
+  // Prints the record whose values are current; the message of a failure.
+  std::string_view print_record();
+  // Ends the report after the records; the message of a failure.
+  std::string_view end_report(std::string_view failure);
 
   // A sheet of body lines alone.
   bool plain_record();

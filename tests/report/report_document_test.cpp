@@ -449,6 +449,23 @@ TEST(ReportComputedTest, ASheetOfBodyLinesCountsItsPagesAsEver) {
   EXPECT_EQ(d.report(), "r1 1 3 1 1\nr2 1 3 3 2\n\fr3 2 3 3 3\nr4 2 3 7 4\n\fr5 3 3 5 5\n\f");
 }
 
+// The pass that counts pages keeps the records it reads for the one that
+// writes; when it cannot walk the whole index, the writing pass walks it
+// again and fails where it fails, after the records before.
+TEST(ReportComputedTest, APageCountOverABrokenIndexFailsAfterTheRecordsBeforeTheBreak) {
+  Doc d({{"r1", "", ""}, {"r2", "", ""}});
+  d.db(0, 0, "name", 2);
+  d.value(3, 0, 1, Computed::page_count);
+  std::string index = read_file(d.base + ".x");
+  test::write_file(d.base + ".x", index + std::string(10, 'x'));
+  EXPECT_EQ(d.run(), ReportResult::failed);
+  EXPECT_EQ(d.last.message, "Index read error");
+  EXPECT_EQ(d.report(), "r1 1\nr2 1\n\f");  // the pages counted up to the break
+  test::write_file(d.base + ".x", index);
+  EXPECT_EQ(d.run(), ReportResult::complete);
+  EXPECT_EQ(d.report(), "r1 1\nr2 1\n\f");
+}
+
 // A sheets file written with sections and formats, read without its layout
 // file (by an older version, or with the file gone), prints as a sheet of
 // plain body lines: the bytes a reader of the sheets file alone writes.
