@@ -27,9 +27,16 @@ constexpr std::string_view TWO_VALUES = "a field computes one value only";
 constexpr std::string_view LITERAL_FORMAT = "a literal text takes no format";
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_control(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < 32 || b == 127;
+}
 
+// A line without the CRs at its end: a CR before the LF is a line end of
+// another system, and one more could not be written back and read as the
+// same entry.
 std::string_view without_cr(std::string_view line) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return line;
 }
 
@@ -69,8 +76,16 @@ class Words {
     if (n < least || n > most) return std::nullopt;
     return n;
   }
-  // A database field's name: up to the first "]" after a "[", or one word.
+  // A database field's name: up to the first "]" after a "[", or one word;
+  // nothing for one with a control character, which no field's name holds.
   std::optional<std::string_view> name() {
+    std::optional<std::string_view> n = raw_name();
+    if (n && std::any_of(n->begin(), n->end(), is_control)) return std::nullopt;
+    return n;
+  }
+
+ private:
+  std::optional<std::string_view> raw_name() {
     skip();
     if (pos_ < text_.size() && text_[pos_] == '[') {
       std::size_t close = text_.find(']', pos_ + 1);
@@ -85,7 +100,6 @@ class Words {
     return w;
   }
 
- private:
   void skip() {
     while (pos_ < text_.size() && is_blank(text_[pos_])) ++pos_;
   }
@@ -438,7 +452,9 @@ class PartReader {
     if (word == "none" && may_be_none) return FormatMark{};
     if (word.empty()) return std::nullopt;
     const TextChar c = char_at(word, 0);
-    if (c.bytes != word.size() || c.pc_byte || (word[0] >= '0' && word[0] <= '9')) return std::nullopt;
+    if (c.bytes != word.size() || c.pc_byte || is_control(word[0]) || (word[0] >= '0' && word[0] <= '9')) {
+      return std::nullopt;
+    }
     return FormatMark::of(word);
   }
 
@@ -546,9 +562,13 @@ std::string layout_part_text(std::string_view name, std::string_view check, cons
       // Fields that start at one place are told apart by their order.
       int k = 1;
       for (const SheetField* p = sheet.line_list(line); p != f; p = p->next) k += p->column == f->column ? 1 : 0;
-      if (k > 1) fields += " #" + std::to_string(k);
-      if (is_computed(*f)) fields += " " + computed_words(*f);
       std::string words = format_words(format.number);
+      // The place's "#k" is written for the first of them too when what
+      // follows would read as one.
+      const bool hash_next = !is_computed(*f) && words.empty() && kept &&
+                             layout.kept_field_entries[format.kept - 1u].starts_with('#');
+      if (k > 1 || hash_next) fields += " #" + std::to_string(k);
+      if (is_computed(*f)) fields += " " + computed_words(*f);
       if (!words.empty()) fields += " " + words;
       if (kept) fields += " " + layout.kept_field_entries[format.kept - 1u];
       fields += '\n';

@@ -189,7 +189,10 @@ TEST(LayoutFileTest, EntriesThisVersionDoesNotKnowStayWithTheSheetAndWithTheirFi
   ASSERT_TRUE(w.store_current().ok);
   const std::string check = block_check(BALANCES_BLOCK);
   std::string part = balances_part(check);
-  part.insert(part.find("field 4 17"), "labels across 3 step 24\nline 4 close-up\nfield 4 3 close-up\n");
+  // A CR more than the line end's and a word that reads as a place's "#k"
+  // must come back the same from the next store.
+  part.insert(part.find("field 4 17"),
+              "labels across 3 step 24\r\r\nline 4 close-up\nfield 4 3 close-up\nfield 1 1 #1 #x\n");
   write_file(w.store.layout_file_name(), HEADING + part);
 
   StoreWorld later(FIELDS, w.dir.path().string());
@@ -207,7 +210,12 @@ TEST(LayoutFileTest, EntriesThisVersionDoesNotKnowStayWithTheSheetAndWithTheirFi
   const std::string layout = read_file(w.store.layout_file_name());
   EXPECT_NE(layout.find("labels across 3 step 24\nline 4 close-up\n"), std::string::npos) << layout;
   EXPECT_NE(layout.find("field 11 1 close-up\n"), std::string::npos) << layout;
+  EXPECT_NE(layout.find("field 1 1 #1 #x\n"), std::string::npos) << layout;
   EXPECT_EQ(layout.find("field 4 3"), std::string::npos) << layout;
+  StoreWorld again(FIELDS, w.dir.path().string());
+  again.scan();
+  EXPECT_EQ(again.load("Balances").message, "Entries of .rs.layout this version does not know are kept");
+  EXPECT_EQ(again.sheet.layout.kept_entries, (std::vector<std::string>{"labels across 3 step 24", "line 4 close-up"}));
 }
 
 TEST(LayoutFileTest, APartForAnotherVersionOfTheBlockOrAFileThatDoesNotReadLeavesTheSheetAsItsBlock) {
@@ -270,7 +278,7 @@ TEST(LayoutFileTest, EntriesThatDoNotReadOrDoNotFitAreLeftOutAndTheRestIsTaken) 
   write_file(w.store.layout_file_name(),
              "sheet Balances\n"                       // 1
              "# the city heads its customers\n"       // 2
-             "group 3 name\n"                         // 3: a gap before it
+             "group 3 na\x01me\n"                     // 3: no field's name has a control character
              "group 1 city\n"                         // 4
              "lines 1-2,4 page-header\n"              // 5
              "lines 3 group-header 2\n"               // 6: no second group
@@ -283,14 +291,15 @@ TEST(LayoutFileTest, EntriesThatDoNotReadOrDoNotFitAreLeftOutAndTheRestIsTaken) 
              "field 1 1 count group 1\n"              // 13: the same
              "field 2 1 right\n"                      // 14: a literal
              "field 5 17 sum balance\n"               // 15: by the page header's line, the report's sum
-             "field 5 31 count page count\n");        // 16
+             "field 5 31 count page count\n"          // 16
+             "group 3 name\n");                       // 17: a gap before it
   StoreWorld next(FIELDS, w.dir.path().string());
   next.scan();
   EXPECT_EQ(next.load("Balances").message, "Entries of .rs.layout that do not read were left out");
   std::vector<std::string> notes;
   for (const LayoutNote& n : next.store.layout_notes()) notes.push_back(std::to_string(n.line) + ": " + n.text);
   EXPECT_EQ(notes, (std::vector<std::string>{
-                       "3: a group level without the ones before it",
+                       "3: does not read",
                        "6: a group level that has no key",
                        "7: lines are 1 to 60, as the status line counts them",
                        "9: no field starts there",
@@ -300,6 +309,7 @@ TEST(LayoutFileTest, EntriesThatDoNotReadOrDoNotFitAreLeftOutAndTheRestIsTaken) 
                        "13: A group's value has no meaning outside its group",
                        "14: a literal text takes no format",
                        "16: a field computes one value only",
+                       "17: a group level without the ones before it",
                    }));
   const ReportLayout& l = next.sheet.layout;
   EXPECT_EQ(l.group_keys[0], "city");
