@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@
 #include "db/catalogue.h"
 #include "fuzz_checks.h"
 #include "memory_files.h"
+#include "platform/buffered_writer.h"
 #include "report/report_plan.h"
+#include "report/report_run.h"
 #include "sheet/sheet.h"
 #include "store/layout_file.h"
 #include "store/sheet_format.h"
@@ -39,15 +42,32 @@ const std::string SHEET = test::sheet_block("s", {4, 72, 0, 60, 0},
                                              {5, 4, 0, 0, 24, ""},
                                              {0, 5, 1, 3, 24, "phone"}});
 
+// Records with runs of equal cities, numbers and values that are not, empty ones.
+const std::vector<std::vector<std::string>> RECORDS = {
+    {"Ann", "Oslo", "12.50", "1"},   {"Bob", "Oslo", "-3", ""},      {"Cy", "", "n/a", "22"},
+    {"Di", "", "1000000.125", "x"}, {"Ed", "Rome", "0", "0.0"},     {"Fay", "Oslo", "7", "-1"},
+};
+
 struct World {
   World() {
     std::string block = test::header_block({"name", "city", "balance", "phone"});
     std::memcpy(catalogue.header().data(), block.data(), block.size());
     catalogue.build();
     sheet.start_empty_sheet();
+    std::string db = block;
+    std::vector<std::uint16_t> numbers;
+    for (const auto& r : RECORDS) {
+      db += test::record_block(r);
+      numbers.push_back(static_cast<std::uint16_t>(numbers.size() + 1));
+    }
+    files.put("db.db", db);
+    files.put("db.x", test::index_bytes(numbers));
+    records.attach(files.open_read("db.db"), files.open_read("db.x"));
+    records.tags().fill(1);
   }
   fuzz::MemoryFiles files;
   Settings settings;
+  RecordAccess records;
   Catalogue catalogue;
   Sheet sheet{catalogue, settings.number(NumberSetting::rg_default_flags)};
   SheetList list;
@@ -73,6 +93,43 @@ void check_sheet(const Sheet& sheet) {
                     "decimals out of range");
       if (f->kind == FIELD_LITERAL) fuzz::require(format.number == NumberFormat{}, "a literal with a format");
     }
+  }
+}
+
+// Prints the sheet in the two passes a page count takes, and holds the
+// report to its pages: each ends with a form feed, none is longer than the
+// page size, and with a page footer each is exactly that long; the pass
+// that counts finds the pages the writing pass writes; and the writing pass
+// writes the same from the records the counting pass kept as from the files.
+void check_report(World& w, const ReportPlan& plan) {
+  const LocalTime time{2026, 12, 30, 14, 5, 9};
+  KeptRecords kept;
+  ReportRun count(w.sheet, w.catalogue, w.records, plan, nullptr, {}, time, 0);
+  count.run({}, &kept);
+  std::string reports[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    std::unique_ptr<File> file = w.files.create("db.rpt");
+    BufferedWriter writer(*file);
+    ReportRun run(w.sheet, w.catalogue, w.records, plan, &writer, "\n", time, count.pages());
+    const std::string_view failure = run.run({}, pass == 0 ? &kept : nullptr);
+    fuzz::require(writer.flush() && file->close(), "the report could not be written in memory");
+    reports[pass] = w.files.get("db.rpt").value_or("");
+    if (!failure.empty()) return;  // a database field of the sheet the catalogue lacks
+    fuzz::require(run.pages() == count.pages(), "the pages counted are not the pages written");
+  }
+  fuzz::require(reports[0] == reports[1], "the kept records print otherwise than the files'");
+  if (!plan.document()) return;
+  const std::string& report = reports[0];
+  fuzz::require(report.empty() || report.back() == '\f', "the last page has no form feed");
+  const int size = w.sheet.settings.page_size;
+  const bool footer = plan.height({Section::page_footer, 0}) > 0;
+  std::size_t start = 0;
+  while (start < report.size()) {
+    const std::size_t end = report.find('\f', start);
+    const long lines = std::count(report.begin() + static_cast<long>(start), report.begin() + static_cast<long>(end), '\n');
+    if (size > 0) fuzz::require(lines <= size, "a page longer than the page size");
+    if (footer) fuzz::require(lines == size, "a page with a footer not of the page size");
+    start = end + 1;
   }
 }
 
@@ -123,6 +180,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_sheet(w.sheet);
   ReportPlan plan;
   plan.gather(w.sheet, w.catalogue);
+  // Small pages, so that sections break and run over them.
+  for (int size : {0, 3, 60}) {
+    w.sheet.settings.page_size = static_cast<std::int16_t>(size);
+    plan.gather(w.sheet, w.catalogue);
+    if (plan.refusal().empty()) check_report(w, plan);
+  }
+  w.sheet.settings.page_size = 60;
 
   // Stored and loaded again, it is what it was, with nothing left out.
   const std::string before = stored_form(w.sheet);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -429,6 +430,51 @@ TEST(LayoutFileTest, ThePairLoadsAsTheOldSheetOrTheNewWhereverAStoreEnds) {
       EXPECT_EQ(next.sheet.layout.lines[9], section(Section::report_footer)) << where;
     }
   }
+}
+
+// Any one file operation of a store failing: the store says it failed and
+// the pair loads as before, or it says nothing and the pair loads as stored.
+TEST(LayoutFileTest, AFailedFileOperationLeavesThePairAsItWasOrAsStored) {
+  auto lay_out = [](StoreWorld& w) {
+    balance_list(w);
+    ASSERT_TRUE(w.store_current().ok);
+    w.load("Balances");
+    w.sheet.layout.lines[1] = section(Section::report_header);
+    w.sheet.line_list(3)->format.number.decimals = 4;
+  };
+  StoreWorld clean(FIELDS);
+  lay_out(clean);
+  const std::string changed = described(clean.sheet);
+  const std::array<int, static_cast<std::size_t>(test::FileOp::count)> before = [&] {
+    std::array<int, static_cast<std::size_t>(test::FileOp::count)> calls{};
+    for (std::size_t op = 0; op < calls.size(); ++op) calls[op] = clean.files.calls(static_cast<test::FileOp>(op));
+    return calls;
+  }();
+  ASSERT_TRUE(clean.store_current().ok);
+  std::string old_sheet;
+  {
+    StoreWorld fresh(FIELDS);
+    lay_out(fresh);
+    fresh.load("Balances");
+    old_sheet = described(fresh.sheet);
+  }
+  int failures = 0;
+  for (std::size_t o = 0; o < before.size(); ++o) {
+    const auto op = static_cast<test::FileOp>(o);
+    for (int n = before[o] + 1; n <= clean.files.calls(op); ++n, ++failures) {
+      const std::string where = std::string(test::file_op_name(op)) + " no. " + std::to_string(n);
+      StoreWorld w(FIELDS);
+      lay_out(w);
+      w.files.fail(op, n);
+      const bool stored = w.store_current().ok;
+      ASSERT_TRUE(w.files.failed()) << where;
+      StoreWorld next(FIELDS, w.dir.path().string());
+      next.scan();
+      EXPECT_EQ(next.load("Balances").message, "") << where;
+      EXPECT_EQ(described(next.sheet), stored ? changed : old_sheet) << where << (stored ? ", stored" : ", refused");
+    }
+  }
+  EXPECT_GT(failures, 20);  // the two writings of the layout file's and the sheets file's
 }
 
 // Changes kept at a signal keep their layout, and come back with it under
