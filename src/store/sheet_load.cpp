@@ -1,6 +1,5 @@
 // Loading one sheet from the sheets file into the current sheet.
 #include <memory>
-
 #include <vector>
 
 #include "platform/line_reader.h"
@@ -63,10 +62,13 @@ StoreOutcome SheetStore::load_named(const std::string& name) {
   layout_notes_.clear();
   LayoutStore layouts(files_, layout_file_name(), sheets_file_);
   // A store in another process changes the layout file on both sides of
-  // the sheets file: its lock keeps the two read here of one store. A sheet
-  // without a layout file is read as ever, without the lock.
+  // the sheets file: its lock keeps the two read here of one store. Without
+  // a layout file, or before any store made the lock file, the sheet is
+  // read as ever, without the lock (and a load makes no file).
   std::unique_ptr<FileLock> lock;
-  if (files_.exists(layouts.file_name())) lock = files_.lock(lock_file_, SHEETS_LOCK_WAIT);
+  if (files_.exists(layouts.file_name()) && files_.exists(lock_file_)) {
+    lock = files_.lock(lock_file_, SHEETS_LOCK_WAIT);
+  }
   std::unique_ptr<File> in = open_stored();
   if (in == nullptr) return {false, NO_SHEETS_FILE};
   LineReader reader(*in, SHEETS_FILE_LINES);

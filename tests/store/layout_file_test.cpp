@@ -184,6 +184,17 @@ TEST(LayoutFileTest, ASheetThatUsesNoneOfItMakesNoLayoutFile) {
   EXPECT_FALSE(test::file_exists(w.store.layout_file_name()));
 }
 
+TEST(LayoutFileTest, ALoadMakesNoFile) {
+  StoreWorld w(FIELDS);
+  write_file(w.sheets_file, BALANCES_BLOCK);
+  write_file(w.store.layout_file_name(), "sheet Balances\nline 1 report-header\n");
+  w.scan();
+  EXPECT_EQ(w.load("Balances").message, "");
+  EXPECT_EQ(w.sheet.layout.lines[0], section(Section::report_header));
+  EXPECT_FALSE(test::file_exists(w.store.lock_file_name()));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(w.dir.path()), std::filesystem::directory_iterator()), 2);
+}
+
 TEST(LayoutFileTest, EntriesThisVersionDoesNotKnowStayWithTheSheetAndWithTheirFieldWhereverItGoes) {
   StoreWorld w(FIELDS);
   balance_list(w);
