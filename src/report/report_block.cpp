@@ -32,8 +32,8 @@ void ReportBlock::gather_lines(const Sheet& sheet, const Catalogue& catalogue, s
       // Insert after every field whose column is not greater, so equal columns keep list order.
       std::size_t at = fields_.size();
       while (at > start && fields_[at - 1].field->column > f->column) --at;
-      BlockField entry{f, -1, {}, {}};
-      if (f->kind == FIELD_DATABASE || is_computed(*f)) {
+      BlockField entry{f, -1, {}, {}, is_computed(*f), f->format.formatted()};
+      if (f->kind == FIELD_DATABASE || entry.computed) {
         entry.catalogue_field = catalogue.find_field(f->text);
       } else {
         if (f->text != nullptr) entry.text = f->text;

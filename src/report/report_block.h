@@ -45,6 +45,8 @@ struct BlockField {
   int catalogue_field;
   std::string_view text;  // for a literal, its text (empty when it has none)
   FieldFit literal_fit;   // for a literal, what it writes of its text
+  bool computed = false;   // a value the report computes
+  bool formatted = false;  // a value shown by its format (FieldFormat::formatted)
 };
 
 class ReportBlock {

@@ -341,7 +341,7 @@ bool ReportRun::print_line(const ReportBlock& block, int i, LineSection section,
 
 std::optional<int> ReportRun::emit_field(const BlockField& entry, LineSection section, const FieldValues& values) {
   const SheetField& field = *entry.field;
-  if (is_computed(field)) {
+  if (entry.computed) {
     emit_computed(entry, section);
     return field.length;
   }
@@ -352,7 +352,7 @@ std::optional<int> ReportRun::emit_field(const BlockField& entry, LineSection se
     int i = entry.catalogue_field;
     if (i < 0) return std::nullopt;
     value = values.values[static_cast<std::size_t>(i)];
-    if (field.format.formatted()) {
+    if (entry.formatted) {
       if (std::optional<Decimal> number = read_decimal(value)) {
         emit_formatted(format_number(ExactDecimal(*number), field.format.number,
                                      static_cast<int>(number->written_decimals)),
