@@ -94,14 +94,12 @@ bool is_layout_message(std::string_view message) {
 // that file: each entry left out with its line, or the load's own words.
 // The sheet is printed all the same, with what was taken of its part.
 void tell_layout(const SheetStore& store, std::string_view name, std::string_view message, std::ostream& err) {
-  if (!is_layout_message(message)) return;
   const std::string file = store.layout_file_name();
-  if (message != LAYOUT_ENTRIES_IGNORED) {
-    tell_about(err, file, sheet_named(name) + ": " + std::string(message));
-    return;
-  }
   for (const LayoutNote& note : store.layout_notes()) {
     tell_about(err, file + ":" + std::to_string(note.line), sheet_named(name) + ": " + note.text);
+  }
+  if (is_layout_message(message) && message != LAYOUT_ENTRIES_IGNORED) {
+    tell_about(err, file, sheet_named(name) + ": " + std::string(message));
   }
 }
 
