@@ -63,6 +63,17 @@ int App::end_keeping_changes(std::string_view reason, int exit_code) {
 
 std::string App::keep_unsaved_changes() {
   if (!workspace_ || !workspace_->sheet.modified) return "";
+  Sheet& sheet = workspace_->sheet;
+  // A field that floats is kept where it was picked up when it was moved;
+  // a floating copy is left out, its original being on the sheet.
+  if (SheetField* floating = sheet.floating) {
+    if (std::optional<Editor::Origin> from = workspace_->editor.moved_floating_from()) {
+      floating->column = from->column;
+      floating->line = from->line;
+      sheet.link_field(floating->line, floating);
+    }
+    sheet.floating = nullptr;
+  }
   SheetStore& store = workspace_->store;
   StoreOutcome kept = store.keep_unsaved();
   if (!kept.ok) return format_text("MIVO_RG: unsaved changes lost: %S\r\n", {kept.message});
@@ -75,12 +86,14 @@ void App::open_files(const std::vector<std::string>& args) {
   if (read_config(platform_.files(), args[1], settings_) != 0) throw FatalError{"error in config file"};
 
   Files& files = platform_.files();
-  if (std::optional<std::string_view> failure = open_database(files, base, catalogue_, records_)) {
+  DatabaseSnapshot opened;
+  if (std::optional<std::string_view> failure = open_database(files, base, catalogue_, records_, &opened)) {
     throw FatalError{std::string(*failure)};
   }
 
   workspace_ =
       std::make_unique<Workspace>(term_, platform_, settings_, catalogue_, records_, base, command_interpreter_);
+  workspace_->opened_database = opened;
   // Changes a signal ended last time come back as sheets of their own.
   StoreOutcome recovered = workspace_->store.bring_back_unsaved();
   workspace_->screen.show_outcome(workspace_->store.scan_sheet_names().message);
@@ -89,7 +102,7 @@ void App::open_files(const std::vector<std::string>& args) {
 
 void App::set_screen_geometry() {
   Screen& screen = workspace_->screen;
-  screen.set_geometry(Geometry::for_zoom(settings_.number(NumberSetting::zoom_mode) != 0));
+  screen.set_layout(settings_.number(NumberSetting::zoom_mode) != 0);
   screen.clear_screen();
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "ui/menu.h"
 #include "ui/popup_menu.h"
 
 namespace mivo {
@@ -25,15 +26,36 @@ const std::array<MenuItem, 8> ITEMS{{
     {'q', "Quit to Mivo    [Q]"},
 }};
 
+constexpr std::string_view ENTRIES_HELP[] = {
+    "Load sheet\tedit another sheet of this database",
+    "Save sheet\tstore this sheet in the sheets file",
+    "Print report\tthe tagged records through this sheet",
+    "Setup sheet\tindent, width, spacing, page size, repeat",
+    "Erase fields\tclear the sheet",
+    "New sheet\ta new sheet, empty or a copy of this one",
+    "Remove sheet\tdrop another sheet from the sheets file",
+    "Quit to Mivo\tleave the program",
+};
+
 void run_command(const std::function<void()>& command) {
   if (command) command();
 }
 
 }  // namespace
 
+const std::span<const std::string_view> MAIN_MENU_HELP{ENTRIES_HELP};
+
+MainMenu::MainMenu(Screen& screen, RepaintRows repaint, MainMenuCommands commands)
+    : commands(std::move(commands)), screen_(screen), repaint_(std::move(repaint)) {
+  help_lines_.assign(MENU_HELP.lines.begin(), MENU_HELP.lines.end());
+  help_lines_.push_back("");
+  help_lines_.insert(help_lines_.end(), std::begin(ENTRIES_HELP), std::end(ENTRIES_HELP));
+  help_ = {"Help: main menu", help_lines_};
+}
+
 bool MainMenu::run() {
   const PopupMenu menu{"Main menu: manage sheets", centred_popup(screen_.geometry(), LEFT_OF_CENTRE, ROWS),
-                       REPAINTED_ROWS};
+                       REPAINTED_ROWS, 0, &help_};
   int choice = run_popup_menu(screen_, repaint_, menu, ITEMS);
   switch (choice) {
     case 0: run_command(commands.load_sheet); break;

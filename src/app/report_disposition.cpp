@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/keys.h"
+#include "text/text_cells.h"
 #include "ui/popup_menu.h"
 #include "ui/prompt.h"
 
@@ -64,7 +65,10 @@ void ReportDisposition::run_report_command(const std::string& command, const std
 void ReportDisposition::save_report_as(const std::string& report_name) {
   const Geometry& g = screen_.geometry();
   Terminal& term = screen_.term();
-  std::string text = report_name.substr(0, FILE_NAME_CAPACITY - 1);
+  // What the prompt's buffer holds of the name, cut between characters.
+  std::string text = report_name.size() < FILE_NAME_CAPACITY
+                         ? report_name
+                         : report_name.substr(0, cell_start(report_name, FILE_NAME_CAPACITY - 1));
   screen_.clear_message();
   int indent = sheet_.settings.indent;
   term.set_attribute(screen_.settings().colour(ColourSetting::background));
@@ -75,13 +79,18 @@ void ReportDisposition::save_report_as(const std::string& report_name) {
   int width = std::min(sheet_.settings.width - FILE_LABEL_CELLS, Terminal::COLUMNS - column);
   if (width < 1) return;
   int key = run_prompt(term, {column, g.status_row()}, {width, static_cast<int>(FILE_NAME_CAPACITY)}, text,
-                       STANDARD_END_KEYS, screen_.menu_colors());
+                       STANDARD_END_KEYS, screen_.menu_colors(), screen_.help());
   if (key == KEY_ESC || key < 0 || text == report_name) return;
   std::string target = report_target_name(text);
   if (target == report_name) return;
+  // Only a regular file of the user's own is replaced; a link, a FIFO, a
+  // device, a folder or another user's file at the name stays as it is.
+  Files& files = platform_.files();
+  FileStatus there = files.status(target);
+  bool replaceable = !there.link && (there.kind == FileKind::none || (there.kind == FileKind::regular && there.own));
   // Over the target without removing it first, so that on a failure both
   // stay as they were; onto another filesystem as a copy.
-  if (!platform_.files().move(report_name, target)) screen_.show_message("Failed to save file");
+  if (!replaceable || !files.move(report_name, target)) screen_.show_message("Failed to save file");
 }
 
 std::string report_target_name(std::string_view typed) {

@@ -38,8 +38,15 @@ void SheetFileCommands::load_sheet() {
   int choice = run_popup_menu(screen_, view_.repaint(), menu, list_.items());
   if (choice < 0) return;
   screen_.show_outcome(store_.load_named(std::string(list_.name(choice))).message);
+  history_.start(sheet_);
   screen_.clear_screen();
   view_.draw_sheet();
+}
+
+void SheetFileCommands::save_sheet() {
+  const StoreOutcome stored = store_.store_current();
+  screen_.show_outcome(stored.message);
+  if (stored.ok) history_.stored(sheet_, cursor_place(sheet_));
 }
 
 void SheetFileCommands::new_sheet() {
@@ -54,7 +61,7 @@ void SheetFileCommands::new_sheet() {
   for (;;) {
     screen_.show_hint("Enter a name for the new sheet");
     int key = run_prompt(screen_.term(), {column, Geometry::HEAD_ROW}, {NAME_WIDTH, NAME_CAPACITY}, name,
-                         STANDARD_END_KEYS, screen_.browse_colors());
+                         STANDARD_END_KEYS, screen_.browse_colors(), screen_.help());
     if (key != KEY_ENTER || name.empty()) return;
     std::string_view refusal;
     if (list_.find_sheet_name(name) >= 0) {
@@ -84,6 +91,7 @@ void SheetFileCommands::new_sheet() {
     if (listed.ok) list_.remove_sheet_name(list_.find_sheet_name(name));
     sheet_.modified = true;
   }
+  history_.start(sheet_);
 }
 
 void SheetFileCommands::remove_sheet() {
@@ -102,6 +110,7 @@ void SheetFileCommands::remove_sheet() {
   }
   screen_.show_outcome(store_.drop_sheet(name).message);
   list_.remove_sheet_name(choice);
+  history_.start(sheet_);
 }
 
 }  // namespace mivo

@@ -4,9 +4,17 @@
 #include <utility>
 
 #include "app/report_progress.h"
+#include "db/database_files.h"
+#include "config/format.h"
 
 namespace mivo {
 namespace {
+
+// What Print report says when the database on disk is no longer the one opened.
+constexpr std::string_view DATABASE_REOPENED = "Database changed by another program -- opened again";
+constexpr std::string_view DATABASE_FIELDS_CHANGED = "Database fields changed -- restart mivo_rg to print";
+constexpr std::string_view DATABASE_BUSY_MESSAGE = "Database busy: another program is changing it";
+constexpr const char* DATABASE_UNREADABLE = "Database changed and cannot be opened: %S";
 
 MainMenuCommands commands_of(Workspace& w) {
   MainMenuCommands commands;
@@ -26,20 +34,37 @@ Workspace::Workspace(Terminal& term, Platform& platform, const Settings& setting
                      RecordAccess& records, std::string base, bool command_interpreter)
     : platform(platform),
       settings(settings),
+      catalogue(catalogue),
+      records(records),
       base(std::move(base)),
       screen(term, settings),
       sheet(catalogue, settings.number(NumberSetting::rg_default_flags)),
       view(screen, sheet),
       dialogs(screen, sheet, view, catalogue),
       sheet_commands(screen, sheet, view),
-      store(platform.files(), sheet, sheet_list, sheets_file_name(this->base)),
-      file_commands(screen, sheet, view, sheet_list, store, sheet_commands),
+      store(platform.files(), sheet, sheet_list, sheets_file_name(this->base), database_files(this->base).database),
+      file_commands(screen, sheet, view, sheet_list, store, sheet_commands, history),
       report_generator(platform.files(), sheet, catalogue, records),
       report_disposition(screen, platform, sheet, view, command_interpreter),
       main_menu(screen, view.repaint(), commands_of(*this)),
-      editor(screen, sheet, view, dialogs, [this] { return main_menu.run(); }) {}
+      editor(screen, sheet, view, dialogs, history, [this] { return main_menu.run(); }, MAIN_MENU_HELP) {}
 
 void Workspace::print_report() {
+  ReopenOutcome reopened = reopen_if_changed(platform.files(), base, catalogue, records, opened_database);
+  switch (reopened.result) {
+    case Reopening::unchanged:
+      break;
+    case Reopening::reopened:
+      screen.show_message(DATABASE_REOPENED);
+      break;
+    case Reopening::fields_changed:
+      screen.show_message(DATABASE_FIELDS_CHANGED);
+      return;
+    case Reopening::failed:
+      screen.show_message(reopened.failure == DATABASE_BUSY ? DATABASE_BUSY_MESSAGE
+                                                            : format_text(DATABASE_UNREADABLE, {reopened.failure}));
+      return;
+  }
   ReportOutcome outcome =
       report_generator.generate_report(base, report_line_end(settings), hint_line_progress(screen, platform));
   screen.show_outcome(outcome.message);

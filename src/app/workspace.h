@@ -11,6 +11,7 @@
 #include "app/sheet_file_commands.h"
 #include "config/settings.h"
 #include "db/catalogue.h"
+#include "db/open_database.h"
 #include "db/records.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
@@ -19,6 +20,7 @@
 #include "sheet/field_dialogs.h"
 #include "sheet/sheet.h"
 #include "sheet/sheet_commands.h"
+#include "sheet/sheet_history.h"
 #include "sheet/sheet_view.h"
 #include "store/sheet_list.h"
 #include "store/sheet_store.h"
@@ -38,15 +40,23 @@ struct Workspace {
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;
 
-  // The main menu's Print report: writes the report, its progress on the
-  // hint line, and offers what to do with it once it is complete.
+  // The main menu's Print report: opens the database again when another
+  // program has changed it since it was opened, writes the report, its
+  // progress on the hint line, and offers what to do with it once it is
+  // complete.
   void print_report();
 
   Platform& platform;
   const Settings& settings;
+  const Catalogue& catalogue;
+  RecordAccess& records;
   const std::string base;
+  // The versions of the database's files that `records` reads; the
+  // application puts them here once it has opened the database.
+  DatabaseSnapshot opened_database;
   Screen screen;
   Sheet sheet;
+  SheetHistory history;
   SheetView view;
   FieldDialogs dialogs;
   SheetCommands sheet_commands;

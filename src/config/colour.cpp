@@ -19,7 +19,9 @@ int colour_number(std::string_view name) {
 
 }  // namespace
 
-std::int16_t parse_colour(std::string_view text) {
+std::int16_t parse_colour(std::string_view text) { return read_colour(text).value_or(UNREADABLE); }
+
+std::optional<std::int16_t> read_colour(std::string_view text) {
   constexpr std::string_view LIGHT = "light-";
   int light = 0;
   if (text.substr(0, LIGHT.size()) == LIGHT) {
@@ -27,10 +29,10 @@ std::int16_t parse_colour(std::string_view text) {
     text.remove_prefix(LIGHT.size());
   }
   std::size_t slash = text.find('/');
-  if (slash == std::string_view::npos) return UNREADABLE;
+  if (slash == std::string_view::npos) return std::nullopt;
   int fg = colour_number(text.substr(0, slash));
   int bg = colour_number(text.substr(slash + 1));
-  if (fg < 0 || bg < 0) return UNREADABLE;
+  if (fg < 0 || bg < 0) return std::nullopt;
   return static_cast<std::int16_t>(bg * 16 + fg + light);
 }
 

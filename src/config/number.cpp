@@ -1,6 +1,8 @@
 // Text to number.
 #include "config/number.h"
 
+#include <algorithm>
+
 namespace mivo {
 namespace {
 
@@ -18,7 +20,7 @@ int sign_of(int c) { return (c > 0) - (c < 0); }
 
 }  // namespace
 
-std::int16_t scan_number(std::string_view text, std::size_t& pos, int base, bool& digits) {
+std::int16_t scan_number(std::string_view text, std::size_t& pos, int base, bool& digits, bool* beyond_16_bits) {
   while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
   bool negative = false;
   if (pos < text.size() && (text[pos] == '+' || text[pos] == '-' || text[pos] == '%')) {
@@ -26,6 +28,9 @@ std::int16_t scan_number(std::string_view text, std::size_t& pos, int base, bool
     ++pos;
   }
   std::uint16_t value = 0;
+  // The digits' value as far as it matters: up to one past the largest.
+  const long largest = base == 16 ? 0xFFFF : (negative ? 32768 : 32767);
+  long magnitude = 0;
   digits = false;
   while (pos < text.size()) {
     char c = text[pos];
@@ -34,14 +39,16 @@ std::int16_t scan_number(std::string_view text, std::size_t& pos, int base, bool
     else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
     else break;
     value = static_cast<std::uint16_t>(value * base + d);
+    magnitude = std::min(magnitude * base + d, largest + 1);
     digits = true;
     ++pos;
   }
+  if (beyond_16_bits != nullptr) *beyond_16_bits = magnitude > largest;
   if (negative) value = static_cast<std::uint16_t>(0u - value);
   return static_cast<std::int16_t>(value);
 }
 
-std::int16_t parse_number(std::string_view text) {
+NumberReading read_number(std::string_view text) {
   int base = 10;
   if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     base = 16;
@@ -49,8 +56,15 @@ std::int16_t parse_number(std::string_view text) {
   }
   std::size_t pos = 0;
   bool digits = false;
-  return scan_number(text, pos, base, digits);
+  bool beyond = false;
+  NumberReading reading;
+  reading.value = scan_number(text, pos, base, digits, &beyond);
+  const bool rest_blank = text.find_first_not_of(" \t", pos) == std::string_view::npos;
+  reading.as_written = digits && !beyond && rest_blank;
+  return reading;
 }
+
+std::int16_t parse_number(std::string_view text) { return read_number(text).value; }
 
 std::int16_t parse_decimal(std::string_view text) {
   std::size_t pos = 0;

@@ -15,11 +15,24 @@ namespace mivo {
 // while they last (for base 16 "0"-"9" and upper-case "A"-"F" only). The
 // value wraps around in 16 bits. Returns the value and moves pos past what
 // was read; digits tells whether any digit was found (no digits gives 0).
-std::int16_t scan_number(std::string_view text, std::size_t& pos, int base, bool& digits);
+// When given, beyond_16_bits tells whether the digits were more than 16 bits
+// hold (in base 10 more than 32767, or 32768 after a minus; in base 16 more
+// than 0xFFFF), so that the value wrapped around.
+std::int16_t scan_number(std::string_view text, std::size_t& pos, int base, bool& digits,
+                         bool* beyond_16_bits = nullptr);
 
 // Configuration numbers: a "0x" or "0X" prefix reads the rest in base 16,
 // anything else is read in base 10.
 std::int16_t parse_number(std::string_view text);
+
+// A configuration number's value by parse_number, and whether the text is
+// that number as written: digits, within 16 bits, and nothing after them
+// but blanks and tabs.
+struct NumberReading {
+  std::int16_t value = 0;
+  bool as_written = false;
+};
+NumberReading read_number(std::string_view text);
 
 // Numbers typed into forms: always base 10.
 std::int16_t parse_decimal(std::string_view text);

@@ -60,4 +60,12 @@ const char* Catalogue::find_name(const char* name) const {
   return i < 0 ? nullptr : field_names_[static_cast<std::size_t>(i)];
 }
 
+bool Catalogue::same_fields(const Catalogue& other) const {
+  if (other.field_count_ != field_count_) return false;
+  for (int i = 0; i < field_count_; ++i) {
+    if (std::strcmp(field_name(i), other.field_name(i)) != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace mivo

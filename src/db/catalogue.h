@@ -40,6 +40,8 @@ class Catalogue {
   int find_field(const char* name) const;
   // The catalogue's own name equal to the text, or nullptr.
   const char* find_name(const char* name) const;
+  // True when the other catalogue names the same fields, byte for byte, in the same order.
+  bool same_fields(const Catalogue& other) const;
 
  private:
   std::array<char, HEADER_BYTES> header_{};

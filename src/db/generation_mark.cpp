@@ -50,7 +50,10 @@ std::uint64_t generation_of(const GenerationMark& mark) {
 }
 
 bool marks_agree(const DatabaseMarks& marks) {
-  return marks.header == marks.tags && (!marks.index || marks.index == marks.header);
+  const auto agree = [](const std::optional<GenerationMark>& a, const std::optional<GenerationMark>& b) {
+    return !a || !b || *a == *b;
+  };
+  return agree(marks.header, marks.index) && agree(marks.header, marks.tags) && agree(marks.index, marks.tags);
 }
 
 DatabaseMarks read_database_marks(Files& files, const std::string& base) {

@@ -7,8 +7,8 @@
 // the field lines), the index in bytes 0 to 23 of every entry (so that it
 // moves with an entry that moves), and the tag file in bytes 512 to 535,
 // right after the tag table (so that a tag file whose first 512 bytes are
-// rewritten keeps it). A database whose header and tag file carry no mark
-// (one made elsewhere) is taken as it is.
+// rewritten keeps it). A file that carries no mark (one written elsewhere)
+// is taken as it is.
 #pragma once
 
 #include <array>
@@ -51,9 +51,10 @@ struct DatabaseMarks {
   std::optional<GenerationMark> tags;
 };
 
-// True when the files can belong together: the header and the tag file carry
-// the same mark or neither carries one, and the index carries the header's
-// mark or none (an empty index, or one made elsewhere, has none).
+// True when the files can belong together: no two of them carry marks that
+// differ. A file without a mark was written by another program (a tag file
+// or an index a user's script rewrote, a database made elsewhere) and is
+// believed.
 bool marks_agree(const DatabaseMarks& marks);
 
 // The marks of the files "<base>.db", "<base>.x" and "<base>.tg" as far as

@@ -4,17 +4,36 @@
 #include <array>
 #include <memory>
 
-#include "db/database_files.h"
+#include "db/database_replacement.h"
 #include "db/generation_mark.h"
 
 namespace mivo {
+namespace {
+
+// The versions of the files that are the database now.
+DatabaseSnapshot current_snapshot(Files& files, const std::string& base) {
+  const CurrentFiles current = current_database_files(files, base);
+  return {{files.identity(current.database), files.identity(current.index), files.identity(current.tags)}};
+}
+
+}  // namespace
 
 std::optional<std::string_view> open_database(Files& files, const std::string& base, Catalogue& catalogue,
-                                              RecordAccess& records) {
-  const DatabaseFiles names = database_files(base);
+                                              RecordAccess& records, DatabaseSnapshot* opened) {
+  DatabaseLocking locking = lock_database_for_reading(files, base);
+  if (!locking.lock) return DATABASE_BUSY;
+  return open_database(files, base, catalogue, records, *locking.lock, opened);
+}
+
+std::optional<std::string_view> open_database(Files& files, const std::string& base, Catalogue& catalogue,
+                                              RecordAccess& records, const DatabaseLock& /*held*/,
+                                              DatabaseSnapshot* opened) {
+  const CurrentFiles names = current_database_files(files, base);
+  DatabaseSnapshot versions;
   DatabaseMarks marks;
   std::unique_ptr<File> database = files.open_read(names.database);
   if (!database) return "could not open database";
+  versions.files[0] = database->identity();
   auto& header = catalogue.header();
   if (read_fully(*database, header.data(), header.size()) < header.size()) return "corrupt database";
   marks.header = read_mark({header.data() + HEADER_MARK_OFFSET, GENERATION_MARK_BYTES});
@@ -22,6 +41,7 @@ std::optional<std::string_view> open_database(Files& files, const std::string& b
 
   std::unique_ptr<File> index = files.open_read(names.index);
   if (!index) return "missing index";
+  versions.files[1] = index->identity();
   std::array<char, INDEX_ENTRY_BYTES> first_entry{};
   if (read_fully(*index, first_entry.data(), first_entry.size()) == first_entry.size()) {
     marks.index = read_mark({first_entry.data() + INDEX_MARK_OFFSET, GENERATION_MARK_BYTES});
@@ -31,6 +51,7 @@ std::optional<std::string_view> open_database(Files& files, const std::string& b
 
   std::unique_ptr<File> tag_file = files.open_read(names.tags);
   if (!tag_file) return "missing tag file";
+  versions.files[2] = tag_file->identity();
   auto& tags = records.tags();
   std::size_t got = read_fully(*tag_file, tags.data(), tags.size());
   std::array<char, GENERATION_MARK_BYTES> after_tags{};
@@ -39,10 +60,30 @@ std::optional<std::string_view> open_database(Files& files, const std::string& b
   if (got < tags.size()) return "invalid tag file";
   marks.tags = read_mark({after_tags.data(), got_mark});
 
-  // Files of two imports side by side: an import ended before all its files
-  // were in place.
+  // Files of two imports side by side: made by an earlier version of the
+  // package, whose imports could end before all their files were in place,
+  // or put together by hand.
   if (!marks_agree(marks)) return "corrupt database";
+  if (opened) *opened = versions;
   return std::nullopt;
+}
+
+ReopenOutcome reopen_if_changed(Files& files, const std::string& base, const Catalogue& catalogue,
+                                RecordAccess& records, DatabaseSnapshot& opened) {
+  DatabaseLocking locking = lock_database_for_reading(files, base);
+  if (!locking.lock) return {Reopening::failed, DATABASE_BUSY};
+  if (current_snapshot(files, base) == opened) return {};
+  Catalogue fresh_catalogue;
+  RecordAccess fresh_records;
+  DatabaseSnapshot fresh;
+  if (std::optional<std::string_view> failure =
+          open_database(files, base, fresh_catalogue, fresh_records, *locking.lock, &fresh)) {
+    return {Reopening::failed, *failure};
+  }
+  if (!fresh_catalogue.same_fields(catalogue)) return {Reopening::fields_changed, {}};
+  records = std::move(fresh_records);
+  opened = fresh;
+  return {Reopening::reopened, {}};
 }
 
 }  // namespace mivo

@@ -80,6 +80,7 @@ bool RecordAccess::is_tagged(int position) const {
 bool RecordAccess::read_record(std::uint16_t record_number, int field_count) {
   values_.fill("");
   lengths_.fill(0);
+  if (record_number == 0) return false;
   if (!database_ || !database_->seek(static_cast<std::uint32_t>(record_number) * RECORD_BYTES)) return false;
   if (read_fully(*database_, record_.data(), RECORD_BYTES) < RECORD_BYTES) return false;
   record_[RECORD_BYTES] = '\0';

@@ -44,6 +44,11 @@ class RecordAccess {
   // The database and index files stay open for the whole run.
   void attach(std::unique_ptr<File> database, std::unique_ptr<File> index);
   void close();
+  // The open files, for a reader of their bytes in bulk; nullptr before
+  // attach() and after close(). Reading them moves the positions that the
+  // index walk and read_record() start from.
+  File* database_file() { return database_.get(); }
+  File* index_file() { return index_.get(); }
 
   // The tag table, to be filled with the first 512 bytes of the tag file.
   std::array<std::uint8_t, TAG_BYTES>& tags() { return tags_; }
@@ -54,7 +59,8 @@ class RecordAccess {
   IndexEntry next_index_entry();
   // Positions beyond the tag table are not tagged.
   bool is_tagged(int position) const;
-  // Reads and splits record n; false when it could not be read whole.
+  // Reads and splits record n; false when it could not be read whole, and
+  // for record 0, which is the header block and no record.
   bool read_record(std::uint16_t record_number, int field_count);
   // The value of field i in the record last read, its length measured once
   // when the record was read; empty for a field the record holds no value for.

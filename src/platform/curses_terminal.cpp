@@ -5,6 +5,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +34,7 @@ constexpr int DC = KEY_DC;
 constexpr int BACKSPACE = KEY_BACKSPACE;
 constexpr int ENTER = KEY_ENTER;
 constexpr int RESIZE = KEY_RESIZE;
+constexpr int F1 = KEY_F(1);
 constexpr int A1 = KEY_A1;
 constexpr int A3 = KEY_A3;
 constexpr int C1 = KEY_C1;
@@ -57,6 +59,7 @@ constexpr int C3 = KEY_C3;
 #undef erase
 #undef clear_screen
 
+#include "platform/cell_pieces.h"
 #include "platform/curses_terminal.h"
 #include "platform/keys.h"
 #include "platform/signals.h"
@@ -178,55 +181,97 @@ void CursesTerminal::move(int column, int row) {
   row_ = row;
 }
 
-void CursesTerminal::put_ascii(int column, char c, const Look& l) {
-  if (wmove(stdscr, row_, column) != curses::ERR_) {
+void CursesTerminal::put_ascii(int column, int row, char c, const Look& l) {
+  if (wmove(stdscr, row, column) != curses::ERR_) {
     const auto ch = static_cast<chtype>(static_cast<unsigned char>(c));
     waddch(stdscr, ch | l.attrs | static_cast<chtype>(COLOR_PAIR(l.pair)));
   }
 }
 
-bool CursesTerminal::put_unicode(const ScreenChar& c, const Look& l) {
-  // The terminal library places a character by the C library's idea of its
-  // width; where that differs from the program's, drawing it would leave
-  // the cells out of step, so the caller shows "?" instead.
-  if (wcwidth(static_cast<wchar_t>(c.ch)) != c.width) return false;
-  std::array<wchar_t, ScreenChar::MARKS_MAX + 2> chars{};
-  chars[0] = static_cast<wchar_t>(c.ch);
-  std::size_t n = 1;
-  for (char32_t mark : c.marks) {
-    if (mark != 0) chars[n++] = static_cast<wchar_t>(mark);
+bool CursesTerminal::put_unicode(int column, int row, const ScreenChar& c, const Look& l) {
+  // The terminal library places each character by the C library's idea of
+  // its width; a position it would place in other cells than the program's
+  // would leave the cells out of step, so the caller shows "?" instead.
+  const CellPlan plan = plan_cells(c, [](char32_t ch) { return wcwidth(static_cast<wchar_t>(ch)); });
+  if (!plan.shown) return false;
+  static_assert(CCHARW_MAX >= 1 + ScreenChar::JOINED_MAX, "a curses cell holds a whole position");
+  int x = column;
+  for (std::size_t i = 0; i < plan.count; ++i) {
+    const CellPiece& piece = plan.pieces[i];
+    const wchar_t first[2] = {static_cast<wchar_t>(piece.chars[0]), L'\0'};
+    cchar_t cell;
+    if (setcchar(&cell, first, l.attrs, l.pair, nullptr) != curses::OK_) return false;
+    // setcchar takes only characters of no width after the first; the emoji
+    // after a joiner go into the cell as they are, and curses writes out
+    // every character of a cell.
+    for (std::size_t k = 1; k < piece.chars.size() && piece.chars[k] != 0; ++k) {
+      cell.chars[k] = static_cast<wchar_t>(piece.chars[k]);
+    }
+    if (wmove(stdscr, row, x) != curses::ERR_) wadd_wch(stdscr, &cell);
+    x += piece.width;
   }
-  cchar_t cell;
-  if (setcchar(&cell, chars.data(), l.attrs, l.pair, nullptr) != curses::OK_) {
-    // Marks the C library does not take as such are left out.
-    chars[1] = L'\0';
-    if (setcchar(&cell, chars.data(), l.attrs, l.pair, nullptr) != curses::OK_) return false;
-  }
-  if (wmove(stdscr, row_, column_) != curses::ERR_) wadd_wch(stdscr, &cell);
+  for (int b = 0; b < plan.blanks; ++b) put_ascii(x++, row, ' ', l);
   return true;
 }
 
+void CursesTerminal::show(int column, int row, const ScreenChar& c, std::uint8_t attribute) {
+  const int width = c.width > 1 ? c.width : 1;
+  const Look l = look(attribute);
+  const int first = std::max(column, 0);
+  const int end = std::min(column + width, COLUMNS);
+  if (first == column && end == column + width) {
+    const bool ascii = c.ch < 0x80 && c.joined[0] == 0;
+    if (ascii || is_control_character(c.ch) || !utf8_ || !put_unicode(column, row, c, l)) {
+      // Outside a Unicode locale only printable ASCII is sent, every other
+      // character (and a control character anywhere) as "?" in each of its cells.
+      for (int x = column; x < end; ++x) put_ascii(x, row, ascii_shown(c.ch), l);
+    }
+  } else {
+    // A wide character cut by an edge of the grid: blanks where it would be.
+    for (int x = first; x < end; ++x) put_ascii(x, row, ' ', l);
+  }
+}
+
 void CursesTerminal::put_char(const ScreenChar& c) {
-  const int width = c.width == 2 ? 2 : 1;
+  const int width = c.width > 1 ? c.width : 1;
   const bool in_row = row_ >= 0 && row_ < ROWS;
-  if (active_ && in_row) {
-    const Look l = look(attribute_);
-    const int first = std::max(column_, 0);
-    const int end = std::min(column_ + width, COLUMNS);
-    if (first == column_ && end == column_ + width) {
-      const bool ascii = c.ch < 0x80 && c.marks[0] == 0;
-      if (ascii || is_control_character(c.ch) || !utf8_ || !put_unicode(c, l)) {
-        // Outside a Unicode locale only printable ASCII is sent, every other
-        // character (and a control character anywhere) as "?" in each of its cells.
-        for (int x = column_; x < end; ++x) put_ascii(x, ascii_shown(c.ch), l);
-      }
+  if (in_row && column_ >= 0 && column_ < COLUMNS) {
+    TerminalRow& cells = shown_[static_cast<std::size_t>(row_)];
+    if (column_ + width <= COLUMNS) {
+      put_in_row(cells, column_, c, attribute_);
     } else {
-      // A wide character cut by an edge of the grid: blanks where it would be.
-      for (int x = first; x < end; ++x) put_ascii(x, ' ', l);
+      // A wide character cut by the grid's right edge shows as blanks there.
+      for (int x = column_; x < COLUMNS; ++x) put_in_row(cells, x, ScreenChar(U' '), attribute_);
     }
   }
+  if (active_ && in_row) show(column_, row_, c, attribute_);
   // A wide character written in the last column took its one cell.
   advance_write_position(column_, row_, width);
+}
+
+TerminalCell CursesTerminal::read_cell(int column, int row) const {
+  if (row < 0 || row >= ROWS || column < 0 || column >= COLUMNS) return {};
+  return shown_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+TerminalSize CursesTerminal::size() const {
+  if (!active_) return {};
+  return {COLS, LINES};
+}
+
+void CursesTerminal::follow_new_size() {
+  struct winsize ws {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 && ioctl(STDIN_FILENO, TIOCGWINSZ, &ws) != 0) return;
+  if (ws.ws_row == 0 || ws.ws_col == 0) return;
+  // Curses then has the next read give the key of a new size, when it is one.
+  resizeterm(ws.ws_row, ws.ws_col);
+  for (int r = 0; r < std::min(ROWS, LINES); ++r) {
+    for (int x = 0; x < std::min(COLUMNS, COLS); ++x) {
+      const TerminalCell& cell = shown_[static_cast<std::size_t>(r)][static_cast<std::size_t>(x)];
+      if (cell.ch != WIDE_TAIL) show(x, r, cell.ch, cell.attr);
+    }
+  }
+  clearok(curscr, TRUE);
 }
 
 void CursesTerminal::set_background(std::uint8_t attribute) {
@@ -240,6 +285,7 @@ void CursesTerminal::set_background(std::uint8_t attribute) {
 void CursesTerminal::clear() {
   column_ = 0;
   row_ = 0;
+  for (TerminalRow& r : shown_) r.fill(TerminalCell{U' ', attribute_});
   if (!active_) return;
   // Curses returns to its normal colours after every update and clears in
   // them; making the colours of the first clear, the program's background,
@@ -250,7 +296,9 @@ void CursesTerminal::clear() {
 }
 
 void CursesTerminal::clear_to_end_of_row() {
-  if (!active_ || row_ < 0 || row_ >= ROWS || column_ >= COLUMNS) return;
+  if (row_ < 0 || row_ >= ROWS || column_ >= COLUMNS) return;
+  clear_row_from(shown_[static_cast<std::size_t>(row_)], column_, attribute_);
+  if (!active_) return;
   set_background(attribute_);
   // A terminal smaller than the grid has no such cell: nothing to clear.
   if (wmove(stdscr, row_, column_ < 0 ? 0 : column_) != curses::ERR_) wclrtoeol(stdscr);
@@ -277,6 +325,7 @@ int CursesTerminal::translate_key(int result, unsigned value) {
       case curses::BACKSPACE: return KEY_BACKSPACE;
       case curses::ENTER: return KEY_ENTER;
       case curses::RESIZE: return CTRL_L;
+      case curses::F1: return KEY_F1;
       default: return KEY_UNKNOWN;
     }
   }
@@ -293,6 +342,7 @@ int CursesTerminal::translate_key(int result, unsigned value) {
 
 void CursesTerminal::act_on_signals() {
   if (int signal = ending_signal()) throw EndSignal{signal};
+  if (!suspended_ && take_resized()) follow_new_size();
   bool stop = take_stop_request();
   bool continued = take_continued();
   if (!stop && !continued) return;

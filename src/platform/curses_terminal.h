@@ -1,6 +1,8 @@
 // The real terminal, through the wide-character curses library. While it is
-// initialised, the signals that end, stop and continue the program are
-// noted (platform/signals.h) and acted on by read_key and refresh.
+// initialised, the signals that end, stop and continue the program and those
+// that tell of a new terminal size are noted (platform/signals.h) and acted
+// on by read_key and refresh. It remembers what the program drew in every
+// cell of the grid, to show it again when the terminal grows.
 #pragma once
 
 #include <array>
@@ -8,6 +10,7 @@
 
 #include "platform/signals.h"
 #include "platform/terminal.h"
+#include "platform/terminal_cells.h"
 
 namespace mivo {
 
@@ -26,6 +29,8 @@ class CursesTerminal : public Terminal {
   int column() const override { return column_; }
   int row() const override { return row_; }
   void put_char(const ScreenChar& c) override;
+  TerminalCell read_cell(int column, int row) const override;
+  TerminalSize size() const override;
   void clear() override;
   void clear_to_end_of_row() override;
   int read_key() override;
@@ -50,11 +55,15 @@ class CursesTerminal : public Terminal {
   // Makes the colours of the attribute curses' colour pair 0.
   void choose_normal_colours(std::uint8_t attribute);
   void set_background(std::uint8_t attribute);
-  // One ASCII character in the column of the current row.
-  void put_ascii(int column, char c, const Look& l);
-  // The character through the wide-character calls at the write position;
-  // false when the terminal library would give it a width of its own.
-  bool put_unicode(const ScreenChar& c, const Look& l);
+  // One ASCII character in the cell.
+  void put_ascii(int column, int row, char c, const Look& l);
+  // The position through the wide-character calls at the cell; false when
+  // the terminal library would not place it in exactly its cells.
+  bool put_unicode(int column, int row, const ScreenChar& c, const Look& l);
+  // Hands the character in the attribute to curses at the cell of the grid.
+  void show(int column, int row, const ScreenChar& c, std::uint8_t attribute);
+  // Takes the terminal's new size and shows every remembered cell it has.
+  void follow_new_size();
   void place_cursor();
   int translate_key(int result, unsigned value);
   // Throws EndSignal for an ending signal; after a stop asked for or a
@@ -76,6 +85,7 @@ class CursesTerminal : public Terminal {
   short normal_fg_ = 0;
   short normal_bg_ = 0;
   std::array<short, 256> pairs_{};  // by terminal foreground * 16 + background; 0 = none yet
+  std::array<TerminalRow, ROWS> shown_{};  // what the program drew in each cell
 };
 
 }  // namespace mivo

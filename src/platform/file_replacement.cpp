@@ -31,13 +31,17 @@ bool FileReplacement::finish() {
   if (!file_) return false;
   bool synced = file_->sync();
   bool closed = file_->close();
-  return synced && closed && files_.copy_mode(mode_model_, temporary_);
+  if (!synced || !closed) return false;
+  return limit_.empty() ? files_.copy_mode(mode_model_, temporary_)
+                        : files_.limit_mode(mode_model_, limit_, temporary_);
 }
 
-bool FileReplacement::put_in_place() {
+bool FileReplacement::put_in_place() { return rename_into_place() && files_.sync_folder(target_); }
+
+bool FileReplacement::rename_into_place() {
   if (!file_ || !files_.rename(temporary_, target_)) return false;
   placed_ = true;
-  return files_.sync_folder(target_);
+  return true;
 }
 
 std::string temporary_name_for(const std::string& target) {

@@ -22,18 +22,28 @@ class FileReplacement {
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
 
+  // Makes the new version readable by nobody whom `limit` (a file of the
+  // same data, such as the database) keeps out: the mode model's bits only
+  // when it is a regular file of the user's own, at most the limit's, in
+  // the limit's group (Files::limit_mode). Without a limit, the model's
+  // mode and group are taken as they are.
+  void limit_mode_to(std::string limit) { limit_ = std::move(limit); }
+
   // Creates the temporary file; false when it cannot be made.
   bool open();
   // The temporary file, once open() has succeeded.
   File& file() { return *file_; }
   // Forces the written bytes to the disk, closes the file and gives it the
-  // mode of the file it will replace (or of the mode model); false on any
-  // failure.
+  // mode of the file it will replace (or of the mode model), within the
+  // limit when there is one; false on any failure.
   bool finish();
   // Renames the finished file over the target and forces the folder to the
   // disk; false when either failed. placed() tells whether the target is the
   // new version (the rename worked) or still as it was.
   bool put_in_place();
+  // The rename alone, for a caller that renames another file in the same
+  // folder after it and forces the folder to the disk then, once for both.
+  bool rename_into_place();
   bool placed() const { return placed_; }
 
   const std::string& target() const { return target_; }
@@ -44,6 +54,7 @@ class FileReplacement {
   std::string target_;
   std::string temporary_;
   std::string mode_model_;
+  std::string limit_;  // empty: none
   std::unique_ptr<File> file_;
   bool placed_ = false;
 };

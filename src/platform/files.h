@@ -10,6 +10,17 @@
 
 namespace mivo {
 
+// What tells one version of a file from another: the file itself (its
+// device and inode), and its size and the time it was last written, which
+// change when it is rewritten in place.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t modified_ns = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 class File {
  public:
   virtual ~File() = default;  // closes the file if still open, ignoring errors
@@ -23,15 +34,56 @@ class File {
   virtual bool sync() = 0;
   // Closes the file; false when the close reported an error. Later calls do nothing.
   virtual bool close() = 0;
+  // Which version of which file is open; nothing when the file cannot tell.
+  virtual std::optional<FileIdentity> identity() { return std::nullopt; }
 };
 
 // What stands at a path.
 enum class FileKind { none, regular, directory, other };
 
+// What stands at a path, as a writer decides what it may do there.
+struct FileStatus {
+  FileKind kind = FileKind::none;  // what the path names, links followed
+  bool link = false;               // the path itself is a symbolic link
+  bool fifo = false;               // kind other: a FIFO
+  bool device = false;             // kind other: a character or block device
+  bool own = false;                // owned by the user the program runs as
+  // The path reaches the file through the system's name for one of the
+  // program's open descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N):
+  // that descriptor's number, else -1.
+  int descriptor = -1;
+  // Which file it is; both 0 when the files cannot tell.
+  std::uint64_t device_id = 0;
+  std::uint64_t inode = 0;
+
+  // True when both name one existing file that the files can tell apart.
+  bool same_file(const FileStatus& other) const {
+    return kind != FileKind::none && other.kind != FileKind::none && inode != 0 && inode == other.inode &&
+           device_id == other.device_id;
+  }
+};
+
 // An exclusive lock, held while the object lives.
 class FileLock {
  public:
   virtual ~FileLock() = default;
+};
+
+// Who else may hold a lock while it is held: other shared holders, or no one.
+enum class LockMode { shared, exclusive };
+
+// Why take_lock gave no lock.
+enum class LockRefusal {
+  none,
+  busy,         // another process held the lock in a way that excludes this one for the whole wait
+  unavailable,  // the lock file is not there and cannot be made, cannot be opened, or cannot be locked
+                // here (failure() says why)
+  not_regular,  // a symbolic link, a folder, a FIFO or a device stands at the lock file's name
+};
+
+struct LockOutcome {
+  std::unique_ptr<FileLock> lock;  // nullptr when refused
+  LockRefusal refusal = LockRefusal::none;
 };
 
 // Reads until count bytes have arrived, the file ends or a read fails; the
@@ -40,6 +92,10 @@ std::size_t read_fully(File& file, void* buffer, std::size_t count);
 // Everything left to read in the file, read in large pieces into room for
 // `expected` bytes made at the start; nothing when a read failed.
 std::optional<std::string> read_whole(File& file, std::size_t expected = 0);
+// What is left to read in the file when it is at most `limit` bytes, else
+// its first limit + 1 bytes, so that a caller can refuse a file too large
+// without reading it whole; nothing when a read failed.
+std::optional<std::string> read_up_to(File& file, std::size_t limit);
 // Writes what is left to read of `from` into `to`; false when a read or a
 // write failed.
 bool copy_to_end(File& from, File& to);
@@ -58,8 +114,9 @@ class Files {
   virtual bool rename(const std::string& from, const std::string& to) = 0;
   // Gives the file `from` the name `to`, replacing what stands there (a
   // link is replaced, not followed), and forces the folder to the disk.
-  // Where `to` is on another filesystem, `from` is copied beside it, forced
-  // to the disk and renamed over it, and only then removed. False on a
+  // Where `to` is on another filesystem, `from` is copied beside it (with
+  // its own mode and group, as a rename keeps them), forced to the disk and
+  // renamed over it, and only then removed. False on a
   // failure; until the new file is in place, both stay as they were. Files
   // with one filesystem only rename.
   virtual bool move(const std::string& from, const std::string& to) { return rename(from, to); }
@@ -100,6 +157,77 @@ class Files {
   virtual std::unique_ptr<FileLock> lock(const std::string& /*path*/, std::chrono::milliseconds /*wait*/) {
     return std::make_unique<FileLock>();
   }
+
+  // What the path names, links followed, and whether it is a link itself.
+  // Files without links or owners answer from kind(): everything is the
+  // user's own, and no two names are known to be one file.
+  virtual FileStatus status(const std::string& path) {
+    FileStatus s;
+    s.kind = kind(path);
+    s.own = true;
+    return s;
+  }
+  // The path with the links of its folders and of its last part followed
+  // to what they name; a last part that names nothing stays as named (a
+  // link to nothing gives the name it points at). For telling whether two
+  // names, one perhaps still missing, are the same place.
+  virtual std::string resolved_path(const std::string& path) { return path; }
+  // Opens what stands at the path for writing where it is, following links,
+  // without replacing it: a device is written in place, a regular file is
+  // emptied first and forced to the disk when closed, and a FIFO that no
+  // program reads yet is waited on until one opens it (the caller asks for
+  // it only for a FIFO the user named). nullptr when it cannot be opened, or
+  // when what is opened is not the file `expected` (it changed meanwhile),
+  // with failure() saying why. Files without devices or FIFOs give nullptr.
+  virtual std::unique_ptr<File> open_in_place(const std::string& /*path*/, const FileStatus& /*expected*/) {
+    return nullptr;
+  }
+  // Opens for reading a regular file that is the user's own and is not
+  // reached through a link; nullptr for anything else, with failure()
+  // saying why. Files without links or owners go by open_read.
+  virtual std::unique_ptr<File> open_own(const std::string& path) { return open_read(path); }
+  // Gives `path` the permission bits of `model` when that is a regular file
+  // of the user's own (not a link), else keeps those it was created with;
+  // then takes away every group and other bit that `limit` does not have,
+  // and gives it the group of `limit` (where the system does not allow that
+  // group, no group bits at all). The owner always reads and writes. A
+  // missing limit leaves only the owner's bits. False when the bits could
+  // not be set.
+  virtual bool limit_mode(const std::string& /*model*/, const std::string& /*limit*/, const std::string& /*path*/) {
+    return true;
+  }
+  // Makes the lock file at `path` (never through a link) when it is missing,
+  // readable and writable by the owner and by those that `model`'s mode
+  // lets write it (its group, others), in `model`'s group; a lock file of
+  // the user's own that is there already is given those bits. Reading the
+  // lock file is all it takes to hold its lock, so nobody who may only read
+  // `model` can. Without a model (a missing file), the owner's bits only.
+  // False when the file could not be made or changed; lock() then decides.
+  virtual bool make_lock_file(const std::string& /*path*/, const std::string& /*model*/) { return true; }
+  // Takes the lock on the lock file at `path`, shared or exclusive, waiting
+  // at most `wait` while another process holds it in a way that excludes
+  // this one. A missing lock file is made, with the permission bits and the
+  // group of `mode_model` (where the system allows), so that it lets no more
+  // people take the lock than may read the model; a lock file this user owns
+  // is given them again. Opening reads only, so a lock file another user
+  // made serves as well; it is never a symbolic link or anything but a
+  // regular file, and opening never waits. Files that no other process
+  // shares give a lock that excludes nothing.
+  virtual LockOutcome take_lock(const std::string& /*path*/, LockMode /*mode*/, const std::string& /*mode_model*/,
+                                std::chrono::milliseconds /*wait*/) {
+    return {std::make_unique<FileLock>(), LockRefusal::none};
+  }
+  // Which version of which file stands at the path, a symbolic link followed;
+  // nothing when there is none or the files cannot tell.
+  virtual std::optional<FileIdentity> identity(const std::string& /*path*/) { return std::nullopt; }
+  // True when the file at `path` may have been put there by a user who may
+  // not replace `stands_for`: it stands in a folder with the sticky bit
+  // (a shared folder, where each user may replace only their own files) and
+  // belongs neither to this user nor to the owner of `stands_for`. Files
+  // that cannot tell say false.
+  virtual bool placed_by_another_user(const std::string& /*path*/, const std::string& /*stands_for*/) {
+    return false;
+  }
 };
 
 // The files of the operating system.
@@ -117,6 +245,16 @@ class PosixFiles : public Files {
   FileKind kind(const std::string& path) override;
   std::string failure() const override { return *failure_; }
   std::unique_ptr<FileLock> lock(const std::string& path, std::chrono::milliseconds wait) override;
+  FileStatus status(const std::string& path) override;
+  std::string resolved_path(const std::string& path) override;
+  std::unique_ptr<File> open_in_place(const std::string& path, const FileStatus& expected) override;
+  std::unique_ptr<File> open_own(const std::string& path) override;
+  bool limit_mode(const std::string& model, const std::string& limit, const std::string& path) override;
+  bool make_lock_file(const std::string& path, const std::string& model) override;
+  LockOutcome take_lock(const std::string& path, LockMode mode, const std::string& mode_model,
+                        std::chrono::milliseconds wait) override;
+  std::optional<FileIdentity> identity(const std::string& path) override;
+  bool placed_by_another_user(const std::string& path, const std::string& stands_for) override;
 
  private:
   // Shared with every file opened here, which writes its own failures into it.

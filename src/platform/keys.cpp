@@ -14,7 +14,7 @@ struct KeyName {
 };
 
 // Named keys; Ctrl letters are handled by rule ("<C-a>" is 1).
-constexpr std::array<KeyName, 16> KEY_NAMES{{
+constexpr std::array<KeyName, 17> KEY_NAMES{{
     {"BS", KEY_BACKSPACE},
     {"Tab", KEY_TAB},
     {"Enter", KEY_ENTER},
@@ -30,6 +30,7 @@ constexpr std::array<KeyName, 16> KEY_NAMES{{
     {"Down", KEY_DOWN},
     {"PgDn", KEY_PGDN},
     {"Del", KEY_DEL},
+    {"F1", KEY_F1},
     {"Unknown", KEY_UNKNOWN},
 }};
 

@@ -34,6 +34,7 @@ constexpr int CTRL_F = 6;
 constexpr int CTRL_L = 12;
 constexpr int CTRL_N = 14;
 constexpr int CTRL_P = 16;
+constexpr int CTRL_R = 18;
 constexpr int CTRL_T = 20;
 constexpr int CTRL_U = 21;
 constexpr int CTRL_V = 22;
@@ -46,6 +47,7 @@ constexpr int KEY_END = special_key(0x4F);
 constexpr int KEY_DOWN = special_key(0x50);
 constexpr int KEY_PGDN = special_key(0x51);
 constexpr int KEY_DEL = special_key(0x53);
+constexpr int KEY_F1 = special_key(0x3B);
 
 // A code no key of the program acts on; the terminal gives it for keys it
 // cannot translate (function keys, mouse events, C1 control characters).

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -17,6 +19,11 @@ namespace mivo {
 namespace {
 
 constexpr const char* NOT_REGULAR = "Not a regular file";
+constexpr const char* IS_LINK = "A symbolic link";
+constexpr const char* NOT_OWN = "Owned by another user";
+constexpr const char* CHANGED = "Changed while it was opened";
+// How many links in a row resolved_path follows, as the system does.
+constexpr int LINKS_FOLLOWED = 40;
 
 // Keeps the system's words for the error of the call that just failed; the
 // value the failing call returns.
@@ -26,9 +33,17 @@ T failed(std::string& failure, T result) {
   return result;
 }
 
+FileIdentity identity_of(const struct stat& st) {
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+          static_cast<std::uint64_t>(st.st_size),
+          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 class PosixFile : public File {
  public:
-  PosixFile(int fd, std::shared_ptr<std::string> failure) : fd_(fd), failure_(std::move(failure)) {}
+  // sync_on_close: close() forces the written bytes to the disk first.
+  PosixFile(int fd, std::shared_ptr<std::string> failure, bool sync_on_close = false)
+      : fd_(fd), failure_(std::move(failure)), sync_on_close_(sync_on_close) {}
   ~PosixFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -77,12 +92,21 @@ class PosixFile : public File {
     if (fd_ < 0) return true;
     int fd = fd_;
     fd_ = -1;
-    return ::close(fd) == 0 || failed(*failure_, false);
+    bool synced = !sync_on_close_ || ::fsync(fd) == 0 || failed(*failure_, false);
+    bool closed = ::close(fd) == 0 || failed(*failure_, false);
+    return synced && closed;
+  }
+
+  std::optional<FileIdentity> identity() override {
+    struct stat st;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
+    return identity_of(st);
   }
 
  private:
   int fd_;
   std::shared_ptr<std::string> failure_;
+  bool sync_on_close_;
 };
 
 }  // namespace
@@ -113,6 +137,19 @@ std::optional<std::string> read_whole(File& file, std::size_t expected) {
   }
 }
 
+std::optional<std::string> read_up_to(File& file, std::size_t limit) {
+  std::string bytes(limit + 1, '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    long n = file.read(bytes.data() + got, bytes.size() - got);
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
 bool copy_to_end(File& from, File& to) {
   std::vector<char> buffer(64 * 1024);
   for (;;) {
@@ -126,16 +163,23 @@ bool copy_to_end(File& from, File& to) {
 namespace {
 
 // Opens without waiting (a FIFO or a device could hold open() or the first
-// read for good) and keeps the descriptor only for a regular file, which then
-// reads and writes normally; -1 otherwise, with the reason in `failure`.
-int open_regular_descriptor(const std::string& path, int flags, std::string& failure) {
+// read for good) and keeps the descriptor only for a regular file (with
+// own_only, one of the user's own), which then reads and writes normally; -1
+// otherwise, with the reason in `failure`.
+int open_regular_descriptor(const std::string& path, int flags, std::string& failure, bool own_only = false) {
   int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == ELOOP && (flags & O_NOFOLLOW) != 0) {
+    failure = IS_LINK;
+    return -1;
+  }
   if (fd < 0) return failed(failure, -1);
   struct stat st;
   if (::fstat(fd, &st) != 0) {
     failed(failure, 0);
   } else if (!S_ISREG(st.st_mode)) {
     failure = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : NOT_REGULAR;
+  } else if (own_only && st.st_uid != ::geteuid()) {
+    failure = NOT_OWN;
   } else {
     int status_flags = ::fcntl(fd, F_GETFL);
     if (status_flags >= 0 && ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK) == 0) return fd;
@@ -156,6 +200,17 @@ class PosixFileLock : public FileLock {
  private:
   int fd_;
 };
+
+// Gives the open lock file the group and the permission bits (read and
+// write only) of the model. Where the group cannot be the model's, the
+// group has no permission at all, so that no group that may not read the
+// model may take the lock. A change the system refuses leaves the bits as
+// they were.
+void follow_model(int fd, const struct stat& st, const struct stat& model) {
+  mode_t bits = model.st_mode & 0666;
+  if (st.st_gid != model.st_gid && ::fchown(fd, static_cast<uid_t>(-1), model.st_gid) != 0) bits &= 0606;
+  if ((st.st_mode & 07777) != bits) ::fchmod(fd, bits);
+}
 
 // How often a lock held elsewhere is tried again.
 constexpr std::chrono::milliseconds LOCK_RETRY{10};
@@ -240,6 +295,71 @@ std::unique_ptr<FileLock> PosixFiles::lock(const std::string& path, std::chrono:
   return nullptr;
 }
 
+LockOutcome PosixFiles::take_lock(const std::string& path, LockMode mode, const std::string& mode_model,
+                                  std::chrono::milliseconds wait) {
+  constexpr int OPEN_FLAGS = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  struct stat model;
+  const bool have_model = ::stat(mode_model.c_str(), &model) == 0;
+  int fd = ::open(path.c_str(), OPEN_FLAGS);
+  if (fd < 0 && errno == ENOENT) {
+    // Made with no more permission than the model has from the start; the
+    // umask may take more away.
+    fd = ::open(path.c_str(), OPEN_FLAGS | O_CREAT | O_EXCL, have_model ? (model.st_mode & 0666) : 0666);
+    // Another process made it meanwhile.
+    if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), OPEN_FLAGS);
+  }
+  if (fd < 0) {
+    if (errno == ELOOP) {
+      *failure_ = NOT_REGULAR;
+      return {nullptr, LockRefusal::not_regular};
+    }
+    return {failed(*failure_, nullptr), LockRefusal::unavailable};
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    failed(*failure_, 0);
+    ::close(fd);
+    return {nullptr, LockRefusal::unavailable};
+  }
+  if (!S_ISREG(st.st_mode)) {
+    *failure_ = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : NOT_REGULAR;
+    ::close(fd);
+    return {nullptr, LockRefusal::not_regular};
+  }
+  if (have_model && st.st_uid == ::geteuid()) follow_model(fd, st, model);
+  const int operation = (mode == LockMode::shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    if (::flock(fd, operation) == 0) return {std::make_unique<PosixFileLock>(fd), LockRefusal::none};
+    if (errno != EWOULDBLOCK && errno != EINTR) break;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      *failure_ = std::strerror(EWOULDBLOCK);
+      ::close(fd);
+      return {nullptr, LockRefusal::busy};
+    }
+    std::this_thread::sleep_for(LOCK_RETRY);
+  }
+  // A filesystem that cannot lock.
+  failed(*failure_, 0);
+  ::close(fd);
+  return {nullptr, LockRefusal::unavailable};
+}
+
+std::optional<FileIdentity> PosixFiles::identity(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return identity_of(st);
+}
+
+bool PosixFiles::placed_by_another_user(const std::string& path, const std::string& stands_for) {
+  struct stat file, folder, other;
+  std::string::size_type slash = path.rfind('/');
+  const std::string folder_name = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (::lstat(path.c_str(), &file) != 0 || ::stat(folder_name.c_str(), &folder) != 0) return false;
+  if ((folder.st_mode & S_ISVTX) == 0 || file.st_uid == ::geteuid()) return false;
+  return ::stat(stands_for.c_str(), &other) != 0 || other.st_uid != file.st_uid;
+}
+
 bool PosixFiles::rename(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 || failed(*failure_, false);
 }
@@ -248,11 +368,190 @@ bool PosixFiles::move(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) == 0) return sync_folder(to);
   if (errno != EXDEV) return failed(*failure_, false);
   std::unique_ptr<File> in = open_read(from);
-  FileReplacement copy(*this, to);
+  FileReplacement copy(*this, to, temporary_name_for(to), from);
   if (!in || !copy.open()) return false;
   if (!copy_to_end(*in, copy.file())) return false;
   bool placed = copy.finish() && copy.put_in_place();
   return copy.placed() && remove(from) && placed;
+}
+
+namespace {
+
+// The descriptor a path names when it is one of the system's names for an
+// open descriptor of this process ("/dev/fd/3", "/proc/self/fd/3",
+// "/proc/<pid>/fd/3"); -1 for any other path.
+int descriptor_named(const std::string& path) {
+  const std::string own_process = "/proc/" + std::to_string(::getpid()) + "/fd/";
+  for (const std::string& folder : {std::string("/dev/fd/"), std::string("/proc/self/fd/"),
+                                    std::string("/proc/thread-self/fd/"), own_process}) {
+    if (path.compare(0, folder.size(), folder) != 0) continue;
+    const std::string number = path.substr(folder.size());
+    if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos) return -1;
+    return std::stoi(number);
+  }
+  return -1;
+}
+
+// The descriptor that the path or a link on its way to the file names; -1
+// when none does.
+int descriptor_reached(const std::string& path) {
+  std::string p = path;
+  for (int hops = 0; hops < LINKS_FOLLOWED; ++hops) {
+    if (int fd = descriptor_named(p); fd >= 0) return fd;
+    char target[PATH_MAX];
+    ssize_t n = ::readlink(p.c_str(), target, sizeof target);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target) return -1;
+    const std::string named(target, static_cast<std::size_t>(n));
+    if (named.front() == '/') {
+      p = named;
+    } else {
+      const std::string::size_type slash = p.rfind('/');
+      p = (slash == std::string::npos ? std::string() : p.substr(0, slash + 1)) + named;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+FileStatus PosixFiles::status(const std::string& path) {
+  FileStatus s;
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return s;
+  s.link = S_ISLNK(st.st_mode);
+  if (s.link) s.descriptor = descriptor_reached(path);
+  // A link to nothing is a link, and names nothing.
+  if (s.link && ::stat(path.c_str(), &st) != 0) return s;
+  s.kind = S_ISREG(st.st_mode) ? FileKind::regular : S_ISDIR(st.st_mode) ? FileKind::directory : FileKind::other;
+  s.fifo = S_ISFIFO(st.st_mode);
+  s.device = S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode);
+  s.own = st.st_uid == ::geteuid();
+  s.device_id = static_cast<std::uint64_t>(st.st_dev);
+  s.inode = static_cast<std::uint64_t>(st.st_ino);
+  return s;
+}
+
+namespace {
+
+// The folder part of a path ("." for none) and its last part.
+std::pair<std::string, std::string> split_path(const std::string& path) {
+  std::string::size_type slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+}  // namespace
+
+std::string PosixFiles::resolved_path(const std::string& path) {
+  std::string p = path;
+  for (int hops = 0; hops < LINKS_FOLLOWED; ++hops) {
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    char target[PATH_MAX];
+    ssize_t n = ::readlink(p.c_str(), target, sizeof target);
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target) break;
+    std::string named(target, static_cast<std::size_t>(n));
+    p = named.front() == '/' ? named : split_path(p).first + "/" + named;
+  }
+  auto [folder, name] = split_path(p);
+  char* real = ::realpath(folder.c_str(), nullptr);
+  if (real == nullptr) return p;
+  std::string resolved = real;
+  std::free(real);
+  return (resolved == "/" ? std::string() : resolved) + "/" + name;
+}
+
+std::unique_ptr<File> PosixFiles::open_in_place(const std::string& path, const FileStatus& expected) {
+  const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK);
+  // A FIFO that no program reads yet: the user named it, so the report
+  // waits for its reader, as the shell's ">" does.
+  if (fd < 0 && errno == ENXIO && expected.fifo) fd = ::open(path.c_str(), flags);
+  if (fd < 0) return failed(*failure_, nullptr);
+  struct stat st;
+  bool opened = ::fstat(fd, &st) == 0 || failed(*failure_, false);
+  if (opened && (static_cast<std::uint64_t>(st.st_dev) != expected.device_id ||
+                 static_cast<std::uint64_t>(st.st_ino) != expected.inode)) {
+    *failure_ = CHANGED;
+    opened = false;
+  }
+  // Emptied only now that it is known to be the file looked at.
+  if (opened && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) opened = failed(*failure_, false);
+  if (opened) {
+    int status_flags = ::fcntl(fd, F_GETFL);
+    opened = (status_flags >= 0 && ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK) == 0) || failed(*failure_, false);
+  }
+  if (!opened) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<PosixFile>(fd, failure_, S_ISREG(st.st_mode));
+}
+
+std::unique_ptr<File> PosixFiles::open_own(const std::string& path) {
+  int fd = open_regular_descriptor(path, O_RDONLY | O_NOFOLLOW, *failure_, true);
+  if (fd < 0) return nullptr;
+  return std::make_unique<PosixFile>(fd, failure_);
+}
+
+bool PosixFiles::limit_mode(const std::string& model, const std::string& limit, const std::string& path) {
+  // Through a descriptor, so that nothing put at the name meanwhile is changed.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return failed(*failure_, false);
+  struct stat made;
+  struct stat st;
+  bool set = ::fstat(fd, &made) == 0 || failed(*failure_, false);
+  mode_t mode = made.st_mode & 0777;
+  // A link, a special file or another user's file planted at the model's
+  // name gives nothing.
+  if (::lstat(model.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) mode = st.st_mode & 0777;
+  bool grouped = false;
+  gid_t group = 0;
+  if (::stat(limit.c_str(), &st) == 0) {
+    mode &= 0700 | (st.st_mode & 0077);
+    grouped = true;
+    group = st.st_gid;
+  } else {
+    mode &= 0700;
+  }
+  mode |= 0600;
+  if (set && grouped && made.st_gid != group && ::fchown(fd, static_cast<uid_t>(-1), group) != 0) {
+    // The group bits would be for a group that may not read the limit.
+    if (errno == EPERM) mode &= ~static_cast<mode_t>(0070);
+    else set = failed(*failure_, false);
+  }
+  set = set && (::fchmod(fd, mode) == 0 || failed(*failure_, false));
+  ::close(fd);
+  return set;
+}
+
+bool PosixFiles::make_lock_file(const std::string& path, const std::string& model) {
+  mode_t mode = 0600;
+  bool grouped = false;
+  gid_t group = 0;
+  struct stat st;
+  if (::lstat(model.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if ((st.st_mode & S_IWGRP) != 0) mode |= 0060;
+    if ((st.st_mode & S_IWOTH) != 0) mode |= 0006;
+    grouped = true;
+    group = st.st_gid;
+  }
+  // Made for the owner alone, and opened to the others only once it has
+  // their group.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return failed(*failure_, false);
+  bool set = ::fstat(fd, &st) == 0 || failed(*failure_, false);
+  // Another user's lock file stays as that user made it.
+  if (set && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
+    // The group bits would be for a group that may not write the model.
+    if (grouped && st.st_gid != group && ::fchown(fd, static_cast<uid_t>(-1), group) != 0) {
+      mode &= ~static_cast<mode_t>(0070);
+    }
+    if ((st.st_mode & 07777) != mode) set = ::fchmod(fd, mode) == 0 || failed(*failure_, false);
+  }
+  ::close(fd);
+  return set;
 }
 
 }  // namespace mivo

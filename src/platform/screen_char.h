@@ -1,4 +1,4 @@
-// What one character of the screen is made of: a character, the marks drawn over it and the cells it takes.
+// What one character position of the screen is made of: its characters and the cells it takes.
 #pragma once
 
 #include <array>
@@ -8,28 +8,43 @@
 namespace mivo {
 
 // The terminals are handed characters, never bytes: which character a byte
-// of a text shows as is decided above them, by the text rule.
+// of a text shows as is decided above them, by the text rule. A position
+// is one character as a reader sees it, drawn whole in its cells: a letter
+// with its combining marks, a syllable with its vowel signs, an emoji
+// sequence.
 struct ScreenChar {
-  // The combining marks one character position can carry.
-  static constexpr std::size_t MARKS_MAX = 4;
+  // The characters after the first that one position can carry: with the
+  // first, as many as a curses cell holds.
+  static constexpr std::size_t JOINED_MAX = 4;
 
   char32_t ch = U' ';
-  // Cells taken: 1, or 2 for a wide character, which covers the next cell too.
+  // Cells taken: 1, or more for a wide character or a cluster of several
+  // that take cells of their own; it covers the cells after its first.
   std::uint8_t width = 1;
-  // Combining marks drawn over the character, in order; 0 after the last.
-  std::array<char32_t, MARKS_MAX> marks{};
+  // The characters drawn with the first in its cells, in order (combining
+  // marks, joiners, the rest of an emoji sequence); 0 after the last.
+  std::array<char32_t, JOINED_MAX> joined{};
 
   constexpr ScreenChar(char32_t c = U' ', std::uint8_t cells = 1) : ch(c), width(cells) {}
 
-  // Adds a mark; false, and the mark left out, when the character holds as many as it can.
-  constexpr bool add_mark(char32_t mark) {
-    for (char32_t& m : marks) {
-      if (m == 0) {
-        m = mark;
+  // Adds a character; false, and the character left out, when the position
+  // holds as many as it can.
+  constexpr bool add_joined(char32_t c) {
+    for (char32_t& j : joined) {
+      if (j == 0) {
+        j = c;
         return true;
       }
     }
     return false;
+  }
+  // Takes the character away from the end of the joined ones while it is last.
+  constexpr void drop_trailing(char32_t c) {
+    for (std::size_t i = JOINED_MAX; i-- > 0;) {
+      if (joined[i] == 0) continue;
+      if (joined[i] != c) return;
+      joined[i] = 0;
+    }
   }
   constexpr bool operator==(const ScreenChar&) const = default;
 };

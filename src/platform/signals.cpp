@@ -13,13 +13,14 @@ namespace mivo {
 namespace {
 
 // What the handlers noted: the first ending signal's number in the low
-// bits, and a bit each for a stop asked for and a continue. The program's
+// bits, and a bit each for a stop asked for, a continue and a new size. The program's
 // only state outside its objects, as a handler can reach nothing else.
 volatile std::sig_atomic_t notes = 0;
 
 constexpr int ENDING_MASK = 0xFF;
 constexpr int STOP_NOTED = 0x100;
 constexpr int CONTINUE_NOTED = 0x200;
+constexpr int RESIZE_NOTED = 0x400;
 
 // Runs with every noted signal blocked, so no other handler changes the
 // flag between its read and its write.
@@ -27,6 +28,7 @@ void note_signal(int signal) {
   int noted = notes;
   if (signal == SIGTSTP) noted |= STOP_NOTED;
   else if (signal == SIGCONT) noted |= CONTINUE_NOTED;
+  else if (signal == SIGWINCH) noted |= RESIZE_NOTED;
   else if ((noted & ENDING_MASK) == 0) noted |= signal;
   notes = noted;
 }
@@ -95,6 +97,8 @@ int ending_signal() { return notes & ENDING_MASK; }
 bool take_stop_request() { return take_note(STOP_NOTED); }
 
 bool take_continued() { return take_note(CONTINUE_NOTED); }
+
+bool take_resized() { return take_note(RESIZE_NOTED); }
 
 void stop_until_continued() {
   struct sigaction stop = action(SIG_DFL, set_of({}));

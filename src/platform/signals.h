@@ -10,8 +10,9 @@
 namespace mivo {
 
 // While installed, notes SIGHUP, SIGINT, SIGQUIT and SIGTERM (the signals
-// that end the program), SIGTSTP (a stop asked for) and SIGCONT (continued
-// after a stop); the handlers do nothing else. They do not restart what they
+// that end the program), SIGTSTP (a stop asked for), SIGCONT (continued
+// after a stop) and SIGWINCH (the terminal changed its size); the handlers
+// do nothing else. They do not restart what they
 // interrupt: a blocking read or wait returns with EINTR, so the program can
 // act on the note.
 class SignalHandlers {
@@ -27,8 +28,9 @@ class SignalHandlers {
   // Puts back the dispositions install() found. Harmless when not installed.
   void release();
 
-  // The signals noted: those that end the program, a stop and a continue.
-  static constexpr std::array<int, 6> SIGNALS{SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGCONT};
+  // The signals noted: those that end the program, a stop, a continue and a
+  // change of the terminal's size.
+  static constexpr std::array<int, 7> SIGNALS{SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGCONT, SIGWINCH};
 
  private:
   std::array<struct sigaction, SIGNALS.size()> previous_{};
@@ -42,6 +44,8 @@ int ending_signal();
 bool take_stop_request();
 // Whether a SIGCONT was noted since the last call; the note is forgotten.
 bool take_continued();
+// Whether a SIGWINCH was noted since the last call; the note is forgotten.
+bool take_resized();
 
 // Stops the process as SIGTSTP's default action does and returns once it
 // is continued. Returns at once where the system discards the stop (a

@@ -20,6 +20,25 @@ struct EndSignal {
   int signal;
 };
 
+// A cell as the program last drew it: its character (WIDE_TAIL in the cells
+// after the first of a wide character) and its attribute.
+struct TerminalCell {
+  ScreenChar ch;
+  std::uint8_t attr = 0x07;
+
+  bool operator==(const TerminalCell&) const = default;
+};
+constexpr ScreenChar WIDE_TAIL{0, 0};
+
+// How many columns and rows the terminal has, which may be more or fewer
+// than the grid the program draws on.
+struct TerminalSize {
+  int columns = 80;
+  int rows = 25;
+
+  bool operator==(const TerminalSize&) const = default;
+};
+
 // Colour attributes are PC text attributes: background in the high four bits,
 // foreground in the low four. Each cell holds a character; a wide character
 // holds two cells.
@@ -51,6 +70,14 @@ class Terminal {
   // wrapped: that cell shows a blank. A control character shows as "?".
   virtual void put_char(const ScreenChar& c) = 0;
 
+  // What a cell of the grid shows, as the program last drew it there; a
+  // blank in 0x07 outside the grid. For a window that puts back what it
+  // covered.
+  virtual TerminalCell read_cell(int column, int row) const = 0;
+  // The terminal's size now. The program draws on the grid from the top-left
+  // corner; cells the terminal does not have are never drawn.
+  virtual TerminalSize size() const = 0;
+
   // Clears the whole screen in the current attribute; the position becomes 0,0.
   virtual void clear() = 0;
   // Clears from the write position to the last column of its row; the position stays.
@@ -58,7 +85,9 @@ class Terminal {
 
   // Shows the cursor at the write position, brings the screen up to date and
   // waits for one key. Returns a key code (platform/keys.h). Throws
-  // TerminalLost or EndSignal.
+  // TerminalLost or EndSignal. When the terminal changes its size, every
+  // cell of the grid it still has shows again as it was drawn, and the key
+  // is Ctrl+L, the request to draw the screen anew.
   virtual int read_key() = 0;
 
   // Brings the screen up to date without waiting for a key, for what is

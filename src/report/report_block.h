@@ -18,7 +18,7 @@ namespace mivo {
 
 // What a field writes of a value: its first `bytes` bytes, then `blanks`
 // blanks (none when 0 or less). Lengths count cells: trim keeps the whole
-// characters that fit in the length, fill pads to the length.
+// characters (grapheme clusters) that fit in the length, fill pads to the length.
 struct FieldFit {
   std::size_t bytes = 0;
   int blanks = 0;
@@ -27,8 +27,8 @@ inline FieldFit fit_field(std::string_view value, int length, std::int16_t flags
   const bool trim = (flags & FLAG_TRIM) != 0;
   const bool fill = (flags & FLAG_FILL) != 0;
   const std::size_t room = static_cast<std::size_t>(std::max(length, 0));
-  // No character takes more cells than it has bytes, so a value of no more
-  // bytes than the length is never cut.
+  // No character position takes more cells than it has bytes, so a value of
+  // no more bytes than the length is never cut.
   if (!fill && (!trim || value.size() <= room)) return {value.size(), 0};
   // The cells are counted only as far as the length: what lies beyond it
   // is cut, or makes the value too long to be filled.

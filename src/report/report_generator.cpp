@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "config/format.h"
+#include "db/database_files.h"
 #include "platform/file_replacement.h"
 #include "report/report_run.h"
 
@@ -16,8 +17,6 @@ constexpr std::string_view LF = "\n";
 // calls instead of thousands, which halves its time. A failing write is still
 // noticed during the walk, at most one buffer after it happened.
 constexpr std::size_t REPORT_BUFFER_BYTES = 64 * 1024;
-
-constexpr std::string_view NOT_CREATED = "Cannot open report file";
 
 // After an earlier failure its message is the one that counts; otherwise
 // the writing failed.
@@ -46,26 +45,25 @@ ReportGenerator::ReportGenerator(Files& files, const Sheet& sheet, const Catalog
 
 ReportOutcome ReportGenerator::generate_report(const std::string& base_name, LineEnd line_end,
                                                const ReportProgress& progress) {
-  return generate_report_to(format_text("%S.rpt", {base_name}), line_end, progress);
+  return generate_report_to(format_text("%S.rpt", {base_name}), database_files(base_name).database, line_end,
+                            progress);
 }
 
-std::optional<ReportOutcome> ReportGenerator::refused() {
+std::optional<ReportOutcome> ReportGenerator::refusal() {
   plan_.gather(sheet_, catalogue_);
   if (plan_.refusal().empty()) return std::nullopt;
   return ReportOutcome{ReportResult::refused, plan_.refusal(), {}};
 }
 
-ReportOutcome ReportGenerator::generate_report_to(const std::string& report_name, LineEnd line_end,
-                                                  const ReportProgress& progress) {
-  if (std::optional<ReportOutcome> refusal = refused()) {
-    refusal->report_name = report_name;
-    return *refusal;
+ReportOutcome ReportGenerator::generate_report_to(const std::string& report_name, const std::string& mode_limit,
+                                                  LineEnd line_end, const ReportProgress& progress) {
+  if (std::optional<ReportOutcome> refused = refusal()) {
+    refused->report_name = report_name;
+    return *refused;
   }
-  ReportOutcome outcome{ReportResult::not_created, NOT_CREATED, report_name};
-  // Written beside the report's name and renamed over it: what stands at the
-  // name (an earlier report, a link, a FIFO) is replaced, never written
-  // through, and an earlier report's mode is kept.
+  ReportOutcome outcome{ReportResult::not_created, REPORT_NOT_CREATED, report_name};
   FileReplacement file(files_, report_name);
+  file.limit_mode_to(mode_limit);
   if (files_.kind(report_name) == FileKind::directory || !file.open()) return outcome;
   std::string_view failure = write_pages(file.file(), line_end, progress);
   // What was written is the report even after a failure.
@@ -78,9 +76,9 @@ ReportOutcome ReportGenerator::generate_report_to(const std::string& report_name
 }
 
 ReportOutcome ReportGenerator::write_report(File& file, LineEnd line_end, const ReportProgress& progress) {
-  if (std::optional<ReportOutcome> refusal = refused()) {
+  if (std::optional<ReportOutcome> refused = refusal()) {
     file.close();
-    return *refusal;
+    return *refused;
   }
   std::string_view failure = write_pages(file, line_end, progress);
   ReportOutcome outcome = outcome_of(file.close() ? failure : first_failure(failure));

@@ -39,6 +39,9 @@ enum class ReportResult {
   complete,     // every tagged record was written
 };
 
+// The message of a report whose file could not be made or opened.
+constexpr std::string_view REPORT_NOT_CREATED = "Cannot open report file";
+
 struct ReportOutcome {
   ReportResult result = ReportResult::complete;
   std::string_view message;  // what went wrong; empty when complete
@@ -63,11 +66,23 @@ class ReportGenerator {
   ReportGenerator(Files& files, const Sheet& sheet, const Catalogue& catalogue, RecordAccess& records,
                   Clock clock = local_time_now);
 
-  // Writes "<base>.rpt" from the tagged records.
+  // Writes "<base>.rpt" from the tagged records, never readable by more
+  // people than the database file "<base>.db".
   ReportOutcome generate_report(const std::string& base_name, LineEnd line_end, const ReportProgress& progress = {});
-  // Writes the report into the file of that name instead.
-  ReportOutcome generate_report_to(const std::string& report_name, LineEnd line_end,
+  // Writes the report into the file of that name instead, never readable by
+  // more people than the file `mode_limit` (the database file). It is
+  // written beside the name and renamed over it: what stands there (an
+  // earlier report, a link, a FIFO) is replaced, never written through. The
+  // earlier report's mode is kept, within the limit, only when it is a
+  // regular file of the user's own; otherwise the report has the mode a new
+  // file gets, within the limit, and the limit's group.
+  ReportOutcome generate_report_to(const std::string& report_name, const std::string& mode_limit, LineEnd line_end,
                                    const ReportProgress& progress = {});
+  // Gathers what the sheet prints; the outcome of a sheet that cannot be
+  // printed, nothing when it can. Every writing asks first and writes
+  // nothing for such a sheet; a caller that has an output to open asks
+  // before it opens it.
+  std::optional<ReportOutcome> refusal();
   // Writes the report into a file that is already open, such as standard
   // output, and closes it; the outcome names no report file.
   ReportOutcome write_report(File& file, LineEnd line_end, const ReportProgress& progress = {});
@@ -76,9 +91,6 @@ class ReportGenerator {
   // Writes the pages of the report and flushes them; the message of the
   // first failure, empty when every tagged record was written.
   std::string_view write_pages(File& file, LineEnd line_end, const ReportProgress& progress);
-  // Gathers what the sheet prints; the outcome of a sheet that cannot be
-  // printed, nothing when it can.
-  std::optional<ReportOutcome> refused();
 
   Files& files_;
   const Sheet& sheet_;

@@ -24,13 +24,81 @@ const std::array<MenuItem, 4> MANIPULATE_ITEMS{{
 // The menu's box: four entries and the frame.
 constexpr int MANIPULATE_MENU_ROWS = 6;
 
+constexpr std::string_view NOTHING_TO_UNDO = "Nothing to undo";
+constexpr std::string_view NOTHING_TO_REDO = "Nothing to redo";
+
+constexpr std::string_view NORMAL_KEYS[] = {
+    "Arrow keys\tmove the cursor (Ctrl+F, B, N, P too)",
+    "Home, Ctrl+A\tthe first column",
+    "PgUp, PgDn\ta window up or down (Ctrl+T, V too)",
+    "Enter\tedit the field; on an empty cell, make one",
+    "c, m\tcopy or move the field under the cursor",
+    "Ctrl+D\tdelete the field under the cursor",
+    "u\tundo the last change to the sheet",
+    "Ctrl+R\tredo what was undone",
+    "Esc, :\tthe main menu",
+    "Ctrl+L\tdraw the screen anew",
+    "F1, ?\tthis help; Esc closes it",
+};
+
+constexpr std::string_view FLOATING_KEYS[] = {
+    "Arrow keys\tcarry the field (Ctrl+F, B, N, P too)",
+    "Home, PgUp/PgDn\tcarry it as they move the cursor",
+    "Enter\tput the field down at the cursor",
+    "Esc, :\tdrop it: a moved field is deleted, a copy",
+    "\tthrown away; u then brings a moved field",
+    "\tback where it was taken from",
+    "F1, ?\tthis help; Esc closes it",
+};
+
+constexpr std::string_view MENU_HEADING = "The main menu (Esc):";
+
+constexpr std::string_view WORDS[] = {
+    "Sheet\ta report's layout, printed line by line",
+    "\tfor each tagged record",
+    "Text literal\ttext printed as it is typed",
+    "Database field\teach record's value of that field",
+};
+
+// A help page's lines: the keys of a mode, the main menu's entries, the words.
+std::vector<std::string_view> help_lines(std::span<const std::string_view> keys,
+                                         std::span<const std::string_view> menu_help) {
+  std::vector<std::string_view> lines(keys.begin(), keys.end());
+  if (!menu_help.empty()) {
+    lines.push_back("");
+    lines.push_back(MENU_HEADING);
+    lines.insert(lines.end(), menu_help.begin(), menu_help.end());
+  }
+  lines.push_back("");
+  lines.insert(lines.end(), std::begin(WORDS), std::end(WORDS));
+  return lines;
+}
+
 std::int16_t i16(int v) { return static_cast<std::int16_t>(v); }
 
 }  // namespace
 
+Editor::Editor(Screen& screen, Sheet& sheet, SheetView& view, FieldDialogs& dialogs, SheetHistory& history,
+               OpenMainMenu main_menu, std::span<const std::string_view> menu_help)
+    : screen_(screen),
+      sheet_(sheet),
+      view_(view),
+      dialogs_(dialogs),
+      history_(history),
+      main_menu_(std::move(main_menu)),
+      normal_lines_(help_lines(NORMAL_KEYS, menu_help)),
+      floating_lines_(help_lines(FLOATING_KEYS, menu_help)),
+      normal_help_{"Help: sheet editor", normal_lines_},
+      floating_help_{"Help: a field floats", floating_lines_} {}
+
 void Editor::run_editor() {
   redraw_ = REDRAW_ALL;
+  history_.start(sheet_);
   for (;;) {
+    if (screen_.follow_terminal_size()) {
+      keep_cursor_in_window();
+      redraw_ = REDRAW_ALL;
+    }
     scroll_horizontally();
     redraw();
     if (!screen_.message_shown()) view_.draw_status_line();
@@ -46,8 +114,30 @@ void Editor::run_editor() {
     int key = term.read_key();
     if (screen_.message_shown()) view_.draw_status_line();
     if (sheet_.floating != nullptr) view_.draw_row(cursor_window_row(), sheet_.line_list(sheet_.cursor_line));
+    // A change begins with a key while no field floats and ends once none does.
+    if (sheet_.floating == nullptr) change_from_ = cursor_place(sheet_);
     if (act(key)) return;
+    if (sheet_.floating == nullptr) history_.record(sheet_, change_from_, cursor_place(sheet_));
   }
+}
+
+void Editor::undo(bool forward) {
+  if (!(forward ? history_.redo(sheet_) : history_.undo(sheet_))) {
+    screen_.show_message(forward ? NOTHING_TO_REDO : NOTHING_TO_UNDO);
+    return;
+  }
+  // The settings may have changed with the fields: the edge bars move too.
+  keep_cursor_in_window();
+  redraw_ = REDRAW_ALL;
+}
+
+void Editor::keep_cursor_in_window() {
+  const int rows = screen_.geometry().window_rows();
+  const int line = sheet_.cursor_line;
+  int top = sheet_.top_line;
+  if (line < top) top = line;
+  if (line >= top + rows) top = line - rows + 1;
+  sheet_.top_line = i16(std::clamp(top, 0, std::max(SHEET_LINES - rows, 0)));
 }
 
 void Editor::scroll_horizontally() {
@@ -144,6 +234,9 @@ void Editor::move_cursor(int key) {
 }
 
 bool Editor::act(int key) {
+  // In a window too low for them, the dialogs and menus these keys open
+  // reach below it, where only a whole new screen repaints.
+  if (screen_.geometry().lowered() && (key == KEY_ENTER || key == KEY_ESC || key == ':')) redraw_ = REDRAW_ALL;
   // Ctrl+D, "c" and "m" act on the field under the cursor, and only when none floats.
   auto under_cursor = [this] {
     return sheet_.floating == nullptr ? sheet_.field_at(sheet_.cursor_column, sheet_.cursor_line) : nullptr;
@@ -179,10 +272,18 @@ bool Editor::act(int key) {
       }
       return false;
     case 'c':
-      if (SheetField* field = under_cursor()) pick_up(sheet_.copy_field(*field));
+      if (SheetField* field = under_cursor()) pick_up(sheet_.copy_field(*field), false);
       return false;
     case 'm':
-      if (SheetField* field = under_cursor()) pick_up(sheet_.unlink_field(field));
+      if (SheetField* field = under_cursor()) pick_up(sheet_.unlink_field(field), true);
+      return false;
+    case 'u':
+    case CTRL_R:
+      if (sheet_.floating == nullptr) undo(key == CTRL_R);
+      return false;
+    case KEY_F1:
+    case '?':
+      screen_.show_help(help_page());
       return false;
     default:
       move_cursor(key);
@@ -190,11 +291,13 @@ bool Editor::act(int key) {
   }
 }
 
-void Editor::pick_up(const FieldResult& picked) {
+void Editor::pick_up(const FieldResult& picked, bool moved) {
   screen_.show_outcome(picked.message);
   SheetField* field = picked.field;
   if (field == nullptr) return;
   sheet_.floating = field;
+  picked_from_ = {field->column, field->line};
+  picked_moved_ = moved;
   const SheetSettings& s = sheet_.settings;
   if (field->length + sheet_.cursor_column > s.width) sheet_.cursor_column = i16(std::max(0, s.width - field->length));
   redraw_ |= REDRAW_HINT;
@@ -213,11 +316,16 @@ void Editor::manipulate_field(std::int16_t column, std::int16_t line) {
   int choice = run_popup_menu(screen_, view_.repaint(), menu, MANIPULATE_ITEMS);
   switch (choice) {
     case 0: dialogs_.edit_field_dialog(*field); break;
-    case 1: pick_up(sheet_.copy_field(*field)); break;
-    case 2: pick_up(sheet_.unlink_field(field)); break;
+    case 1: pick_up(sheet_.copy_field(*field), false); break;
+    case 2: pick_up(sheet_.unlink_field(field), true); break;
     case 3: screen_.show_outcome(sheet_.discard_field(field, true)); break;
     default: break;
   }
+}
+
+std::optional<Editor::Origin> Editor::moved_floating_from() const {
+  if (sheet_.floating == nullptr || !picked_moved_) return std::nullopt;
+  return picked_from_;
 }
 
 void Editor::place_floating() {

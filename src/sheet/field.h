@@ -38,6 +38,10 @@ struct SheetField {
   std::int16_t flags = 0;
   SheetField* next = nullptr;  // the next field of the same line list
   FieldFormat format;          // kept in the layout file beside the sheets file
+
+  // Member by member: the same text and list only by identity. A sheet's
+  // model compares what the pointers lead to (sheet/sheet_model.h).
+  bool operator==(const SheetField&) const = default;
 };
 
 // True for a value the report computes.

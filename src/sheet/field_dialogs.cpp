@@ -118,7 +118,7 @@ bool FieldDialogs::edit_field_text(SheetField& field) {
   std::string buffer = field.text != nullptr ? field.text : "";
   const PromptSize size{width, cells * LITERAL_BYTES_PER_CELL + 1, cells};
   int key = run_prompt(screen_.term(), {column, scroll.screen_row(field.line)}, size, buffer, STANDARD_END_KEYS,
-                       screen_.menu_colors());
+                       screen_.menu_colors(), screen_.help());
   view_.draw_row(scroll.window_row(field.line), sheet_.line_list(field.line));
   if (key == KEY_ESC || key < 0) return false;
   // A field is one line of the sheets file: a line end typed with Ctrl+V
@@ -158,7 +158,7 @@ bool FieldDialogs::choose_field_length(SheetField& field) {
                           {s.indent, g.status_row()}};
   const Settings& settings = screen_.settings();
   const LengthBarLook look{settings.colour(ColourSetting::menu_text), settings.colour(ColourSetting::browse_frame),
-                           settings.colour(ColourSetting::background)};
+                           settings.colour(ColourSetting::background), screen_.help()};
   // The bar may grow to the next field or the sheet's edge, and no further
   // than the terminal's right edge.
   const int limit = std::min(sheet_.field_room(field), field.column + (Terminal::COLUMNS - at.start.column));

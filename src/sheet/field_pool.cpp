@@ -5,21 +5,21 @@
 
 namespace mivo {
 
-FieldPool::FieldPool() { clear(); }
-
 SheetField* FieldPool::new_field() {
-  if (used_ + FIELD_COST > CAPACITY || free_slots_.empty()) return nullptr;
-  std::size_t slot = free_slots_.back();
-  free_slots_.pop_back();
+  if (used_ + FIELD_COST > CAPACITY) return nullptr;
+  fields_.push_back(std::make_unique<SheetField>());
   used_ += FIELD_COST;
-  fields_[slot] = SheetField{};
-  return &fields_[slot];
+  return fields_.back().get();
 }
 
 void FieldPool::free_field(SheetField* field) {
-  if (field < fields_.data() || field >= fields_.data() + fields_.size()) return;
-  free_slots_.push_back(static_cast<std::size_t>(field - fields_.data()));
-  used_ -= FIELD_COST;
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (fields_[i].get() != field) continue;
+    used_ -= FIELD_COST;
+    fields_[i] = std::move(fields_.back());
+    fields_.pop_back();
+    return;
+  }
 }
 
 const char* FieldPool::keep_text(std::string_view text) {
@@ -45,9 +45,8 @@ void FieldPool::free_text(const char* text) {
 }
 
 void FieldPool::clear() {
+  fields_.clear();
   texts_.clear();
-  free_slots_.clear();
-  for (std::size_t i = fields_.size(); i > 0; --i) free_slots_.push_back(i - 1);
   used_ = 0;
 }
 

@@ -1,7 +1,6 @@
 // The 8192-byte pool that holds every field and literal text of the current sheet.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <memory>
 #include <string_view>
@@ -15,6 +14,8 @@ namespace mivo {
 // a request of n bytes costs n rounded up to whole 16-bit words plus one word
 // of bookkeeping, so a field costs 16 bytes and a text of k characters
 // k + 1 rounded up to even, plus 2. Freed space is available again at once.
+// Records and texts are made as they are asked for, so a pool costs memory
+// by what it holds (a sheet's history keeps many).
 class FieldPool {
  public:
   static constexpr std::size_t POOL_BYTES = 8192;
@@ -23,8 +24,6 @@ class FieldPool {
   static constexpr std::size_t FIELDS_MAX = CAPACITY / FIELD_COST;
 
   static constexpr std::size_t text_cost(std::size_t length) { return ((length + 2) & ~std::size_t{1}) + 2; }
-
-  FieldPool();
 
   // A fresh field record, or nullptr when the pool is full.
   SheetField* new_field();
@@ -37,8 +36,7 @@ class FieldPool {
   std::size_t used() const { return used_; }
 
  private:
-  std::array<SheetField, FIELDS_MAX> fields_{};
-  std::vector<std::size_t> free_slots_;
+  std::vector<std::unique_ptr<SheetField>> fields_;
   std::vector<std::unique_ptr<char[]>> texts_;
   std::size_t used_ = 0;
 };

@@ -16,8 +16,8 @@ Sheet::Sheet(const Catalogue& catalogue, std::int16_t default_flags)
     : catalogue_(catalogue), default_flags_(default_flags) {}
 
 void Sheet::start_empty_sheet() {
-  pool_.clear();
-  lines_.fill(nullptr);
+  fields.pool_.clear();
+  fields.lists_.fill(nullptr);
   floating = nullptr;
   cursor_column = cursor_line = top_line = left_column = 0;
   settings = SheetSettings{};
@@ -25,8 +25,14 @@ void Sheet::start_empty_sheet() {
   modified = false;
 }
 
+void Sheet::restore(const SheetModel& model) {
+  // The record of a field that floats goes with the pool it came from.
+  floating = nullptr;
+  static_cast<SheetModel&>(*this) = model;
+}
+
 FieldResult Sheet::create_field(std::int16_t column, std::int16_t line, bool link) {
-  SheetField* field = pool_.new_field();
+  SheetField* field = fields.pool_.new_field();
   if (field == nullptr) return {nullptr, NO_ROOM_FOR_FIELD};
   field->column = column;
   field->line = line;
@@ -42,14 +48,15 @@ FieldResult Sheet::create_field(std::int16_t column, std::int16_t line, bool lin
 
 void Sheet::link_field(std::int16_t line, SheetField* field) {
   if (line < 0 || line >= SHEET_LINES) return;
-  field->next = lines_[static_cast<std::size_t>(line)];
-  lines_[static_cast<std::size_t>(line)] = field;
+  field->next = fields.lists_[static_cast<std::size_t>(line)];
+  fields.lists_[static_cast<std::size_t>(line)] = field;
   modified = true;
 }
 
 FieldResult Sheet::unlink_field(SheetField* field) {
   if (field != nullptr && field->line >= 0 && field->line < SHEET_LINES) {
-    for (SheetField** p = &lines_[static_cast<std::size_t>(field->line)]; *p != nullptr; p = &(*p)->next) {
+    SheetField** p = &fields.lists_[static_cast<std::size_t>(field->line)];
+    for (; *p != nullptr; p = &(*p)->next) {
       if (*p != field) continue;
       *p = field->next;
       field->next = nullptr;
@@ -66,21 +73,21 @@ std::string_view Sheet::discard_field(SheetField* field, bool unlink_first) {
     FieldResult unlinked = unlink_field(field);
     if (unlinked.field == nullptr) return unlinked.message;
   }
-  if (field->kind == FIELD_LITERAL && field->text != nullptr) pool_.free_text(field->text);
+  if (field->kind == FIELD_LITERAL && field->text != nullptr) fields.pool_.free_text(field->text);
   if (floating == field) floating = nullptr;
-  pool_.free_field(field);
+  fields.pool_.free_field(field);
   modified = true;
   return {};
 }
 
 TextResult Sheet::keep_text(std::string_view text) {
-  const char* copy = pool_.keep_text(text);
+  const char* copy = fields.pool_.keep_text(text);
   if (copy == nullptr) return {nullptr, NO_ROOM_FOR_TEXT};
   return {copy, {}};
 }
 
 void Sheet::release_text(const char* text) {
-  if (text != nullptr) pool_.free_text(text);
+  if (text != nullptr) fields.pool_.free_text(text);
 }
 
 const char* Sheet::find_catalogue_name(const char* name) const { return catalogue_.find_name(name); }
@@ -98,7 +105,7 @@ FieldResult Sheet::copy_field(const SheetField& field) {
     TextResult kept = keep_text(field.text);
     if (kept.text == nullptr) {
       // A literal with a length but no text must not exist.
-      pool_.free_field(copy);
+      fields.pool_.free_field(copy);
       return {nullptr, kept.message};
     }
     copy->text = kept.text;
@@ -133,7 +140,7 @@ bool Sheet::spans_overlap(const SheetField* list, const SheetField& f) {
 
 SheetField* Sheet::line_list(int line) const {
   if (line < 0 || line >= SHEET_LINES) return nullptr;
-  return lines_[static_cast<std::size_t>(line)];
+  return fields.lists_[static_cast<std::size_t>(line)];
 }
 
 }  // namespace mivo

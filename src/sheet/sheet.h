@@ -9,7 +9,7 @@
 #include "db/catalogue.h"
 #include "sheet/field.h"
 #include "sheet/field_pool.h"
-#include "sheet/report_layout.h"
+#include "sheet/sheet_model.h"
 
 namespace mivo {
 
@@ -26,17 +26,9 @@ struct TextResult {
   std::string_view message;  // empty when the text was kept
 };
 
-struct SheetSettings {
-  std::int16_t indent = 4;          // blank columns before every report line; the left margin on screen
-  std::int16_t width = 72;          // columns of the sheet
-  std::int16_t spacing = 0;         // blank lines before every record
-  std::int16_t page_size = 60;      // lines per report page
-  std::int16_t repeat_records = 0;  // 0 "Yes": records follow each other; 1 "No": one record per page
-
-  bool operator==(const SheetSettings&) const = default;
-};
-
-class Sheet {
+// The model of the current sheet, the operations that change it, and where
+// it is being edited.
+class Sheet : public SheetModel {
  public:
   // New fields take the default flags (the rg-default-flags setting);
   // database names come from the catalogue.
@@ -82,12 +74,16 @@ class Sheet {
   // The first field of a line's list (nullptr for an empty or invalid line).
   SheetField* line_list(int line) const;
   bool line_is_empty(int line) const { return line_list(line) == nullptr; }
-  std::size_t pool_used() const { return pool_.used(); }
+  std::size_t pool_used() const { return fields.pool_.used(); }
 
-  SheetSettings settings;
-  // The report's sections, groups and date formats; the fields' formats
-  // are the fields' own.
-  ReportLayout layout;
+  // The settings, fields and report layout alone, as a value to keep and
+  // compare.
+  const SheetModel& model() const { return *this; }
+  // Puts the model's settings, fields and layout in place of the sheet's own. No
+  // field floats afterwards; the position, the name and the modified flag
+  // stay as they are.
+  void restore(const SheetModel& model);
+
   std::int16_t cursor_column = 0;
   std::int16_t cursor_line = 0;
   std::int16_t top_line = 0;     // first sheet line shown in the window
@@ -99,8 +95,6 @@ class Sheet {
  private:
   const Catalogue& catalogue_;
   std::int16_t default_flags_;
-  FieldPool pool_;
-  std::array<SheetField*, SHEET_LINES> lines_{};
 };
 
 }  // namespace mivo

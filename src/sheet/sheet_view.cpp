@@ -51,7 +51,10 @@ void SheetView::draw_row(int window_row, const SheetField* list) {
 
 void SheetView::draw_rows(int first, int end) {
   const WindowScroll scroll = window_scroll(sheet_);
-  for (int r = first; r < end; ++r) draw_row(r, sheet_.line_list(scroll.line_at(r)));
+  // Rows outside the window are not the sheet's, even where a pop-up that
+  // was too tall for a low window covered them.
+  end = std::min(end, screen_.geometry().window_rows());
+  for (int r = std::max(first, 0); r < end; ++r) draw_row(r, sheet_.line_list(scroll.line_at(r)));
 }
 
 void SheetView::draw_sheet() {
@@ -90,9 +93,11 @@ void SheetView::draw_status_line() {
       {static_cast<std::int16_t>(sheet_.cursor_column + 1), static_cast<std::int16_t>(sheet_.cursor_line + 1),
        sheet_.top_line, sheet_.left_column, std::string_view(sheet_.modified ? " *" : "")});
   int column = sheet_.settings.indent;
-  term.move(std::max(column, 0), g.status_row());
+  // A message the status line replaces may have started left of the
+  // indent (moved left on a narrow terminal): its row is cleared whole.
+  term.move(screen_.message_shown() ? 0 : std::max(column, 0), g.status_row());
   term.set_attribute(screen_.settings().colour(ColourSetting::background));
-  if (column < Terminal::COLUMNS) term.clear_to_end_of_row();
+  if (column < Terminal::COLUMNS || screen_.message_shown()) term.clear_to_end_of_row();
   put_clipped(term, column, g.status_row(), text);
   screen_.forget_message();
 }

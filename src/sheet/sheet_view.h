@@ -29,7 +29,8 @@ class SheetView {
   // Repaints window row r: the sheet area with the fields of the list, the
   // rest of the row as the frame shows it.
   void draw_row(int window_row, const SheetField* list);
-  // draw_row for window rows first to end - 1, each with its sheet line.
+  // draw_row for window rows first to end - 1, each with its sheet line, as
+  // far as they are rows of the window.
   void draw_rows(int first, int end);
   // The head line, then every window row.
   void draw_sheet();

@@ -477,8 +477,6 @@ class PartReader {
 
 }  // namespace
 
-std::string layout_file_name(const std::string& sheets_format_file) { return sheets_format_file + ".layout"; }
-
 void BlockCheck::add_line(std::string_view line) {
   for (char c : without_cr(line)) {
     hash_ ^= static_cast<unsigned char>(c);

@@ -19,10 +19,6 @@
 
 namespace mivo {
 
-// "<file>.layout": the layout file of a file in the sheets file's format
-// (the sheets file, or the unsaved changes kept at a signal).
-std::string layout_file_name(const std::string& sheets_format_file);
-
 // The check of a sheet's block: a 64-bit FNV-1a hash, in 16 hexadecimal
 // digits, of its settings line and field lines, each taken without its line
 // end (LF, and a CR before it) and followed by one LF. The marker line is

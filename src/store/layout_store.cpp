@@ -22,13 +22,20 @@ std::string heading_for(const std::string& sheets_file) {
 
 }  // namespace
 
-LayoutStore::LayoutStore(Files& files, std::string file_name, std::string mode_model)
-    : files_(files), file_(std::move(file_name)), fresh_(file_ + "+"), mode_model_(std::move(mode_model)) {}
+LayoutStore::LayoutStore(Files& files, Place place) : files_(files), place_(std::move(place)) {}
+
+bool LayoutStore::foreign() {
+  if (!place_.own_only) return false;
+  const FileStatus there = files_.status(place_.file);
+  return there.link || (there.kind != FileKind::none && (there.kind != FileKind::regular || !there.own));
+}
 
 std::optional<LayoutFileText> LayoutStore::read() {
-  std::unique_ptr<File> in = files_.open_read(file_);
+  const std::string& file = place_.file;
+  std::unique_ptr<File> in = place_.own_only ? files_.open_own(file) : files_.open_read(file);
   if (in == nullptr) {
-    if (files_.exists(file_) || files_.kind(file_) != FileKind::none) return std::nullopt;
+    if (foreign()) return LayoutFileText{};
+    if (files_.exists(file) || files_.kind(file) != FileKind::none) return std::nullopt;
     return LayoutFileText{};
   }
   // Lines as the sheets file's are read: a long line makes the file
@@ -43,7 +50,9 @@ std::optional<LayoutFileText> LayoutStore::read() {
 }
 
 bool LayoutStore::write(const LayoutFileText& text) {
-  FileReplacement replacement(files_, file_, fresh_, files_.exists(file_) ? file_ : mode_model_);
+  const std::string& file = place_.file;
+  FileReplacement replacement(files_, file, place_.temporary, files_.exists(file) ? file : place_.mode_model);
+  replacement.limit_mode_to(place_.mode_limit);
   if (!replacement.open()) return false;
   BufferedWriter writer(replacement.file());
   writer.write(join_layout_file(text));
@@ -58,7 +67,7 @@ bool LayoutStore::prepare(std::vector<Change> changes) {
   new_parts_.clear();
   const bool any_new = std::any_of(changes.begin(), changes.end(), [](const Change& c) { return !c.part.empty(); });
   // A sheet that uses none of it leaves no file behind.
-  if (!any_new && !files_.exists(file_) && files_.kind(file_) == FileKind::none) return true;
+  if (!any_new && !files_.exists(place_.file) && files_.kind(place_.file) == FileKind::none) return true;
   std::optional<LayoutFileText> file = read();
   if (!file) return false;
 
@@ -66,7 +75,7 @@ bool LayoutStore::prepare(std::vector<Change> changes) {
     return std::any_of(changes.begin(), changes.end(), [&p](const Change& c) { return c.name == p.name; });
   };
   std::vector<LayoutPart> old_parts;
-  rest_.front = file->front.empty() ? heading_for(mode_model_) : std::move(file->front);
+  rest_.front = file->front.empty() ? heading_for(place_.sheets_file) : std::move(file->front);
   for (LayoutPart& p : file->parts) (changed(p) ? old_parts : rest_.parts).push_back(std::move(p));
   for (Change& c : changes) {
     if (!c.part.empty()) new_parts_.push_back(LayoutPart{std::move(c.name), {}, std::move(c.part), 1});
@@ -96,25 +105,32 @@ void LayoutStore::finish(bool placed) {
 }
 
 LayoutStore::Found LayoutStore::find(std::string_view name, std::string_view check) {
-  Found found;
-  if (!files_.exists(file_) && files_.kind(file_) == FileKind::none) return found;
+  std::vector<Found> found = find_each({{std::string(name), std::string(check)}});
+  return std::move(found.front());
+}
+
+std::vector<LayoutStore::Found> LayoutStore::find_each(const std::vector<Wanted>& wanted) {
+  std::vector<Found> found(wanted.size());
+  if (!files_.exists(place_.file) && files_.kind(place_.file) == FileKind::none) return found;
   std::optional<LayoutFileText> file = read();
-  if (!file) {
-    found.lookup = Lookup::unreadable;
-    return found;
-  }
-  for (LayoutPart& p : file->parts) {
-    if (p.name != name) continue;
-    if (p.check.empty() || p.check == check) {
-      found.lookup = Lookup::found;
-      found.part = std::move(p);
-      return found;
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    if (!file) {
+      found[i].lookup = Lookup::unreadable;
+      continue;
     }
-    found.lookup = Lookup::other_version;
+    for (const LayoutPart& p : file->parts) {
+      if (p.name != wanted[i].name) continue;
+      if (p.check.empty() || p.check == wanted[i].check) {
+        found[i].lookup = Lookup::found;
+        found[i].part = p;
+        break;
+      }
+      found[i].lookup = Lookup::other_version;
+    }
   }
   return found;
 }
 
-bool LayoutStore::remove() { return files_.remove(file_); }
+bool LayoutStore::remove() { return foreign() || files_.remove(place_.file); }
 
 }  // namespace mivo

@@ -14,10 +14,26 @@ namespace mivo {
 
 class LayoutStore {
  public:
-  // A new layout file takes the mode of `mode_model` (the sheets file).
-  LayoutStore(Files& files, std::string file_name, std::string mode_model);
+  // Where the layout file is and the rules it is read and written by.
+  struct Place {
+    std::string file;         // the layout file
+    std::string temporary;    // the name a new version is written under, beside it
+    std::string sheets_file;  // the sheets file, named in a new file's first line
+    // A new version takes the mode of the old file, or of `mode_model` (the
+    // file whose layout file it is) when there is none, and is never
+    // readable by more people than `mode_limit` (the database file).
+    std::string mode_model;
+    std::string mode_limit;
+    // Read only when it is a regular file of the user's own, not reached
+    // through a link: the unsaved changes' layout file. Anything else at the
+    // name (a link, a FIFO, another user's file) is not read and counts as
+    // no file; a new version is renamed over a link or a FIFO, never
+    // written through it.
+    bool own_only = false;
+  };
+  LayoutStore(Files& files, Place place);
 
-  const std::string& file_name() const { return file_; }
+  const std::string& file_name() const { return place_.file; }
 
   // What a rewrite puts in the file for one sheet: its part, or none when
   // `part` is empty.
@@ -32,9 +48,9 @@ class LayoutStore {
   // by its check and the new version finds its own. Nothing is written when
   // neither the new nor the old file has a part for them. False, with the
   // file as it was, when it is there but does not read or cannot be
-  // replaced. Each writing goes to the file's name with "+" appended, is
-  // forced to the disk, takes the old file's mode and is renamed into
-  // place, and the folder is forced to the disk.
+  // replaced. Each writing goes to the temporary name, is forced to the
+  // disk, takes the mode the place gives and is renamed into place, and the
+  // folder is forced to the disk.
   bool prepare(std::vector<Change> changes);
   // Called after the rewrite, under the same lock: when the rewrite put its
   // file in place (`placed`), the old parts go. Otherwise the file stays as
@@ -53,8 +69,15 @@ class LayoutStore {
   };
   // The first part of the sheet `name` whose check is `check` or that has none.
   Found find(std::string_view name, std::string_view check);
+  // The same for each of several sheets, the file read once.
+  struct Wanted {
+    std::string name;
+    std::string check;
+  };
+  std::vector<Found> find_each(const std::vector<Wanted>& wanted);
 
-  // Removes the file; false when it is still there.
+  // Removes the file, when it is one that was read (for an own_only place:
+  // a regular file of the user's own); false when such a file is still there.
   bool remove();
 
  private:
@@ -63,10 +86,12 @@ class LayoutStore {
   std::optional<LayoutFileText> read();
   bool write(const LayoutFileText& text);
 
+  // What stands at the name counts as no file: an own_only place's file
+  // that is not the user's own.
+  bool foreign();
+
   Files& files_;
-  std::string file_;
-  std::string fresh_;
-  std::string mode_model_;
+  Place place_;
   // From prepare() to finish(): the file without the parts of the changed
   // sheets, and the new parts.
   bool pending_ = false;

@@ -1,5 +1,6 @@
 // Loading one sheet from the sheets file into the current sheet.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/line_reader.h"
@@ -25,8 +26,10 @@ struct BlockRead {
 // up to the next marker line or the end. False when a line does not read,
 // a field names a line the sheet does not have, or the pool runs out of
 // field records. A literal whose text finds no room stays without it but
-// keeps its length, and `message` then says so.
-bool read_block(LineReader& reader, Sheet& sheet, std::string_view& message, BlockRead& read) {
+// keeps its length, and `message` then says so. The names of database
+// fields the catalogue lacks go to `unknown`, in file order.
+bool read_block(LineReader& reader, Sheet& sheet, std::string_view& message, BlockRead& read,
+                std::vector<std::string>& unknown) {
   std::string line;
   if (!reader.next(line)) return false;
   std::optional<SheetSettings> settings = parse_settings_line(line);
@@ -48,6 +51,7 @@ bool read_block(LineReader& reader, Sheet& sheet, std::string_view& message, Blo
       if (field->text == nullptr) message = kept.message;
     } else {
       field->text = sheet.find_catalogue_name(std::string(stored->text).c_str());
+      if (field->text == nullptr) unknown.emplace_back(stored->text);
     }
     sheet.link_field(field->line, field);
     read.fields.push_back(field);
@@ -59,15 +63,16 @@ bool read_block(LineReader& reader, Sheet& sheet, std::string_view& message, Blo
 
 StoreOutcome SheetStore::load_named(const std::string& name) {
   sheet_.start_empty_sheet();
+  unknown_fields_.clear();
   layout_notes_.clear();
-  LayoutStore layouts(files_, layout_file_name(), sheets_file_);
+  LayoutStore layouts = layout_store();
   // A store in another process changes the layout file on both sides of
   // the sheets file: its lock keeps the two read here of one store. Without
   // a layout file, or before any store made the lock file, the sheet is
   // read as ever, without the lock (and a load makes no file).
   std::unique_ptr<FileLock> lock;
-  if (files_.exists(layouts.file_name()) && files_.exists(lock_file_)) {
-    lock = files_.lock(lock_file_, SHEETS_LOCK_WAIT);
+  if (files_.exists(layouts.file_name()) && files_.exists(names_.lock)) {
+    lock = files_.lock(names_.lock, SHEETS_LOCK_WAIT);
   }
   std::unique_ptr<File> in = open_stored();
   if (in == nullptr) return {false, NO_SHEETS_FILE};
@@ -82,7 +87,7 @@ StoreOutcome SheetStore::load_named(const std::string& name) {
   sheet_.name = name;
   StoreOutcome outcome;
   BlockRead block;
-  outcome.ok = read_block(reader, sheet_, outcome.message, block);
+  outcome.ok = read_block(reader, sheet_, outcome.message, block, unknown_fields_);
   in->close();
   if (!outcome.ok) {
     outcome.message = CORRUPT_SHEET;

@@ -1,7 +1,7 @@
 // The sheets file: scanning its names, rewriting it through the work file, keeping and bringing back unsaved changes.
 #include "store/sheet_store.h"
 
-#include <algorithm>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -19,6 +19,8 @@ constexpr std::string_view PREVIOUS_UNREADABLE = "OOPS! Failed to reopen workfil
 constexpr std::string_view NOT_STORED = "failed to create sheet file";
 constexpr std::string_view RECOVERED = "Unsaved changes recovered -- see Load sheet";
 constexpr std::string_view RECOVERED_SUFFIX = " (recovered)";
+// The lock was not had in time at start-up: the unsaved file stays.
+constexpr std::string_view RECOVERY_WAITS = "Sheets file busy -- unsaved changes kept for the next start";
 
 void write_line(BufferedWriter& out, std::string_view line) {
   out.write(line);
@@ -36,9 +38,11 @@ std::string renamed_part(const LayoutPart& part, std::string_view name) {
 std::string sheets_file_name(const std::string& base_name) { return format_text("%S.rs", {base_name}); }
 
 // The new file is written under a name of its own and takes the sheets
-// file's name only once it is whole. Whatever step fails, or wherever the
-// process ends, every stored sheet is in the sheets file or, when there is
-// none, in the work file, which is then read in its place.
+// file's name only once it is whole; the work file is made as a copy before
+// that, so the sheets file never goes away. Whatever step fails, or wherever
+// the process ends, every stored sheet is in the sheets file or, when there
+// is none (a store by an earlier version that renamed it away), in the work
+// file, which is then read in its place.
 struct SheetStore::Previous {
   bool sheets_file = false;  // the sheets file is there
   // No sheets file but a work file: it holds the sheets as they were before
@@ -46,37 +50,55 @@ struct SheetStore::Previous {
   bool work_file_only = false;
 };
 
-SheetStore::SheetStore(Files& files, Sheet& sheet, SheetList& list, std::string sheets_file_name)
+SheetStore::SheetStore(Files& files, Sheet& sheet, SheetList& list, std::string sheets_file_name,
+                       std::string mode_limit)
     : files_(files),
       sheet_(sheet),
       list_(list),
-      sheets_file_(std::move(sheets_file_name)),
-      work_file_(sheets_file_ + "-"),
-      new_file_(sheets_file_ + "+"),
-      lock_file_(sheets_file_ + ".lock"),
-      unsaved_file_(sheets_file_ + ".unsaved") {}
+      names_(sheets_files(sheets_file_name)),
+      mode_limit_(mode_limit.empty() ? std::move(sheets_file_name) : std::move(mode_limit)) {}
 
 const std::string& SheetStore::stored_file_name() const {
   // The file open_stored() reads, for a message: the work file only when it
   // stands alone.
-  return !files_.exists(sheets_file_) && files_.exists(work_file_) ? work_file_ : sheets_file_;
+  return !files_.exists(names_.sheets) && files_.exists(names_.work) ? names_.work : names_.sheets;
 }
 
-std::unique_ptr<File> SheetStore::open_stored() {
-  if (std::unique_ptr<File> in = files_.open_read(sheets_file_)) return in;
-  if (files_.exists(sheets_file_)) return nullptr;
-  // A store that ended between moving the sheets file away and putting the
-  // new one in its place leaves every sheet in the work file.
-  if (std::unique_ptr<File> in = files_.open_read(work_file_)) return in;
-  // Another process's rewrite may have been between those two renames and
-  // have put its new file in place since.
-  return files_.open_read(sheets_file_);
+std::unique_ptr<File> SheetStore::open_stored(bool* from_work) {
+  if (std::unique_ptr<File> in = files_.open_read(names_.sheets)) return in;
+  if (files_.exists(names_.sheets)) return nullptr;
+  // A store of an earlier version that ended between moving the sheets file
+  // away and putting the new one in its place left every sheet in the work
+  // file.
+  if (std::unique_ptr<File> in = files_.open_read(names_.work)) {
+    if (from_work != nullptr) *from_work = true;
+    return in;
+  }
+  // Such a store in another process may have put its new file in place since.
+  return files_.open_read(names_.sheets);
+}
+
+std::unique_ptr<FileLock> SheetStore::take_lock() {
+  files_.make_lock_file(names_.lock, files_.exists(names_.sheets) ? names_.sheets : names_.work);
+  return files_.lock(names_.lock, SHEETS_LOCK_WAIT);
+}
+
+LayoutStore SheetStore::layout_store() const {
+  return LayoutStore(files_, {names_.layout, names_.layout_fresh, names_.sheets,
+                              files_.exists(names_.sheets) ? names_.sheets : names_.work, mode_limit_, false});
+}
+
+LayoutStore SheetStore::unsaved_layout_store(std::string temporary) const {
+  if (temporary.empty()) temporary = names_.unsaved_layout_fresh;
+  return LayoutStore(files_,
+                     {names_.unsaved_layout, std::move(temporary), names_.sheets, names_.sheets, mode_limit_, true});
 }
 
 StoreOutcome SheetStore::scan_sheet_names() {
   list_.clear();
   StoreOutcome outcome;
-  std::unique_ptr<File> in = open_stored();
+  bool from_work = false;
+  std::unique_ptr<File> in = open_stored(&from_work);
   if (in == nullptr) return outcome;
   LineReader reader(*in, SHEETS_FILE_LINES);
   std::string line;
@@ -89,6 +111,8 @@ StoreOutcome SheetStore::scan_sheet_names() {
     if (!added.message.empty()) outcome.message = added.message;
   }
   in->close();
+  // The next store writes the sheets file again from the work file.
+  if (from_work) outcome.message = WORK_FILE_READ;
   return outcome;
 }
 
@@ -102,55 +126,55 @@ StoreOutcome SheetStore::store_current() {
 
 StoreOutcome SheetStore::drop_sheet(std::string_view name) { return rewrite(name, {}, {{std::string(name), {}}}); }
 
-StoreOutcome SheetStore::rewrite(std::string_view left_out, std::string_view first_block,
+StoreOutcome SheetStore::rewrite(std::string_view left_out, std::string_view first_blocks,
                                  std::vector<LayoutStore::Change> layout) {
   // Held until the new file is in place or gone: another process's rewrite
   // reads the file this one leaves, never one it is about to replace.
-  std::unique_ptr<FileLock> lock = files_.lock(lock_file_, SHEETS_LOCK_WAIT);
+  std::unique_ptr<FileLock> lock = take_lock();
   if (lock == nullptr) return {false, NOT_STORED};
-  LayoutStore layouts(files_, layout_file_name(), sheets_file_);
+  LayoutStore layouts = layout_store();
   if (!layouts.prepare(std::move(layout))) return {false, LAYOUT_NOT_STORED};
-  StoreOutcome outcome = rewrite_locked(left_out, first_block);
+  StoreOutcome outcome = rewrite_locked(Names{left_out}, first_blocks);
   layouts.finish(outcome.ok);
   return outcome;
 }
 
-StoreOutcome SheetStore::rewrite_locked(std::string_view left_out, std::string_view first_block) {
+StoreOutcome SheetStore::rewrite_locked(const Names& left_out, std::string_view first_blocks) {
   Previous previous;
-  previous.sheets_file = files_.exists(sheets_file_);
-  previous.work_file_only = !previous.sheets_file && files_.exists(work_file_);
+  previous.sheets_file = files_.exists(names_.sheets);
+  previous.work_file_only = !previous.sheets_file && files_.exists(names_.work);
   std::unique_ptr<File> in;
   if (previous.sheets_file || previous.work_file_only) {
-    in = files_.open_read(previous.sheets_file ? sheets_file_ : work_file_);
+    in = files_.open_read(previous.sheets_file ? names_.sheets : names_.work);
     if (in == nullptr) return {false, PREVIOUS_UNREADABLE};
   }
   // The new file takes the mode and group of the one it replaces (with only
   // a work file, of that one).
-  FileReplacement replacement(files_, sheets_file_, new_file_, previous.work_file_only ? work_file_ : sheets_file_);
+  FileReplacement replacement(files_, names_.sheets, names_.fresh,
+                              previous.work_file_only ? names_.work : names_.sheets);
   if (!replacement.open()) return {false, NOT_STORED};
 
   BufferedWriter writer(replacement.file());
   bool read_whole = true;
-  if (in == nullptr) writer.write(first_block);
-  else read_whole = copy_blocks(*in, writer, left_out, first_block);
+  if (in == nullptr) writer.write(first_blocks);
+  else read_whole = copy_blocks(*in, writer, left_out, first_blocks);
   bool finished = read_whole && writer.flush() && replacement.finish();
-  if (!finished || !put_in_place(previous, replacement)) return {false, NOT_STORED};
+  if (!finished || !keep_previous(previous, in.get(), replacement)) return {false, NOT_STORED};
   return {};
 }
 
-bool SheetStore::copy_blocks(File& from, BufferedWriter& to, std::string_view left_out,
-                             std::string_view first_block) {
+bool SheetStore::copy_blocks(File& from, BufferedWriter& to, const Names& left_out, std::string_view first_blocks) {
   LineReader reader(from, SHEETS_FILE_LINES);
   std::string line;
   bool more = reader.next(line);
   // Lines in front of the first block stay in front of every block.
   for (; more && !is_marker_line(line); more = reader.next(line)) write_line(to, line);
-  to.write(first_block);
+  to.write(first_blocks);
   bool copy = true;
   for (; more; more = reader.next(line)) {
     if (is_marker_line(line)) {
       std::string_view name = marker_name(line);
-      copy = name != left_out;
+      copy = left_out.count(name) == 0;
       if (copy && name_reads_back(name)) {
         to.put(MARKER_BYTE);
         write_line(to, name);
@@ -161,46 +185,59 @@ bool SheetStore::copy_blocks(File& from, BufferedWriter& to, std::string_view le
     }
     if (copy) write_line(to, line);
   }
-  const bool whole = !reader.failed();
-  from.close();
-  return whole;
+  return !reader.failed();
 }
 
-bool SheetStore::put_in_place(const Previous& previous, FileReplacement& replacement) {
-  if (!previous.work_file_only) {
-    // The previous file becomes the work file; with none, an empty work file,
-    // made anew and never through a link, stands for it.
-    files_.remove(work_file_);
-    if (previous.sheets_file) {
-      if (!files_.rename(sheets_file_, work_file_)) return false;
-    } else if (std::unique_ptr<File> empty = files_.create_new(work_file_)) {
-      empty->close();
+bool SheetStore::keep_previous(const Previous& previous, File* previous_file, FileReplacement& replacement) {
+  if (previous.sheets_file) {
+    // The previous file, read once more from its start, becomes the work
+    // file while it keeps its own name: readers never find it missing.
+    FileReplacement copy(files_, names_.work, names_.work_copy, names_.sheets);
+    if (!previous_file->seek(0) || !copy.open() || !copy_to_end(*previous_file, copy.file()) || !copy.finish() ||
+        !copy.rename_into_place()) {
+      return false;
     }
+  } else if (!previous.work_file_only) {
+    // With no previous file, an empty work file, made anew and never
+    // through a link, stands for it.
+    files_.remove(names_.work);
+    if (std::unique_ptr<File> empty = files_.create_new(names_.work)) empty->close();
   }
+  if (previous_file != nullptr) previous_file->close();
   // Once the new file has the sheets file's name it holds every sheet, even
   // should the folder not be forced to the disk.
   replacement.put_in_place();
-  if (replacement.placed()) return true;
-  // Should the previous file not go back either, the work file holds it.
-  if (previous.sheets_file) files_.rename(work_file_, sheets_file_);
-  return false;
+  return replacement.placed();
 }
 
 StoreOutcome SheetStore::keep_unsaved() {
-  std::unique_ptr<FileLock> lock = files_.lock(lock_file_, SHEETS_LOCK_WAIT);
-  if (lock == nullptr) return {false, NOT_STORED};
+  // Without the lock (another program holds it for good) the changes are
+  // kept all the same, under names of this process's own, so as not to
+  // write over another keeping's new files; of two at once, the later stays.
+  std::unique_ptr<FileLock> lock = take_lock();
+  auto of_another = [this](const std::string& name) {
+    FileStatus there = files_.status(name);
+    return !there.link && there.kind == FileKind::regular && !there.own;
+  };
+  if (of_another(names_.unsaved) || of_another(names_.unsaved_layout)) return {false, UNSAVED_OF_ANOTHER};
   const std::string block = sheet_block_text(sheet_.name, sheet_);
-  LayoutStore layouts(files_, unsaved_layout_file_name(), sheets_file_);
+  // The layout file first, with the new part in front of the old: whichever
+  // unsaved file a kill leaves, it finds its own part.
+  LayoutStore layouts =
+      unsaved_layout_store(lock != nullptr ? std::string() : temporary_name_for(names_.unsaved_layout));
   if (!layouts.prepare({{sheet_.name, layout_part_text(sheet_.name, block_check(block), sheet_)}})) {
     return {false, NOT_STORED};
   }
-  FileReplacement replacement(files_, unsaved_file_, unsaved_file_ + "+");
+  FileReplacement replacement(files_, names_.unsaved,
+                              lock != nullptr ? names_.unsaved_fresh : temporary_name_for(names_.unsaved));
+  replacement.limit_mode_to(mode_limit_);
   if (!replacement.open()) return {false, NOT_STORED};
   BufferedWriter writer(replacement.file());
   bool read_whole = true;
   // Changes kept earlier, of other sheets or by another process, stay.
-  if (std::unique_ptr<File> earlier = files_.open_read(unsaved_file_)) {
-    read_whole = copy_blocks(*earlier, writer, sheet_.name, block);
+  if (std::unique_ptr<File> earlier = files_.open_own(names_.unsaved)) {
+    read_whole = copy_blocks(*earlier, writer, Names{sheet_.name}, block);
+    earlier->close();
   } else {
     writer.write(block);
   }
@@ -211,51 +248,71 @@ StoreOutcome SheetStore::keep_unsaved() {
 }
 
 StoreOutcome SheetStore::bring_back_unsaved() {
-  if (!files_.exists(unsaved_file_)) return {};
-  std::unique_ptr<FileLock> lock = files_.lock(lock_file_, SHEETS_LOCK_WAIT);
-  if (lock == nullptr) return {false, NOT_STORED};
-  std::unique_ptr<File> in = files_.open_read(unsaved_file_);
-  if (in == nullptr) return {false, PREVIOUS_UNREADABLE};
+  auto missing = [this] {
+    FileStatus there = files_.status(names_.unsaved);
+    return there.kind == FileKind::none && !there.link;
+  };
+  if (missing()) return {};
+  std::unique_ptr<FileLock> lock = take_lock();
+  if (lock == nullptr) return {false, RECOVERY_WAITS};
+  // Another start may have brought them back while this one waited.
+  if (missing()) return {};
+  std::unique_ptr<File> in = files_.open_own(names_.unsaved);
+  if (in == nullptr) return missing() ? StoreOutcome{} : StoreOutcome{false, UNSAVED_NOT_READ};
   // Each block as it is to be stored, marker renamed, in file order; a later
   // block of a name already seen is an older version and is left.
-  std::vector<std::pair<std::string, std::string>> blocks;
-  std::vector<std::string> own_names;  // each block's name in the unsaved file
+  std::vector<std::string> blocks;
+  std::vector<std::string> names;      // each block's name as it is stored
+  std::vector<std::string> own_names;  // and as the unsaved file has it
+  std::unordered_set<std::string> seen;
   LineReader reader(*in, SHEETS_FILE_LINES);
   std::string line;
   bool keep = false;
   while (reader.next(line)) {
     if (is_marker_line(line)) {
       std::string name = recovered_name(marker_name(line));
-      keep = std::none_of(blocks.begin(), blocks.end(), [&](const auto& b) { return b.first == name; });
+      keep = seen.insert(name).second;
       if (keep) {
-        blocks.emplace_back(name, std::string(1, MARKER_BYTE) + name + "\n");
+        blocks.push_back(std::string(1, MARKER_BYTE).append(name).append("\n"));
+        names.push_back(std::move(name));
         own_names.emplace_back(marker_name(line));
       }
     } else if (keep) {
-      blocks.back().second.append(line).push_back('\n');
+      blocks.back().append(line).push_back('\n');
     }
   }
   in->close();
   if (reader.failed()) return {false, PREVIOUS_UNREADABLE};
-  // Stored last first, so that the file lists them in the unsaved file's order.
-  // Each block's layout part goes along under its new name; the check
-  // leaves the marker line out, so it holds for the renamed block.
-  LayoutStore unsaved_layouts(files_, unsaved_layout_file_name(), sheets_file_);
-  for (std::size_t i = blocks.size(); i > 0; --i) {
-    const auto& [name, block] = blocks[i - 1];
-    LayoutStore::Found kept = unsaved_layouts.find(own_names[i - 1], block_check(block));
-    std::string part;
-    if (kept.lookup == LayoutStore::Lookup::found) part = renamed_part(kept.part, name);
-    LayoutStore layouts(files_, layout_file_name(), sheets_file_);
-    if (!layouts.prepare({{name, part}})) return {false, LAYOUT_NOT_STORED};
-    StoreOutcome stored = rewrite_locked(name, block);
+  if (!names.empty()) {
+    // Each block's layout part goes along under its new name; the check
+    // leaves the marker line out, so it holds for the renamed block. An
+    // unsaved layout file that is not the user's own is not read: those
+    // sheets come back as their blocks.
+    std::vector<LayoutStore::Wanted> wanted;
+    for (std::size_t i = 0; i < names.size(); ++i) wanted.push_back({own_names[i], block_check(blocks[i])});
+    std::vector<LayoutStore::Found> kept = unsaved_layout_store().find_each(wanted);
+    std::vector<LayoutStore::Change> changes;
+    std::string all_blocks;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (kept[i].lookup == LayoutStore::Lookup::unreadable) return {false, PREVIOUS_UNREADABLE};
+      const bool found = kept[i].lookup == LayoutStore::Lookup::found;
+      changes.push_back({names[i], found ? renamed_part(kept[i].part, names[i]) : std::string()});
+      all_blocks += blocks[i];
+    }
+    // One rewrite for them all, the layout file changed around it: the
+    // recovered blocks first, in the unsaved file's order, then every other
+    // stored block.
+    LayoutStore layouts = layout_store();
+    if (!layouts.prepare(std::move(changes))) return {false, LAYOUT_NOT_STORED};
+    StoreOutcome stored = rewrite_locked(Names(names.begin(), names.end()), all_blocks);
     layouts.finish(stored.ok);
     if (!stored.ok) return stored;
   }
-  if (!files_.remove(unsaved_file_)) return {false, NOT_STORED};
-  unsaved_layouts.remove();
-  files_.sync_folder(unsaved_file_);
-  return {true, blocks.empty() ? std::string_view() : RECOVERED};
+  if (!files_.remove(names_.unsaved)) return {false, NOT_STORED};
+  // The unsaved file goes first: a layout file left alone is read by no one.
+  unsaved_layout_store().remove();
+  files_.sync_folder(names_.unsaved);
+  return {true, names.empty() ? std::string_view() : RECOVERED};
 }
 
 std::string recovered_name(std::string_view name) {

@@ -18,7 +18,7 @@ BorderChars BorderChars::from_text(std::string_view text) {
   std::size_t at = 0;
   for (std::size_t i = 0; i < b.chars.size() && at < text.size(); ++i) {
     const TextCell cell = cell_at(text, at);
-    if (cell.shown.width == 1) b.chars[i] = cell.shown;
+    if (cell.width == 1) b.chars[i] = cell.shown;
     at += cell.bytes;
   }
   return b;

@@ -14,6 +14,16 @@
 namespace mivo {
 namespace {
 
+constexpr std::string_view FORM_HELP_LINES[] = {
+    "Down, Tab\tthe next item",
+    "Up\tthe item before",
+    "Enter, Right\topen a choice's list, or press the button",
+    "Esc\tleave the form; what was typed is kept",
+    "In a number\ttyping replaces it; Left, Right, Backspace",
+    "\tand Del edit it",
+    "F1\tthis help; Esc closes it",
+};
+
 // One running form: where it is and what it was given.
 struct Form {
   Terminal& term;
@@ -23,7 +33,17 @@ struct Form {
   const BorderChars& border;
   const FormKeys& keys;
   std::span<const FormItem> items;
+  const WidgetHelp& help;
 };
+
+// A key read while the item waits; F1 shows the form's help first.
+int read_item_key(const Form& f) {
+  for (;;) {
+    const int key = f.term.read_key();
+    if (key != KEY_F1 || !f.help.available()) return key;
+    f.help.show(FORM_HELP);
+  }
+}
 
 int item_column(const Form& f, const FormItem& item) { return f.box.column + item.x; }
 int item_row(const Form& f, const FormItem& item) { return f.box.row + item.y; }
@@ -79,20 +99,21 @@ int read_key_on(const Form& f, const FormItem& item, std::string_view shown_text
   f.term.move(item_column(f, item), item_row(f, item));
   f.term.set_attribute(f.frame_colors.bar);
   put_clipped(f.term, item_column(f, item), item_row(f, item), shown_text);
-  return f.term.read_key();
+  return read_item_key(f);
 }
 
 int visit_input(const Form& f, const FormItem& item) {
   const std::array<int, 4> end_keys{KEY_TAB, f.keys.next, f.keys.previous, f.keys.leave};
+  const WidgetHelp help{f.help.display, f.help.page != nullptr ? f.help.page : &FORM_HELP};
   const int key = run_prompt(f.term, {item_column(f, item), item_row(f, item)}, {item.width, item.capacity},
-                             *item.input, end_keys, f.edit_colors);
+                             *item.input, end_keys, f.edit_colors, help);
   draw_item(f, item, f.frame_colors.item);
   return key;
 }
 
 int visit_switch(const Form& f, const FormItem& item) {
   draw_item(f, item, f.frame_colors.bar);
-  const int key = f.term.read_key();
+  const int key = read_item_key(f);
   if (chooses(key)) {
     *item.number = *item.number == 0 ? std::int16_t{-1} : std::int16_t{0};
     draw_item(f, item, f.frame_colors.bar);
@@ -117,7 +138,7 @@ int visit_choice(const Form& f, const FormItem& item) {
     return key;
   }
   const int chosen = run_menu(f.term, {item_column(f, item), choice_menu_row(f, item)}, item.choices,
-                              {f.edit_colors, f.border}, *item.number);
+                              {f.edit_colors, f.border, {f.help.display}}, *item.number);
   if (chosen >= 0) *item.number = static_cast<std::int16_t>(chosen);
   // The menu has painted over part of the form.
   draw_form(f);
@@ -156,6 +177,8 @@ int neighbour(std::span<const FormItem> items, int from, int step) {
 
 }  // namespace
 
+const HelpPage FORM_HELP{"Help: form", FORM_HELP_LINES};
+
 int first_selectable(std::span<const FormItem> items) {
   const auto found = std::find_if(items.begin(), items.end(), form_selectable);
   return found == items.end() ? -1 : static_cast<int>(found - items.begin());
@@ -178,7 +201,7 @@ int run_form(Terminal& term, const Box& box, std::span<const FormItem> items, co
   // With nothing to select the user could never act or leave.
   const int first = first_selectable(items);
   if (first < 0) return -1;
-  const Form form{term, box, look.frame_colors, look.edit_colors, look.border, keys, items};
+  const Form form{term, box, look.frame_colors, look.edit_colors, look.border, keys, items, look.help};
 
   draw_form(form);
   FormState state{first};

@@ -8,6 +8,7 @@
 #include "ui/box.h"
 #include "ui/colors.h"
 #include "ui/form_item.h"
+#include "ui/help.h"
 
 namespace mivo {
 
@@ -28,7 +29,11 @@ struct FormLook {
   ColorBlock frame_colors = DEFAULT_COLORS;
   ColorBlock edit_colors = DEFAULT_COLORS;
   BorderChars border;  // six blanks unless given
+  WidgetHelp help{};   // where F1 shows FORM_HELP (the menu of a choice, MENU_HELP)
 };
+
+// What a form's keys do.
+extern const HelpPage FORM_HELP;
 
 // Everything the form's own keys change: the index of the current item.
 struct FormState {
@@ -46,7 +51,7 @@ int first_selectable(std::span<const FormItem> items);
 FormStep form_step(FormState& state, std::span<const FormItem> items, const FormKeys& keys, int key);
 
 // Shows the form in the box and lets the user change its values until
-// leaving it. Returns 0 when the user left, and -1 without drawing for a
+// leaving it. F1 shows the look's help and goes on with the same item. Returns 0 when the user left, and -1 without drawing for a
 // width of FORM_WIDTH_LIMIT or more, a negative width, or a table with no
 // selectable item. The current attribute is 0x07 on return.
 int run_form(Terminal& term, const Box& box, std::span<const FormItem> items, const FormLook& look = {},

@@ -9,13 +9,14 @@
 #pragma once
 
 #include <algorithm>
+#include <string>
 
 #include "platform/terminal.h"
 
 namespace mivo {
 
 // The area the program lays out: 80x25, or 64x18 in zoom mode, from the
-// top-left corner of the terminal.
+// top-left corner of the terminal; fewer lines on a terminal that lacks them.
 struct Geometry {
   int columns = 80;
   int lines = 25;
@@ -34,11 +35,35 @@ struct Geometry {
   int window_rows() const { return lines - 7; }
   // What a page key moves: the window less one line, which stays in view.
   int page_lines() const { return window_rows() - 1; }
-  // The first window row of a pop-up of n rows centred in the window.
-  int centred_row(int n) const { return window_rows() / 2 - n / 2; }
+  // The first window row of a pop-up of n rows centred in the window; on a
+  // window too low for it, the window's first row.
+  int centred_row(int n) const { return std::max(window_rows() / 2 - n / 2, 0); }
 
   static constexpr int screen_row(int window_row) { return window_row + SHEET_TOP_ROW; }
+  // Fewer lines than the zoom layout's, for a low terminal: pop-ups may
+  // reach below the window, over the status and hint lines.
+  bool lowered() const { return lines < for_zoom(true).lines; }
+
+  bool operator==(const Geometry&) const = default;
 };
+
+// The fewest lines laid out: two rows of sheet window, so that a page key
+// still moves the cursor.
+constexpr int LINES_MIN = 9;
+
+// The layout for a terminal of some size, and what the message line is to
+// say about it.
+struct LayoutFit {
+  Geometry geometry;
+  std::string note;  // empty when the layout asked for fits the terminal
+};
+
+// The layout asked for (zoom or not) where the terminal has room for it.
+// Below 80x25 the zoom layout, which such a terminal may still hold; where it
+// lacks even the zoom layout's rows, as many lines as it has (no fewer than
+// LINES_MIN), so that the status, message and hint lines stay on rows that
+// exist and the sheet window has fewer rows; columns it lacks are cut.
+LayoutFit fit_layout(bool zoom, TerminalSize size);
 
 // What decides where a sheet cell shows: the sheet's indent and how far the
 // window is scrolled.
@@ -97,7 +122,7 @@ inline PopupPlace beside_field(const Geometry& g, const BesideField& rule, const
   if (x + rule.box_width >= sheet_width) x = sheet_width - rule.box_width;
   if (x + rule.screen_room > g.columns) x = g.columns - rule.screen_back;
   int y = std::max(scroll.window_row(field_line), 0);
-  if (y >= g.status_row() - rule.rows_kept) y = g.status_row() - rule.rows_kept - 1;
+  if (y >= g.status_row() - rule.rows_kept) y = std::max(g.status_row() - rule.rows_kept - 1, 0);
   return {keep_inside(x + scroll.indent, rule.box_width, Terminal::COLUMNS), y};
 }
 

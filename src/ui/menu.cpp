@@ -11,6 +11,15 @@
 namespace mivo {
 namespace {
 
+constexpr std::string_view MENU_HELP_LINES[] = {
+    "Up, Ctrl+P\tthe bar to the entry above",
+    "Down, Ctrl+N\tthe bar to the entry below",
+    "Enter, Right\tchoose the entry under the bar",
+    "a letter\tchoose the entry with that letter in [ ]",
+    "Esc, Left\tclose without a choice",
+    "F1\tthis help; Esc closes it",
+};
+
 // Left of the texts: the frame and a blank; the same on their right.
 constexpr int MARGIN = 2;
 
@@ -51,6 +60,8 @@ void draw_menu(Terminal& term, const MenuPlace& at, std::span<const MenuItem> it
 }
 
 }  // namespace
+
+const HelpPage MENU_HELP{"Help: menu", MENU_HELP_LINES};
 
 int menu_box_width(std::span<const MenuItem> items) { return widest_text(items) + 2 * MARGIN; }
 
@@ -94,6 +105,10 @@ int run_menu(Terminal& term, Place place, std::span<const MenuItem> items, const
   draw_menu(term, at, items, state, block, look.border);
   for (;;) {
     const int key = term.read_key();
+    if (key == KEY_F1 && look.help.available()) {
+      look.help.show(MENU_HELP);
+      continue;
+    }
     draw_menu_item(term, at, items, state.current, block.text);
     switch (menu_step(state, items, key)) {
       case MenuStep::chosen:

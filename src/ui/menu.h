@@ -6,6 +6,7 @@
 #include "platform/terminal.h"
 #include "ui/box.h"
 #include "ui/colors.h"
+#include "ui/help.h"
 #include "ui/menu_item.h"
 
 namespace mivo {
@@ -30,7 +31,11 @@ enum class MenuStep {
 struct MenuLook {
   ColorBlock colors = DEFAULT_COLORS;
   BorderChars border;  // six blanks unless given
+  WidgetHelp help{};   // where F1 shows MENU_HELP, or the page given
 };
+
+// What a menu's keys do.
+extern const HelpPage MENU_HELP;
 
 // The width of the box run_menu draws for the entries: the cells of the
 // widest text (no more than the grid's width) and two cells either side.
@@ -45,7 +50,8 @@ MenuStep menu_step(MenuState& state, std::span<const MenuItem> items, int key);
 // entry when that is outside the list). A box wider than the room right of
 // its corner is cut at the grid's edge. Returns the chosen index, or
 // MENU_CANCELLED on Escape or cursor left (and for an empty list, without
-// drawing). On return the current attribute is the look's `base`.
+// drawing). F1 shows the look's help and goes on. On return the current
+// attribute is the look's `base`.
 int run_menu(Terminal& term, Place at, std::span<const MenuItem> items, const MenuLook& look = {}, int initial = 0);
 
 }  // namespace mivo

@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "ui/help.h"
 #include "ui/layout.h"
 #include "ui/menu_item.h"
 #include "ui/screen.h"
@@ -21,6 +22,7 @@ struct PopupMenu {
   PopupPlace place;
   int repaint_rows = 0;  // window rows from place.window_row on; 0 leaves the repainting to the caller
   int initial = 0;       // the entry the bar starts on
+  const HelpPage* help = nullptr;  // what F1 shows; the menu's keys (MENU_HELP) when none
 };
 
 // Shows the hint (only with show-hints on), runs the menu at its place, then

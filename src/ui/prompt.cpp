@@ -12,9 +12,25 @@
 namespace mivo {
 namespace {
 
+constexpr std::string_view PROMPT_HELP_LINES[] = {
+    "Left, Ctrl+P\tthe cursor one character left",
+    "Right, Ctrl+N\tone character right",
+    "Home, Ctrl+A\tto the start of the text",
+    "End, Ctrl+E\tto its end",
+    "Backspace\tdelete the character before the cursor",
+    "Del, Ctrl+D\tdelete the character at the cursor",
+    "Ctrl+U\tdelete the whole text",
+    "Ctrl+V\ttype the next key as it is",
+    "Enter\taccept the text",
+    "Esc\tcancel",
+    "F1\tthis help; Esc closes it",
+    "The first key that types replaces a highlighted text.",
+};
+
 // The prompt's positions are byte offsets into the text, always at the start
-// of a character position (a character with the marks that join it), so the
-// cursor moves and deletes whole characters, and every width is in cells.
+// of a character position (a grapheme cluster: a character with the marks
+// that join it, an emoji sequence), so the cursor moves and deletes whole
+// clusters, and every width is in cells.
 
 int length_of(const PromptState& s) { return static_cast<int>(s.text.size()); }
 
@@ -39,7 +55,7 @@ bool scroll_to_cursor(PromptState& s, int width) {
   bool moved = false;
   while (s.scroll < s.cursor && cells >= width) {
     const TextCell skipped = cell_at(s.text, to_index(s.scroll));
-    cells -= skipped.shown.width;
+    cells -= skipped.width;
     s.scroll += static_cast<int>(skipped.bytes);
     moved = true;
   }
@@ -55,9 +71,10 @@ int end_scroll(const PromptState& s, int width) {
   return end.scroll;
 }
 
-// After an edit joined bytes into one character (a byte typed or left
-// before what completes it), the cursor goes to the end of that character
-// and the scroll offset to its start.
+// After an edit joined what was two positions into one (a byte typed or
+// left before what completes a character, a mark, a joiner and an emoji, a
+// flag's second half), the cursor goes to the end of that position and the
+// scroll offset to its start.
 void keep_on_positions(PromptState& s) {
   const int cursor_start = static_cast<int>(cell_start(s.text, to_index(s.cursor)));
   if (cursor_start != s.cursor) s.cursor = next_position(s, cursor_start);
@@ -74,8 +91,11 @@ std::string typed_bytes(int key) {
 
 void insert_text(PromptState& s, const PromptSize& size, std::string_view bytes) {
   if (bytes.empty() || length_of(s) + static_cast<int>(bytes.size()) > size.capacity - 1) return;
-  if (text_width(s.text) + text_width(bytes) > size.cells) return;
-  s.text.insert(to_index(s.cursor), bytes);
+  // What is typed can join what stands beside it, so the cells are those of the text it makes.
+  std::string text = s.text;
+  text.insert(to_index(s.cursor), bytes);
+  if (text_width(text) > size.cells) return;
+  s.text = std::move(text);
   s.cursor += static_cast<int>(bytes.size());
   keep_on_positions(s);
   scroll_to_cursor(s, size.width);
@@ -165,13 +185,26 @@ PromptStep edit(PromptState& s, const PromptSize& size, int key) {
   return PromptStep::handled;
 }
 
+// The text as the field shows it: a control character (below 32, and DEL)
+// as "?", in every locale; the buffer keeps the real byte. Each is a byte
+// of one cell, as "?" is, so the positions stay where they were.
+std::string shown_text(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x80 && is_control_character(static_cast<unsigned char>(c))) c = '?';
+  }
+  return shown;
+}
+
 // The field as the user sees it: exactly `width` cells from the scroll offset.
 void draw_field(Terminal& term, Place at, int width, const ColorBlock& colors, const PromptState& s) {
   term.set_attribute(s.prefilled ? colors.bar : colors.text);
-  put_padded(term, at.column, at.row, std::string_view(s.text).substr(to_index(s.scroll)), width);
+  put_padded(term, at.column, at.row, shown_text(std::string_view(s.text).substr(to_index(s.scroll))), width);
 }
 
 }  // namespace
+
+const HelpPage PROMPT_HELP{"Help: typing a text", PROMPT_HELP_LINES};
 
 PromptState prompt_start(std::string text, int width) {
   PromptState s;
@@ -200,7 +233,7 @@ void prompt_literal(PromptState& state, const PromptSize& size, int key) {
 }
 
 int run_prompt(Terminal& term, Place at, PromptSize size, std::string& buffer, EndKeys end_keys,
-               const ColorBlock& colors) {
+               const ColorBlock& colors, const WidgetHelp& help) {
   if (size.width < 1 || size.width > PROMPT_WIDTH_MAX || size.capacity < 2) return -1;
   PromptState state = prompt_start(buffer, size.width);
   int last_key = 0;
@@ -212,6 +245,10 @@ int run_prompt(Terminal& term, Place at, PromptSize size, std::string& buffer, E
     if (state.done) break;
     term.move(at.column + cells_between(state, state.scroll, state.cursor), at.row);
     last_key = term.read_key();
+    if (last_key == KEY_F1 && help.available()) {
+      help.show(PROMPT_HELP);
+      continue;
+    }
     if (prompt_step(state, size, end_keys, last_key) == PromptStep::wants_literal) {
       prompt_literal(state, size, term.read_key());
     }

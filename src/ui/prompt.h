@@ -9,6 +9,7 @@
 #include "platform/terminal.h"
 #include "ui/box.h"
 #include "ui/colors.h"
+#include "ui/help.h"
 #include "ui/put_text.h"
 
 namespace mivo {
@@ -33,7 +34,7 @@ struct PromptSize {
 
 // Everything a key can change while a line is edited. The cursor and the
 // scroll offset are byte offsets, each at the start of a character position
-// (a character with the marks that join it) or at the end of the text.
+// (a grapheme cluster) or at the end of the text.
 struct PromptState {
   std::string text;
   int cursor = 0;     // the insertion point, 0 to the text's length
@@ -60,13 +61,17 @@ PromptStep prompt_step(PromptState& state, const PromptSize& size, EndKeys end_k
 // zero byte inserts nothing.
 void prompt_literal(PromptState& state, const PromptSize& size, int key);
 
+// What a prompt's keys do.
+extern const HelpPage PROMPT_HELP;
+
 // Edits `buffer` in the field that starts at `at` until Enter, Escape or an
 // end key, and returns that key; the buffer holds the edited text in every
 // case. The text shows in the block's `bar` until the first key, then in
-// `text`. Returns -1 at once, drawing nothing and leaving the buffer alone,
+// `text`. F1 shows the help (PROMPT_HELP unless it gives a page) and counts
+// as no key at all. Returns -1 at once, drawing nothing and leaving the buffer alone,
 // for a width outside 1..PROMPT_WIDTH_MAX or a capacity below 2. The current
 // attribute is 0x07 on return.
 int run_prompt(Terminal& term, Place at, PromptSize size, std::string& buffer, EndKeys end_keys,
-               const ColorBlock& colors = DEFAULT_COLORS);
+               const ColorBlock& colors = DEFAULT_COLORS, const WidgetHelp& help = {});
 
 }  // namespace mivo

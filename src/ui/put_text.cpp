@@ -17,7 +17,7 @@ int put_clipped(Terminal& term, int column, int row, std::string_view text, int 
   for (std::size_t at = 0; at < text.size() && x < end;) {
     const TextCell cell = cell_at(text, at);
     at += cell.bytes;
-    const int width = cell.shown.width;
+    const int width = cell.width;
     if (width == 0) continue;
     if (x + width <= 0) {
       x += width;

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <csignal>
 #include <filesystem>
+#include <iostream>
 
+#include "support/other_user.h"
 #include "support/program.h"
 
 namespace mivo {
@@ -173,6 +176,21 @@ TEST(ReportDispositionTest, SaveToFileNamesTheCopyWithTheReportSuffix) {
   EXPECT_TRUE(test::file_exists(p.base + ".rpt"));  // Escape leaves it
 }
 
+// The prompt holds 255 bytes of the report's name: a longer name is cut
+// between characters, never between a letter and its vowel sign.
+TEST(ReportDispositionTest, SaveToFileCutsALongNameBetweenCharacters) {
+  Program p;
+  const std::string folder = p.dir.path().string() + "/";
+  // Bytes 252 to 254 of the report's name are the letter, 255 to 257 its sign.
+  const std::string kept = folder + std::string(252 - folder.size(), 'x');
+  p.base = kept + "\u0915\u093F" "db";
+  test::write_database(p.base, test::DatabaseSpec{.fields = {"name"}, .records = {{"Hansen"}}});
+  test::write_file(p.base + ".rs", NAMES_SHEET);
+  EXPECT_EQ(p.run("<Esc>ps<Enter><Esc>q"), 0);
+  EXPECT_EQ(read_file(kept + ".rpt"), "Hansen    \r\n\f");
+  EXPECT_FALSE(test::file_exists(p.base + ".rpt"));
+}
+
 TEST(ReportDispositionTest, SaveToFileReplacesAnExistingFileAndReportsFailure) {
   Program p;
   p.write_sheets(NAMES_SHEET);
@@ -187,17 +205,77 @@ TEST(ReportDispositionTest, SaveToFileReplacesAnExistingFileAndReportsFailure) {
   EXPECT_TRUE(test::file_exists(q.base + ".rpt"));
 }
 
+// Only a regular file of the user's own is replaced: a link, a FIFO, a
+// device or another user's file at the target's name stays as it was, and
+// so does the report.
+TEST(ReportDispositionTest, SaveToFileReplacesNothingButARegularFileOfTheUsersOwn) {
+  enum class Planted { link, fifo, device, another_users_file };
+  const struct {
+    const char* what;
+    Planted planted;
+  } cases[] = {{"a link to a file", Planted::link},
+               {"a FIFO", Planted::fifo},
+               {"a device", Planted::device},
+               {"another user's file", Planted::another_users_file}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Program p;
+    p.write_sheets(NAMES_SHEET);
+    const std::string target = p.dir.file("monthly.rpt");
+    const std::string kept = p.dir.file("kept");
+    std::optional<test::OtherUser> other = test::other_user();
+    switch (c.planted) {
+      case Planted::link:
+        test::write_file(kept, "not to be touched");
+        std::filesystem::create_symlink(kept, target);
+        break;
+      case Planted::fifo: ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0); break;
+      case Planted::device:
+        if (::mknod(target.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+          std::cout << "skipped \"" << c.what << "\": device nodes cannot be made here (mknod needs root)\n";
+          continue;
+        }
+        break;
+      case Planted::another_users_file:
+        if (!other) {
+          std::cout << "skipped \"" << c.what << "\": another user's file needs the tests to run as root\n";
+          continue;
+        }
+        test::write_file(target, "their report");
+        ASSERT_EQ(::chown(target.c_str(), other->uid, other->gid), 0);
+        break;
+    }
+    struct stat before {};
+    ASSERT_EQ(::lstat(target.c_str(), &before), 0);
+    EXPECT_EQ(p.run("<Esc>ps<C-u>" + p.dir.file("monthly") + "<Enter><Snap><Esc>q"), 0);
+    EXPECT_EQ(message_on(p.term.snapshot(0)), "Failed to save file");
+    EXPECT_EQ(read_file(p.base + ".rpt"), NAMES_REPORT);
+    struct stat after {};
+    ASSERT_EQ(::lstat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (c.planted == Planted::link) {
+      EXPECT_EQ(read_file(kept), "not to be touched");
+    }
+    if (c.planted == Planted::another_users_file) {
+      EXPECT_EQ(read_file(target), "their report");
+    }
+  }
+}
+
 // Onto another filesystem, where no rename reaches: the report is copied
-// over the earlier file there, and only then leaves its own name. Where the
-// copy cannot be made, both stay as they were.
+// over the earlier file there, with the report's own mode (as a rename keeps
+// it: no wider than the database's), and only then leaves its own name.
+// Where the copy cannot be made, both stay as they were.
 TEST(ReportDispositionTest, SaveToFileOntoAnotherFilesystemCopiesOverTheTarget) {
   test::FolderElsewhere elsewhere;
   if (elsewhere.path().empty()) GTEST_SKIP() << "no second filesystem at /dev/shm";
   const std::string target = elsewhere.path() + "/monthly.rpt";
   test::write_file(target, "previous");
-  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
   Program p;
   p.write_sheets(NAMES_SHEET);
+  ASSERT_EQ(::chmod((p.base + ".db").c_str(), 0640), 0);
   EXPECT_EQ(p.run("<Esc>ps<C-u>" + elsewhere.path() + "/monthly<Enter><Snap><Esc>q"), 0);
   EXPECT_EQ(message_on(p.term.snapshot(0)), "");
   EXPECT_EQ(read_file(target), NAMES_REPORT);

@@ -2,8 +2,12 @@
 // changes, and that the next start brings them back as a sheet to load.
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <sys/stat.h>
 
+#include <csignal>
+#include <filesystem>
+
+#include "support/faulty_files.h"
 #include "support/program.h"
 
 namespace mivo {
@@ -63,6 +67,58 @@ TEST(UnsavedChangesTest, ASignalKeepsTheChangesAndTheNextStartOffersThemAsASheet
     EXPECT_EQ(next.sheets(),
               sheet_block("*default* (recovered)", DEFAULTS, {{0, 0, 0, 3, 24, "old"}, {1, 1, 0, 3, 24, "new"}}) + STORED);
     EXPECT_FALSE(test::file_exists(unsaved));
+  }
+}
+
+// A field that floats when the signal comes: a moved one is kept where it
+// was picked up, a floating copy is left out (its original is in place).
+TEST(UnsavedChangesTest, AFloatingFieldIsKeptWhereItWasPickedUp) {
+  const struct {
+    const char* what;
+    std::string keys;
+  } cases[] = {
+      {"a new literal moved with m", EDIT + "m<Down><Down><Right>"},
+      {"a new literal moved from the menu", EDIT + "<Enter>m<Down><Down>"},
+      {"a copy of a new literal", EDIT + "c<Down><Down><Right>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Program p;
+    p.write_sheets(STORED);
+    EXPECT_EQ(run_until_signal(p, c.keys, SIGTERM), 128 + SIGTERM);
+    EXPECT_EQ(read_file(p.base + ".rs.unsaved"), EDITED);
+  }
+}
+
+// A lock that another program holds for good does not cost the changes.
+TEST(UnsavedChangesTest, TheChangesAreKeptWhenTheLockCannotBeHad) {
+  Program p;
+  p.write_sheets(STORED);
+  PosixFiles posix;
+  test::FaultyFiles files(posix);
+  files.only_for(p.base + ".rs.lock");
+  files.fail(test::FileOp::lock, 1);
+  p.platform.use_files(files);
+  EXPECT_EQ(run_until_signal(p, EDIT, SIGHUP), 128 + SIGHUP);
+  EXPECT_TRUE(files.failed());
+  EXPECT_EQ(p.platform.error_output,
+            "MIVO_RG: ended by SIGHUP\r\nMIVO_RG: unsaved changes kept in " + p.base + ".rs.unsaved\r\n");
+  EXPECT_EQ(read_file(p.base + ".rs.unsaved"), EDITED);
+}
+
+// What stands at the unsaved file's name and is no file of the user's own
+// is named for what it is at the start, not taken for a failed store.
+TEST(UnsavedChangesTest, AStartSaysWhyTheUnsavedFileWasNotRead) {
+  for (bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "a folder");
+    Program p;
+    p.write_sheets(STORED);
+    const std::string unsaved = p.base + ".rs.unsaved";
+    if (fifo) ASSERT_EQ(::mkfifo(unsaved.c_str(), 0600), 0);
+    else std::filesystem::create_directory(unsaved);
+    EXPECT_EQ(p.run("<Snap><Esc>q"), 0);
+    EXPECT_EQ(message_on(p.term.snapshot(0)), "Unsaved changes file not read: not a plain file of yours");
+    EXPECT_EQ(p.sheets(), STORED);
   }
 }
 

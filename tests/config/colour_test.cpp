@@ -21,5 +21,13 @@ TEST(ParseColour, NamesGiveAttributeBytes) {
   }
 }
 
+TEST(ReadColour, TellsAColourFromATextThatIsNone) {
+  EXPECT_EQ(read_colour("grey/black"), std::optional<std::int16_t>(0x07));
+  EXPECT_EQ(read_colour("light-grey/blue"), std::optional<std::int16_t>(0x1F));
+  for (const char* none : {"white/blue", "light-grey", "grey/light-blue", "", "grey/blue "}) {
+    EXPECT_FALSE(read_colour(none).has_value()) << none;
+  }
+}
+
 }  // namespace
 }  // namespace mivo

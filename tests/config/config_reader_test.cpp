@@ -121,6 +121,94 @@ TEST(ReadConfig, ALineLongerThanTheLimitIsTheFilesError) {
   EXPECT_EQ(t.number(NumberSetting::show_hints), 1);
 }
 
+TEST(ReadConfig, TheReportSaysWhichLineIsInErrorAndWhatIsExpected) {
+  const struct {
+    const char* what;
+    std::string file;
+    int line;
+    const char* text;
+  } cases[] = {
+      {"a misspelt key", "show-hints = 1\ncolr-alert = red/blue\n", 2,
+       "colr-alert: no such key; did you mean color-alert?"},
+      {"a key in upper case", "ZOOM-MODE = 1\n", 1, "ZOOM-MODE: no such key; the keys are listed in mivo_rg(1)"},
+      {"a key joined to =", "# a comment\nrg-add-cr=0\n", 2,
+       "rg-add-cr: no blank or tab between the key and \"=\"; write \"rg-add-cr = 0\""},
+      {"joined, with a blank in the value", "rg-view-command=/usr/bin/less -R\n", 1,
+       "rg-view-command: no blank or tab between the key and \"=\"; write \"rg-view-command = /usr/bin/less -R\""},
+      {"no =", "zoom-mode 1\n", 1, "zoom-mode: no \"=\" after the key; write \"zoom-mode = value\""},
+      {"a word alone", "zoom\n", 1, "\"zoom\" is no setting; a line is \"key = value\""},
+      {"a comment after blanks", "  # comment\n", 1,
+       "the line starts with a blank or a tab; a key, and a \"#\" comment, start in the first column"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    write_file(dir.file("cfg"), c.file);
+    PosixFiles files;
+    Settings s;
+    ConfigReport report;
+    EXPECT_EQ(read_config(files, dir.file("cfg"), s, &report), -1) << c.what;
+    ASSERT_TRUE(report.error.has_value()) << c.what;
+    EXPECT_EQ(report.error->line, c.line) << c.what;
+    EXPECT_EQ(report.error->text, c.text) << c.what;
+  }
+}
+
+TEST(ReadConfig, TheReportSaysWhyTheFileCouldNotBeRead) {
+  TempDir dir;
+  PosixFiles files;
+  Settings s;
+  ConfigReport missing;
+  EXPECT_EQ(read_config(files, dir.file("missing"), s, &missing), -2);
+  ASSERT_TRUE(missing.error.has_value());
+  EXPECT_EQ(missing.error->line, 0);
+  EXPECT_EQ(missing.error->text, "No such file or directory");
+  ConfigReport folder;
+  EXPECT_EQ(read_config(files, dir.path().string(), s, &folder), -2);
+  EXPECT_EQ(folder.error.value_or(ConfigProblem{}).text, "Is a directory");
+  write_file(dir.file("long"), "show-hints = 0\n" + std::string(CONFIG_LINE_LIMIT + 1, 'x') + "\n");
+  ConfigReport long_line;
+  EXPECT_EQ(read_config(files, dir.file("long"), s, &long_line), -2);
+  EXPECT_EQ(long_line.error.value_or(ConfigProblem{}).line, 2);
+  EXPECT_EQ(long_line.error.value_or(ConfigProblem{}).text, "the line is longer than 1048576 bytes");
+}
+
+TEST(ReadConfig, ValuesThatDoNotReadAsTheirKeyExpectsAreWarnedOfAndTaken) {
+  TempDir dir;
+  write_file(dir.file("cfg"), "zoom-mode = yes\n"
+                              "show-hints = 1 \n"                // blanks after a number are no fault
+                              "rg-add-cr = 70000\n"
+                              "rg-default-flags = 0x1f\n"
+                              "show-warnings = 0x8000\n"         // 16 bits in hexadecimal
+                              "color-alert = light-purple/red\n"
+                              "color-menutext = grey/light-blue\n"
+                              "color-background = light-grey/blue\n"
+                              "border-chars = " + std::string(40, '#') + "\n"
+                              "rg-view-command = /usr/bin/less\n");
+  PosixFiles files;
+  Settings s;
+  ConfigReport report;
+  ASSERT_EQ(read_config(files, dir.file("cfg"), s, &report), 0);
+  EXPECT_FALSE(report.error.has_value());
+  std::vector<std::string> warnings;
+  for (const ConfigProblem& w : report.warnings) warnings.push_back(std::to_string(w.line) + ": " + w.text);
+  const std::string colour_expected =
+      " is no colour, which is foreground/background, each black, blue, green, cyan, red, magenta, yellow or grey, "
+      "\"light-\" before the foreground; read as grey/black";
+  const std::string number_expected = " is no number from -32768 to 32767 (0x0 to 0xFFFF, upper-case digits); read as ";
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "1: zoom-mode: \"yes\"" + number_expected + "0",
+                          "3: rg-add-cr: \"70000\"" + number_expected + "4464",
+                          "4: rg-default-flags: \"0x1f\"" + number_expected + "1",
+                          "6: color-alert: \"light-purple/red\"" + colour_expected,
+                          "7: color-menutext: \"grey/light-blue\"" + colour_expected,
+                          "9: border-chars: the value has 40 bytes, of which the first 31 are kept",
+                      }));
+  // The values are taken as ever.
+  EXPECT_EQ(s.number(NumberSetting::rg_default_flags), 1);
+  EXPECT_EQ(s.colour(ColourSetting::alert), 7);
+  EXPECT_EQ(s.number(NumberSetting::show_warnings), -32768);
+}
+
 TEST(ReadConfig, AMissingFileGivesMinusTwo) {
   TempDir dir;
   PosixFiles files;

@@ -27,6 +27,25 @@ TEST(ParseNumber, ReadsDecimalAndHexadecimalWithSignAndWrap) {
   }
 }
 
+TEST(ReadNumber, TellsWhetherTheTextIsTheNumberAsWritten) {
+  const struct {
+    const char* text;
+    std::int16_t value;
+    bool as_written;
+  } cases[] = {
+      {"12", 12, true},       {" -12\t", -12, true}, {"32767", 32767, true},  {"-32768", -32768, true},
+      {"32768", -32768, false}, {"-32769", 32767, false}, {"70000", 4464, false}, {"0xFFFF", -1, true},
+      {"0x10000", 0, false},  {"0x1f", 1, false},    {"", 0, false},         {"yes", 0, false},
+      {"1x", 1, false},       {"%5", -5, true},      {"+", 0, false},
+  };
+  for (const auto& c : cases) {
+    const NumberReading reading = read_number(c.text);
+    EXPECT_EQ(reading.value, c.value) << c.text;
+    EXPECT_EQ(reading.value, parse_number(c.text)) << c.text;
+    EXPECT_EQ(reading.as_written, c.as_written) << c.text;
+  }
+}
+
 TEST(ParseDecimal, NeverReadsHexadecimal) {
   EXPECT_EQ(parse_decimal("0x18"), 0);
   EXPECT_EQ(parse_decimal("%12"), -12);

@@ -43,9 +43,13 @@ TEST(GenerationMark, MarksAgreeWhenHeaderAndTagsMatchAndTheIndexHasTheirsOrNone)
       {"no index mark: empty, or made elsewhere", {a, none, a}, true},
       {"header and tags of two imports", {a, a, b}, false},
       {"index of another import", {a, b, a}, false},
-      {"header without tags", {a, a, none}, false},
-      {"tags without header", {none, none, a}, false},
-      {"a marked index under unmarked files", {none, a, none}, false},
+      {"index and tags of two imports", {none, a, b}, false},
+      {"header and tags of two imports, index from elsewhere", {a, none, b}, false},
+      // A file without a mark was written by another program, and is believed.
+      {"a tag file from elsewhere", {a, a, none}, true},
+      {"a header from elsewhere", {none, a, a}, true},
+      {"only the tag file marked", {none, none, a}, true},
+      {"only the index marked", {none, a, none}, true},
   };
   for (const auto& c : cases) EXPECT_EQ(marks_agree(c.marks), c.agree) << c.what;
 }

@@ -1,10 +1,14 @@
 // Tests for opening and checking a database's three files, with no screen.
 #include "db/open_database.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "support/fixtures.h"
 
@@ -63,7 +67,7 @@ struct Marks {
 constexpr const char* GEN1 = "MIVO-GEN0000000000000001";
 constexpr const char* GEN2 = "MIVO-GEN0000000000000002";
 
-TEST(OpenDatabase, RefusesFilesOfTwoImportsAsACorruptDatabase) {
+TEST(OpenDatabase, RefusesOnlyFilesWhoseMarksDisagreeAsACorruptDatabase) {
   const struct {
     const char* what;
     Marks marks;
@@ -78,9 +82,13 @@ TEST(OpenDatabase, RefusesFilesOfTwoImportsAsACorruptDatabase) {
       {"new header and index over old tags", {GEN2, GEN2, GEN1}, false, "corrupt database"},
       {"new header, empty new index, old tags", {GEN2, "", GEN1}, true, "corrupt database"},
       {"old index under a new header and tags", {GEN2, GEN1, GEN2}, false, "corrupt database"},
-      {"new header over unmarked files", {GEN1, "", ""}, false, "corrupt database"},
-      {"new tags over unmarked files", {"", "", GEN1}, false, "corrupt database"},
-      {"new index over unmarked files", {"", GEN1, ""}, false, "corrupt database"},
+      {"tags of another import beside an unmarked header", {"", GEN1, GEN2}, false, "corrupt database"},
+      // A file without a mark is another program's, and is believed.
+      {"a tag file of 512 bytes written beside an import", {GEN1, GEN1, ""}, false, ""},
+      {"a header rewritten elsewhere", {"", GEN1, GEN1}, false, ""},
+      {"an import's header beside unmarked files", {GEN1, "", ""}, false, ""},
+      {"an import's tags beside unmarked files", {"", "", GEN1}, false, ""},
+      {"an import's index beside unmarked files", {"", GEN1, ""}, false, ""},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -104,6 +112,72 @@ TEST(OpenDatabase, RefusesFilesOfTwoImportsAsACorruptDatabase) {
       EXPECT_EQ(entry.record_number, 1) << c.what;
     }
   }
+}
+
+// The first field of every tagged record, in index order.
+std::vector<std::string> tagged_names(RecordAccess& records) {
+  std::vector<std::string> names;
+  records.rewind_index();
+  for (IndexEntry e = records.next_index_entry(); e.kind == IndexEntry::Kind::entry; e = records.next_index_entry()) {
+    if (records.is_tagged(e.position) && records.read_record(e.record_number, 1)) {
+      names.emplace_back(records.field_value(0));
+    }
+  }
+  return names;
+}
+
+TEST(OpenDatabase, OpensTheFilesAgainWhenAnotherProgramHasChangedThem) {
+  TempDir dir;
+  const std::string base = dir.file("shop");
+  const test::DatabaseSpec shop{.fields = {"name", "city"}, .records = {{"Ada", "Oslo"}, {"Bo", "Rome"}}};
+  test::write_database(base, shop);
+  PosixFiles files;
+  Catalogue catalogue;
+  RecordAccess records;
+  DatabaseSnapshot opened;
+  ASSERT_EQ(open_database(files, base, catalogue, records, &opened).value_or(""), "");
+  EXPECT_EQ(reopen_if_changed(files, base, catalogue, records, opened).result, Reopening::unchanged);
+
+  // A new index and tag file renamed into place, as mivo_select does.
+  write_file(dir.file("new.x"), test::index_bytes({2, 1}));
+  write_file(dir.file("new.tg"), test::tag_bytes({1}));
+  std::filesystem::rename(dir.file("new.x"), base + ".x");
+  std::filesystem::rename(dir.file("new.tg"), base + ".tg");
+  EXPECT_EQ(tagged_names(records), (std::vector<std::string>{"Ada", "Bo"})) << "what is open stays as it was";
+  EXPECT_EQ(reopen_if_changed(files, base, catalogue, records, opened).result, Reopening::reopened);
+  EXPECT_EQ(tagged_names(records), (std::vector<std::string>{"Bo"}));
+  EXPECT_EQ(reopen_if_changed(files, base, catalogue, records, opened).result, Reopening::unchanged);
+
+  // The tag file rewritten in place, by a user's script, to the same size.
+  test::put_bytes(base + ".tg", 2, std::string(1, '\1'));
+  struct timespec later[2] = {{0, UTIME_OMIT}, {opened.files[2]->modified_ns / 1000000000 + 5, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (base + ".tg").c_str(), later, 0), 0);
+  EXPECT_EQ(reopen_if_changed(files, base, catalogue, records, opened).result, Reopening::reopened);
+  EXPECT_EQ(tagged_names(records), (std::vector<std::string>{"Bo", "Ada"}));
+
+  // A new database renamed into place, as mivo_mkdb does; new fields: the
+  // catalogue in use cannot change under the sheet.
+  const auto import = [&](const test::DatabaseSpec& spec) {
+    test::write_database(dir.file("new"), spec);
+    for (const char* ending : {".db", ".x", ".tg"}) std::filesystem::rename(dir.file("new") + ending, base + ending);
+  };
+  import({.fields = {"name", "town"}, .records = {{"Cy", "Oslo"}}});
+  EXPECT_EQ(reopen_if_changed(files, base, catalogue, records, opened).result, Reopening::fields_changed);
+  EXPECT_EQ(tagged_names(records), (std::vector<std::string>{"Bo", "Ada"}));
+  EXPECT_EQ(reopen_if_changed(files, base, catalogue, records, opened).result, Reopening::fields_changed);
+
+  // A database that cannot be opened: nothing changes either.
+  write_file(dir.file("short.db"), "short");
+  std::filesystem::rename(dir.file("short.db"), base + ".db");
+  ReopenOutcome broken = reopen_if_changed(files, base, catalogue, records, opened);
+  EXPECT_EQ(broken.result, Reopening::failed);
+  EXPECT_EQ(broken.failure, "corrupt database");
+  EXPECT_EQ(tagged_names(records), (std::vector<std::string>{"Bo", "Ada"}));
+
+  // The same fields again, and new records: opened.
+  import({.fields = {"name", "city"}, .records = {{"Di", "Oslo"}}});
+  EXPECT_EQ(reopen_if_changed(files, base, catalogue, records, opened).result, Reopening::reopened);
+  EXPECT_EQ(tagged_names(records), (std::vector<std::string>{"Di"}));
 }
 
 }  // namespace

@@ -131,6 +131,9 @@ TEST(RecordAccess, ShortOrMissingRecordsCannotBeRead) {
   EXPECT_TRUE(o.records.read_record(1, 1));
   EXPECT_FALSE(o.records.read_record(2, 1));  // incomplete last record
   EXPECT_FALSE(o.records.read_record(60000, 1));
+  // Record 0 is the header block, which is whole but no record.
+  EXPECT_FALSE(o.records.read_record(0, 1));
+  EXPECT_EQ(o.records.field_value(0), "");
 }
 
 // An index file in memory whose reads give at most `piece` bytes, and fail

@@ -150,5 +150,49 @@ TEST(ReportToolE2E, OnATerminalTheDataCannotDriveIt) {
   EXPECT_EQ(read_file(dir.file("err")), "");
 }
 
+TEST(ReportToolE2E, MessagesSayWhatWentWrongAndWhere) {
+  DemoFolder demo;
+  const std::string demo_cfg = read_file(demo.file("mivo.cfg"));
+  const struct {
+    const char* what;
+    std::string config;  // "mivo.cfg" holds this, added to the demo's; none for no such lines
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"no configuration file", "", {"demo", "nosuch.cfg"}, 1,
+       "mivo_report: nosuch.cfg: error in config file: No such file or directory\n"},
+      {"a misspelt key", "colr-alert = red/blue\n", {"demo", "mivo.cfg"}, 1,
+       "mivo_report: mivo.cfg:39: error in config file: colr-alert: no such key; did you mean color-alert?\n"},
+      {"a key joined to =", "rg-add-cr=0\n", {"demo", "mivo.cfg"}, 1,
+       "mivo_report: mivo.cfg:39: error in config file: rg-add-cr: no blank or tab between the key and \"=\"; "
+       "write \"rg-add-cr = 0\"\n"},
+      {"a value out of range", "zoom-mode = 99999\n", {"--output", "out.txt", "demo", "mivo.cfg"}, 0,
+       "mivo_report: mivo.cfg:39: warning: zoom-mode: \"99999\" is no number from -32768 to 32767 (0x0 to 0xFFFF, "
+       "upper-case digits); read as -31073\n"},
+      {"no database", "", {"nosuch", "mivo.cfg"}, 1,
+       "mivo_report: nosuch.db: could not open database: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::write_file(demo.file("mivo.cfg"), demo_cfg + c.config);
+    ReportRun r = report_in(demo, c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+  }
+  EXPECT_NE(read_file(demo.file("out.txt")).find("Abernethy"), std::string::npos);
+
+  // A sheet with a field the database lacks: which, and of which sheet.
+  test::write_file(demo.file("mivo.cfg"), demo_cfg);
+  test::write_file(demo.file("demo.rs"),
+                   test::sheet_block("*default*", {0, 40, 0, 60, 0}, {{0, 0, 1, 10, 24, "balanse"}}));
+  ReportRun missing = report_in(demo, {"demo", "mivo.cfg"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err,
+            "mivo_report: demo.rpt: unknown field name in sheet: sheet \"*default*\" of demo.rs uses the field "
+            "\"balanse\", which demo.db does not have; its fields are \"name\", \"first name\", \"street\", \"city\", "
+            "\"phone\", \"balance\"\n");
+}
+
 }  // namespace
 }  // namespace mivo

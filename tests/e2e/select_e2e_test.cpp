@@ -1,6 +1,7 @@
 // The real mivo_select: run from a script with no terminal, its exit codes and messages, and its CSV on a terminal.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,13 +23,17 @@ struct SelectRun {
 
 // Runs mivo_select in the folder as a script would: only PATH in the
 // environment (no TERM, no HOME), standard input closed, standard output a pipe.
-SelectRun select_in(const test::DemoFolder& demo, const std::vector<std::string>& args) {
+SelectRun select_in(const std::string& folder, const std::vector<std::string>& args) {
+  const std::string errors = folder + "/select.err";
   std::string command =
-      "cd " + shell_quote(demo.file("")) + " && env -i PATH=/usr/bin:/bin " + shell_quote(MIVO_SELECT_BINARY);
+      "cd " + shell_quote(folder) + " && env -i PATH=/usr/bin:/bin " + shell_quote(MIVO_SELECT_BINARY);
   for (const std::string& a : args) command += " " + shell_quote(a);
-  command += " <&- 2>" + shell_quote(demo.file("select.err"));
+  command += " <&- 2>" + shell_quote(errors);
   test::CommandResult r = test::run_shell(command);
-  return {r.status, r.output, read_file(demo.file("select.err"))};
+  return {r.status, r.output, read_file(errors)};
+}
+SelectRun select_in(const test::DemoFolder& demo, const std::vector<std::string>& args) {
+  return select_in(demo.file(""), args);
 }
 
 const std::string ELMBRIDGE_BY_NAME =
@@ -98,6 +103,103 @@ TEST(SelectE2E, WhatItPrintsMakesTheSameRecordsAgain) {
   EXPECT_EQ(select_in(demo, {"--print", "again"}).out, printed.out);
 }
 
+// A folder with the database "films", made by the real mivo_mkdb from a CSV
+// file of release dates in several forms, some of them not dates.
+struct Films {
+  Films() {
+    test::write_file(dir.file("films.csv"),
+                     "title,release\n"
+                     "Alpha,2010-12-31\n"
+                     "Bravo,2011-01-01\n"
+                     "Charlie,17/07/2002\n"
+                     "Delta,2010\n"
+                     "Echo,unknown\n"
+                     "Foxtrot,2010-01-01\n"
+                     "Golf,2024-06-30\n"
+                     "Hotel,2024-07-01\n"
+                     "India,\n"
+                     "Juliet,2002-07-17\n"
+                     "Kilo,7/17/2002\n"
+                     "Lima,2023-02-30\n"
+                     "Mike,1/6/2024\n");
+    test::CommandResult made = test::run_shell("cd " + shell_quote(dir.path().string()) + " && " +
+                                               shell_quote(MIVO_MKDB_BINARY) + " films.csv films 2>&1");
+    EXPECT_EQ(made.status, 0) << made.output;
+  }
+
+  // The titles of the records that mivo_select --print writes, in its order.
+  std::vector<std::string> printed(std::vector<std::string> args) const {
+    args.insert(args.end(), {"--print", "films"});
+    SelectRun r = select_in(dir.path().string(), args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::istringstream rows(r.out);
+    std::string row;
+    std::getline(rows, row);
+    EXPECT_EQ(row, "title,release");
+    std::vector<std::string> titles;
+    while (std::getline(rows, row)) titles.push_back(row.substr(0, row.find(',')));
+    return titles;
+  }
+
+  test::TempDir dir;
+};
+
+TEST(SelectE2E, DatesCompareAndSortByTheirDays) {
+  Films films;
+  using Titles = std::vector<std::string>;
+  const struct {
+    std::vector<std::string> args;
+    Titles titles;
+  } cases[] = {
+      // A year stands for the whole year; what is not a date compares as a
+      // text (the invalid 2023-02-30, unknown, and 7/17/2002 without --dates).
+      {{"--where", "release > 2010"}, {"Bravo", "Echo", "Golf", "Hotel", "Kilo", "Lima"}},
+      {{"--where", "release = 2010"}, {"Alpha", "Delta", "Foxtrot"}},
+      {{"--where", "release != 2010"},
+       {"Bravo", "Charlie", "Echo", "Golf", "Hotel", "India", "Juliet", "Kilo", "Lima", "Mike"}},
+      // A month, at both of its edges.
+      {{"--where", "release >= 2011 and release <= 2024-06"}, {"Bravo", "Golf", "Lima"}},
+      // The order of the days and months of the dates with the year last.
+      {{"--dates", "dmy", "--where", "release = 2002-07-17"}, {"Charlie", "Juliet"}},
+      {{"--dates", "mdy", "--where", "release = 17.07.2002"}, {}},
+      {{"--dates", "mdy", "--where", "release = 2002-07-17"}, {"Juliet", "Kilo"}},
+      {{"--dates", "dmy", "--where", "release < 2003"}, {"Charlie", "India", "Juliet"}},
+      // Numbers, then dates from the oldest, then texts by their bytes; equal
+      // days keep their index order, in either direction.
+      {{"--sort", "release"},
+       {"Delta", "Juliet", "Foxtrot", "Alpha", "Bravo", "Golf", "Hotel", "India", "Mike", "Charlie", "Lima", "Kilo",
+        "Echo"}},
+      {{"--dates", "dmy", "--sort", "release"},
+       {"Delta", "Charlie", "Juliet", "Foxtrot", "Alpha", "Bravo", "Mike", "Golf", "Hotel", "India", "Lima", "Kilo",
+        "Echo"}},
+      {{"--dates=dmy", "--sort", "release:desc"},
+       {"Echo", "Kilo", "Lima", "India", "Hotel", "Golf", "Mike", "Bravo", "Alpha", "Foxtrot", "Charlie", "Juliet",
+        "Delta"}},
+      {{"--dates", "mdy", "--sort", "release"},
+       {"Delta", "Juliet", "Kilo", "Foxtrot", "Alpha", "Bravo", "Mike", "Golf", "Hotel", "India", "Charlie", "Lima",
+        "Echo"}},
+      {{"--dates", "iso", "--sort", "release", "--where", "release ~ 2002"}, {"Juliet", "Charlie", "Kilo"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(films.printed(c.args), c.titles) << testing::PrintToString(c.args);
+
+  // Without --print the chosen records come first in the index, tagged.
+  SelectRun chosen = select_in(films.dir.path().string(),
+                               {"--dates", "dmy", "--where", "release = 2002", "--sort", "release:desc", "films"});
+  EXPECT_EQ(chosen.status, 0) << chosen.err;
+  EXPECT_EQ(chosen.out, "mivo_select: films: 2 of 13 records selected, 2 tagged\n");
+  EXPECT_EQ(read_file(films.dir.file("films.tg")).substr(0, 512), test::tag_bytes({1, 2}));
+  EXPECT_EQ(films.printed({}), (Titles{"Charlie", "Juliet", "Alpha", "Bravo", "Delta", "Echo", "Foxtrot", "Golf",
+                                       "Hotel", "India", "Kilo", "Lima", "Mike"}));
+
+  SelectRun wrong = select_in(films.dir.path().string(), {"--dates", "ymd", "films"});
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.out, "");
+  EXPECT_EQ(wrong.err,
+            "mivo_select: --dates takes iso, dmy or mdy, not ymd\n"
+            "Usage: mivo_select [--where EXPR]... [--sort KEY]... [--dates dmy|mdy] [--limit N] [--print] database\n");
+}
+
 TEST(SelectE2E, ExitCodesAndMessages) {
   test::DemoFolder demo;
   const struct {
@@ -114,10 +216,10 @@ TEST(SelectE2E, ExitCodesAndMessages) {
       {{"--sort", "town", "demo"}, 2, "",
        "mivo_select: --sort: unknown field town; the fields of demo are name, [first name], street, city, phone, "
        "balance\n"},
-      {{"nowhere"}, 1, "", "mivo_select: nowhere: could not open database\n"},
+      {{"nowhere"}, 1, "", "mivo_select: nowhere.db: could not open database: No such file or directory\n"},
       {{"--limit", "ten", "demo"}, 2, "",
        "mivo_select: --limit takes a number of records, not ten\n"
-       "Usage: mivo_select [--where EXPR]... [--sort KEY]... [--limit N] [--print] database\n"},
+       "Usage: mivo_select [--where EXPR]... [--sort KEY]... [--dates dmy|mdy] [--limit N] [--print] database\n"},
   };
   for (const auto& c : cases) {
     SelectRun r = select_in(demo, c.args);
@@ -128,7 +230,7 @@ TEST(SelectE2E, ExitCodesAndMessages) {
   SelectRun help = select_in(demo, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.substr(0, help.out.find('\n') + 1),
-            "Usage: mivo_select [--where EXPR]... [--sort KEY]... [--limit N] [--print] database\n");
+            "Usage: mivo_select [--where EXPR]... [--sort KEY]... [--dates dmy|mdy] [--limit N] [--print] database\n");
 }
 
 TEST(SelectE2E, OnATerminalThePrintedControlBytesShowEscaped) {

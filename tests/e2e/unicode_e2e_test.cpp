@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/demo_folder.h"
@@ -247,6 +248,74 @@ TEST(UnicodeE2E, OutsideAUtf8LocaleEveryCharacterBeyondAsciiShowsAsQuestionMarks
   EXPECT_TRUE(row_begins(pc, 2, "    Gr??e    "));
   EXPECT_TRUE(ascii_only(pc.capture())) << pc.last_capture();
   pc_folder.quit(pc);
+}
+
+// Whether the pane's cursor comes to "column row" within a few seconds.
+bool cursor_comes_to(TmuxSession& tmux, const std::string& where) {
+  for (int i = 0; i < 100; ++i) {
+    if (tmux.display("#{cursor_x} #{cursor_y}") == where) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// A syllable with its vowel sign, an emoji sequence and a flag: one
+// character of two cells each, for the terminal, the fill and the cursor alike.
+const std::string CLUSTERS = "\u0915\u093F\U0001F469\u200D\U0001F4BB\U0001F1F3\U0001F1F4";
+
+TEST(UnicodeE2E, ClustersTakeTheCellsTheTerminalDrawsThemIn) {
+  for (bool utf8 : {true, false}) {
+    SCOPED_TRACE(utf8 ? "C.UTF-8" : "no locale");
+    Folder folder;
+    test::write_database(folder.dir.file("db"), test::DatabaseSpec{.fields = {CLUSTERS}, .records = {{CLUSTERS}}});
+    test::write_file(folder.dir.file("db.rs"),
+                     test::sheet_block("*default*", {4, 72, 0, 60, 0},
+                                       {{0, 0, 1, 10, 8, CLUSTERS}, {10, 0, 0, 1, 24, "|"}}));
+    TmuxSession tmux;
+    folder.start(tmux, utf8 ? UTF8_LOCALE : NO_LOCALE);
+    // The field's name and four blanks of fill, then the literal in the 11th cell.
+    const std::string shown = utf8 ? CLUSTERS : "??????";
+    EXPECT_TRUE(row_begins(tmux, 2, "    " + shown + "    |"));
+    // Typed into a literal's prompt, the cursor stands six cells on.
+    tmux.send_keys({"Down"});
+    folder.type_literal(tmux, CLUSTERS);
+    ASSERT_TRUE(tmux.wait_for([&](const std::string& screen) {
+      return TmuxSession::row(screen, 3).substr(0, 4 + shown.size()) == "    " + shown;
+    })) << tmux.last_capture();
+    EXPECT_TRUE(cursor_comes_to(tmux, "10 3"));
+    tmux.send_keys({"Left"});
+    EXPECT_TRUE(cursor_comes_to(tmux, "8 3"));
+    ASSERT_TRUE(keys_then(tmux, {"Enter"}, EDITOR_HINT));
+    EXPECT_TRUE(row_begins(tmux, 3, "    " + shown + "  "));
+    if (!utf8) {
+      EXPECT_TRUE(ascii_only(tmux.capture())) << tmux.last_capture();
+    }
+    folder.save(tmux);
+    folder.print(tmux);
+    folder.quit(tmux);
+    // The literal's length is its six cells; the report fills to ten.
+    EXPECT_NE(folder.file("db.rs").find("0 1 0 6 24 [" + CLUSTERS + "]\n"), std::string::npos) << folder.file("db.rs");
+    EXPECT_EQ(folder.file("db.rpt"), "    " + CLUSTERS + "    |\n    " + CLUSTERS + "\n\f");
+  }
+}
+
+// The prompt shows a control character typed after Ctrl+V as "?" in every
+// locale; the sheet shows the literal by the text rule, a PC glyph.
+TEST(UnicodeE2E, ThePromptShowsControlCharactersAsQuestionMarks) {
+  for (bool utf8 : {true, false}) {
+    SCOPED_TRACE(utf8 ? "C.UTF-8" : "no locale");
+    PlainFolder folder({{"a"}});
+    TmuxSession tmux;
+    folder.start(tmux, utf8 ? UTF8_LOCALE : NO_LOCALE);
+    folder.type_literal(tmux, "a");
+    tmux.send_keys({"C-v", "C-a", "C-v", "Tab"});
+    tmux.send_text("b");
+    ASSERT_TRUE(tmux.wait_for_text("a??b")) << tmux.last_capture();
+    EXPECT_TRUE(ascii_only(tmux.last_capture())) << tmux.last_capture();
+    ASSERT_TRUE(keys_then(tmux, {"Enter"}, EDITOR_HINT));
+    EXPECT_TRUE(row_begins(tmux, 2, utf8 ? "    a\u263A\u25CBb" : "    a??b"));
+    folder.quit(tmux);
+  }
 }
 
 }  // namespace

@@ -30,12 +30,13 @@ namespace {
 
 constexpr std::string_view OUT_OF_KEYS = "MemoryTerminal: the program waits for a key";
 
-// Keys reached through bytes 0x7F to 0x90: those without a character of
+// Keys reached through bytes 0x7F to 0x91: those without a character of
 // their own, then characters beyond ASCII (a wide one, a combining mark, an
-// emoji, a letter) and raw bytes that make a UTF-8 character together.
+// emoji, a letter) and raw bytes that make a UTF-8 character together, and F1.
 constexpr int NAMED_KEYS[] = {KEY_HOME, KEY_UP,   KEY_PGUP, KEY_LEFT,          KEY_RIGHT,         KEY_END,
                               KEY_DOWN, KEY_PGDN, KEY_DEL,  KEY_UNKNOWN,       153,               0x4B,
-                              0x65E5,   0x0301,   0x1F600,  raw_byte_key(0xC3), raw_byte_key(0xA9), 0xE9};
+                              0x65E5,   0x0301,   0x1F600,  raw_byte_key(0xC3), raw_byte_key(0xA9), 0xE9,
+                              KEY_F1};
 
 int key_of(std::uint8_t byte) {
   if (byte >= 0x7F && byte < 0x7F + std::size(NAMED_KEYS)) return NAMED_KEYS[byte - 0x7F];

@@ -30,7 +30,7 @@ void comparisons_of(const Condition& c, std::vector<const Comparison*>& out) {
 // What one operator says of a value against the comparison's value; each
 // operator has its opposite, and exactly one of <, = and > holds.
 void check_operators(const Comparison& c, std::string_view value) {
-  const auto holds = [&](Operator op) { return Comparison(c.field, op, c.value).matches(value); };
+  const auto holds = [&](Operator op) { return Comparison(c.field, op, c.value, c.date_order).matches(value); };
   fuzz::require(holds(Operator::equal) != holds(Operator::not_equal), "= and != agree");
   fuzz::require(holds(Operator::less) != holds(Operator::greater_or_equal), "< and >= agree");
   fuzz::require(holds(Operator::greater) != holds(Operator::less_or_equal), "> and <= agree");
@@ -41,8 +41,8 @@ void check_operators(const Comparison& c, std::string_view value) {
 }
 
 // The --sort order is antisymmetric, and the prefixes agree with it.
-void check_sort_order(std::string_view a, std::string_view b) {
-  const Value va = value_of(a), vb = value_of(b);
+void check_sort_order(std::string_view a, std::string_view b, DateOrder dates) {
+  const Value va = value_of(a, dates), vb = value_of(b, dates);
   const int ab = compare_for_sort(va, vb);
   fuzz::require(sign(ab) == -sign(compare_for_sort(vb, va)), "the sort order is not antisymmetric");
   const std::uint64_t pa = sort_prefix(va), pb = sort_prefix(vb);
@@ -62,14 +62,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SortKeyReading key = read_sort_key(text);
   if (key.error) fuzz::require(key.error->at <= text.size(), "a sort key error beyond the text");
 
-  ConditionReading reading = read_condition(text);
+  // Each input is read under one of the date orders, chosen by its length.
+  constexpr DateOrder ORDERS[] = {DateOrder::iso, DateOrder::day_month_year, DateOrder::month_day_year};
+  const DateOrder dates = ORDERS[size % 3];
+  ConditionReading reading = read_condition(text, dates);
   if (reading.error) {
     fuzz::require(reading.error->at <= text.size(), "an expression error beyond the text");
     fuzz::require(!reading.error->what.empty(), "an expression error without a reason");
     return 0;
   }
   const std::string once = written(reading.condition);
-  ConditionReading again = read_condition(once);
+  ConditionReading again = read_condition(once, dates);
   fuzz::require(!again.error, "the written form of a condition does not read");
   fuzz::require(written(again.condition) == once, "the written form does not read back the same");
 
@@ -88,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "the written form tests a record otherwise");
     for (const Comparison* c : comparisons) {
       check_operators(*c, value);
-      check_sort_order(c->value, value);
+      check_sort_order(c->value, value, dates);
     }
   }
   return 0;

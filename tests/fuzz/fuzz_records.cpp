@@ -70,9 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::require(records.is_tagged(entry.position) == tagged, "the tag of a position is wrong");
 
       const std::size_t at = static_cast<std::size_t>(entry.record_number) * RECORD_BYTES;
-      const bool whole_record = at + RECORD_BYTES <= database.size();
+      // Record 0 is the header block, never a record.
+      const bool whole_record = entry.record_number != 0 && at + RECORD_BYTES <= database.size();
       fuzz::require(records.read_record(entry.record_number, field_count) == whole_record,
-                    "a record read though short, or failed though whole");
+                    "a record read though short or record 0, or failed though whole");
       if (!whole_record) continue;
       std::vector<std::string> expected =
           expected_values(std::string_view(database).substr(at, RECORD_BYTES), field_count);

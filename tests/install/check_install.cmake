@@ -4,7 +4,8 @@
 # installed mivo_mkdb makes a database that the installed mivo_rg, started in
 # tmux with the installed configuration, prints a report of, and the
 # installed mivo_report, with no terminal, prints the same report of.
-# Also given: BINDIR, MANDIR and DOCDIR (relative to the prefix), VERSION.
+# Also given: BINDIR, MANDIR and DOCDIR (relative to the prefix), VERSION,
+# and SOURCE_DIR, whose docs/ holds every manual page that must be installed.
 set(prefix "${BUILD_DIR}/install-check")
 file(REMOVE_RECURSE "${prefix}")
 
@@ -15,9 +16,14 @@ if(NOT status EQUAL 0)
 endif()
 
 set(examples "${prefix}/${DOCDIR}/examples")
+# Every manual page in docs/, so that a page added there and not installed fails.
+file(GLOB pages RELATIVE "${SOURCE_DIR}/docs" "${SOURCE_DIR}/docs/*.1")
+if(NOT pages)
+  message(FATAL_ERROR "no manual pages in ${SOURCE_DIR}/docs")
+endif()
+list(TRANSFORM pages PREPEND "${MANDIR}/man1/" OUTPUT_VARIABLE installed_pages)
 foreach(installed "${BINDIR}/mivo_rg" "${BINDIR}/mivo_mkdb" "${BINDIR}/mivo_select" "${BINDIR}/mivo_report"
-                  "${MANDIR}/man1/mivo_rg.1" "${MANDIR}/man1/mivo_mkdb.1" "${MANDIR}/man1/mivo_select.1"
-                  "${MANDIR}/man1/mivo_report.1"
+                  ${installed_pages}
                   "${DOCDIR}/examples/mivo.cfg" "${DOCDIR}/examples/customers.csv" "${DOCDIR}/examples/demo.rs"
                   "${DOCDIR}/examples/demo.rs.layout")
   if(NOT EXISTS "${prefix}/${installed}")
@@ -56,7 +62,7 @@ endif()
 
 find_program(GROFF groff)
 if(GROFF)
-  foreach(page mivo_rg.1 mivo_mkdb.1 mivo_select.1 mivo_report.1)
+  foreach(page IN LISTS pages)
     execute_process(COMMAND "${GROFF}" -man -Tutf8 -ww -z "${prefix}/${MANDIR}/man1/${page}"
                     RESULT_VARIABLE status ERROR_VARIABLE warnings)
     if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
@@ -82,13 +88,29 @@ if(NOT TMUX)
 endif()
 string(RANDOM LENGTH 8 socket)
 set(socket "mivo-install-check-${socket}")
+# Where tmux puts the server's socket, which it leaves behind when the server
+# ends; noted in the tests' ledger, when there is one, before the server starts.
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(socket_folder "/tmp")
+if(NOT "$ENV{TMUX_TMPDIR}" STREQUAL "")
+  set(socket_folder "$ENV{TMUX_TMPDIR}")
+endif()
+set(socket_path "${socket_folder}/tmux-${uid}/${socket}")
+if(NOT "$ENV{MIVO_TMUX_LEDGER}" STREQUAL "")
+  file(WRITE "$ENV{MIVO_TMUX_LEDGER}/${socket}" "${socket_path}")
+endif()
+# Ends the server and removes its socket.
+function(end_tmux)
+  execute_process(COMMAND "${TMUX}" -L "${socket}" kill-server OUTPUT_QUIET ERROR_QUIET)
+  file(REMOVE "${socket_path}")
+endfunction()
 # No status line, so that the pane has all 25 rows.
 file(WRITE "${prefix}/tmux.conf" "set-option -g status off\n")
 function(tmux)
   execute_process(COMMAND "${TMUX}" -L "${socket}" -f "${prefix}/tmux.conf" ${ARGN}
                   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(NOT status EQUAL 0)
-    execute_process(COMMAND "${TMUX}" -L "${socket}" kill-server OUTPUT_QUIET ERROR_QUIET)
+    end_tmux()
     message(FATAL_ERROR "tmux ${ARGN} failed: ${output}")
   endif()
   set(tmux_output "${output}" PARENT_SCOPE)
@@ -103,7 +125,7 @@ function(wait_for text)
     endif()
     execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 0.02)
   endforeach()
-  execute_process(COMMAND "${TMUX}" -L "${socket}" kill-server OUTPUT_QUIET ERROR_QUIET)
+  end_tmux()
   message(FATAL_ERROR "the installed mivo_rg never showed \"${text}\":\n${tmux_output}")
 endfunction()
 
@@ -128,7 +150,7 @@ foreach(attempt RANGE 500)
   endif()
   execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 0.02)
 endforeach()
-execute_process(COMMAND "${TMUX}" -L "${socket}" kill-server OUTPUT_QUIET ERROR_QUIET)
+end_tmux()
 file(READ "${work}/rc" status)
 file(READ "${work}/err" errors)
 if(NOT status STREQUAL "0\n" OR NOT errors STREQUAL "")

@@ -368,13 +368,14 @@ TEST(PosixFiles, MoveToAnotherFilesystemCopiesThenRemoves) {
   std::string target = elsewhere.path() + "/june.rpt";
   std::string bytes(200000, 'r');
   write_file(report, bytes);
+  ASSERT_EQ(::chmod(report.c_str(), 0600), 0);
   write_file(target, "old");
-  ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+  ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
   ASSERT_TRUE(files.move(report, target));
   EXPECT_EQ(read_file(target), bytes);
   struct stat st {};
   ASSERT_EQ(::stat(target.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0600u) << "the mode of the file it replaced";
+  EXPECT_EQ(st.st_mode & 07777, 0600u) << "the moved file's own mode, as a rename keeps it";
   EXPECT_FALSE(test::file_exists(report));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(elsewhere.path()), {}), 1) << "no copy left beside";
 

@@ -12,12 +12,13 @@ TEST(KeyNames, ScriptsParseToCodes) {
   EXPECT_EQ(parse_keys("<0x99><153>"), (std::vector<int>{153, 153}));
   EXPECT_EQ(parse_keys("a<b"), (std::vector<int>{'a', '<', 'b'}));
   EXPECT_EQ(parse_keys("<lt>x"), (std::vector<int>{'<', 'x'}));
+  EXPECT_EQ(parse_keys("<F1><C-r>?"), (std::vector<int>{KEY_F1, CTRL_R, '?'}));
   EXPECT_THROW(parse_keys("<Nope>"), std::invalid_argument);
 }
 
 TEST(KeyNames, NamesParseBackToTheirCodes) {
   const int codes[] = {KEY_BACKSPACE, KEY_TAB, KEY_ENTER, KEY_ESC, CTRL_A,   CTRL_L,    KEY_HOME, KEY_UP,
-                       KEY_PGUP,      KEY_LEFT, KEY_RIGHT, KEY_END, KEY_DOWN, KEY_PGDN, KEY_DEL,  ' ',
+                       KEY_PGUP,      KEY_LEFT, KEY_RIGHT, KEY_END, KEY_DOWN, KEY_PGDN, KEY_DEL,  KEY_F1, ' ',
                        '<',           'x',     153,       255,       0x65E5,  0x10FFFF, KEY_UNKNOWN,
                        raw_byte_key(0x80), raw_byte_key(0xFF)};
   for (int code : codes) {
@@ -31,7 +32,8 @@ TEST(KeyNames, KeysWithoutACharacterFollowThePcScanCodesAboveEveryCharacter) {
     int scan_code;
   };
   const Case cases[] = {{KEY_HOME, 0x47}, {KEY_UP, 0x48},   {KEY_PGUP, 0x49}, {KEY_LEFT, 0x4B},   {KEY_RIGHT, 0x4D},
-                        {KEY_END, 0x4F},  {KEY_DOWN, 0x50}, {KEY_PGDN, 0x51}, {KEY_DEL, 0x53},    {KEY_UNKNOWN, 0}};
+                        {KEY_END, 0x4F},  {KEY_DOWN, 0x50}, {KEY_PGDN, 0x51}, {KEY_DEL, 0x53},    {KEY_F1, 0x3B},
+                        {KEY_UNKNOWN, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(c.key - SPECIAL_KEYS, c.scan_code) << key_name(c.key);
     EXPECT_FALSE(is_character(c.key)) << key_name(c.key);

@@ -59,6 +59,23 @@ TEST(SignalHandlers, NoteAStopAndAContinueUntilAsked) {
   EXPECT_EQ(ending_signal(), 0) << "neither ends the program";
 }
 
+TEST(SignalHandlers, NoteANewTerminalSizeUntilAskedAndPutThePreviousHandlerBack) {
+  SignalState kept;
+  set_handler(SIGWINCH, handler_of_the_test);
+  {
+    SignalHandlers handlers;
+    handlers.install();
+    EXPECT_FALSE(take_resized());
+    raise(SIGWINCH);
+    raise(SIGWINCH);
+    EXPECT_TRUE(take_resized());
+    EXPECT_FALSE(take_resized()) << "one note for however many arrived";
+    EXPECT_EQ(ending_signal(), 0);
+    EXPECT_FALSE(take_continued());
+  }
+  EXPECT_EQ(handler_now(SIGWINCH), &handler_of_the_test);
+}
+
 TEST(SignalHandlers, InstallingForgetsWhatWasNotedBefore) {
   SignalState kept;
   SignalHandlers handlers;

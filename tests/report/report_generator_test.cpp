@@ -299,6 +299,13 @@ TEST(ReportGenerator, TrimAndFillCountCellsAndKeepTheValuesBytes) {
       {BOTH, 4, "\x82t\x82", "\x82t\x82 |"},            // PC bytes are one cell each, unchanged
       {BOTH, 3, "ab\xE6\x97", "ab\xE6|"},                // a cut-off sequence is single bytes
       {BOTH, 3, "\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80!|"},
+      // Grapheme clusters, whole or not at all, in the cells terminals draw them in.
+      {FLAG_FILL, 20, "\u0915\u093F", "\u0915\u093F" + std::string(18, ' ') + "|"},
+      {BOTH, 3, "\U0001F469\u200D\U0001F4BB\U0001F1F3\U0001F1F4", "\U0001F469\u200D\U0001F4BB |"},
+      {BOTH, 6, "\U0001F469\u200D\U0001F4BB\U0001F1F3\U0001F1F4", "\U0001F469\u200D\U0001F4BB\U0001F1F3\U0001F1F4  |"},
+      {BOTH, 1, "1\uFE0F\u20E3", " |"},
+      {FLAG_TRIM, 3, "a\u0915\u093F", "a\u0915\u093F|"},
+      {FLAG_TRIM, 2, "a\u0915\u093F", "a|"},
   };
   for (const auto& c : cases) {
     Bench b;
@@ -424,16 +431,19 @@ TEST(ReportGenerator, AnUnknownFieldNameStopsWithTheLineWrittenSoFar) {
   }
 }
 
-TEST(ReportGenerator, ARecordBeyondTheFileIsADatabaseReadError) {
-  Bench b;
-  b.open({.records = PEOPLE, .index = {1, 50, 2}});
-  b.sheet.settings.indent = 0;
-  b.set("rg-add-cr", "0");
-  b.place({db(0, 0, "first", 3)});
-  EXPECT_EQ(b.generate(), Outcome::failed);
-  EXPECT_EQ(b.report(), "Ann\n\f");
-  EXPECT_EQ(b.message(), "Database read error");
-  EXPECT_EQ(b.progress, (std::vector<int>{REPORT_STARTED, 1, 2}));
+TEST(ReportGenerator, ARecordBeyondTheFileOrRecord0IsADatabaseReadError) {
+  // Record 0 is the header block, which the file holds whole: never printed as a record.
+  for (std::uint16_t bad : {50, 0}) {
+    Bench b;
+    b.open({.records = PEOPLE, .index = {1, bad, 2}});
+    b.sheet.settings.indent = 0;
+    b.set("rg-add-cr", "0");
+    b.place({db(0, 0, "first", 3)});
+    EXPECT_EQ(b.generate(), Outcome::failed) << bad;
+    EXPECT_EQ(b.report(), "Ann\n\f") << bad;
+    EXPECT_EQ(b.message(), "Database read error") << bad;
+    EXPECT_EQ(b.progress, (std::vector<int>{REPORT_STARTED, 1, 2})) << bad;
+  }
 }
 
 TEST(ReportGenerator, ABrokenIndexEntryIsAnIndexReadError) {
@@ -588,7 +598,7 @@ TEST(ReportGenerator, ANamedFileAndAnOpenFileGetTheBytesOfTheDatabasesReportFile
   ASSERT_EQ(b.report(), expected);
 
   const std::string named = b.dir.file("elsewhere.txt");
-  ReportOutcome to_name = b.generator.generate_report_to(named, report_line_end(b.settings));
+  ReportOutcome to_name = b.generator.generate_report_to(named, b.base + ".db", report_line_end(b.settings));
   EXPECT_EQ(to_name.result, Outcome::complete);
   EXPECT_EQ(to_name.report_name, named);
   EXPECT_EQ(read_file(named), expected);
@@ -609,7 +619,7 @@ TEST(ReportGenerator, ANamedFileThatCannotBeCreated) {
   b.open({.records = PEOPLE});
   b.place({lit(0, 0, "Hello")});
   const std::string named = b.dir.file("missing/report.txt");
-  ReportOutcome outcome = b.generator.generate_report_to(named, LineEnd::lf);
+  ReportOutcome outcome = b.generator.generate_report_to(named, b.base + ".db", LineEnd::lf);
   EXPECT_EQ(outcome.result, Outcome::not_created);
   EXPECT_EQ(outcome.message, "Cannot open report file");
   EXPECT_EQ(outcome.report_name, named);

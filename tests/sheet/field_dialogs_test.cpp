@@ -63,6 +63,12 @@ TEST(FieldDialogsTest, ALiteralsLengthAndRoomAreCells) {
   s.edit("<Enter>lGr\u00FC\u00DFe \u65E5\u672C<Enter>");
   EXPECT_EQ(s.fields_of(0), (std::vector<std::string>{"0:10:Gr\u00FC\u00DFe \u65E5\u672C"}));
 
+  // A syllable with its vowel sign, an emoji sequence and a flag: two cells each.
+  Session c;
+  c.edit("<Enter>l\u0915\u093F\U0001F469<0x200D>\U0001F4BB\U0001F1F3\U0001F1F4<Enter><Snap>");
+  EXPECT_EQ(c.fields_of(0), (std::vector<std::string>{"0:6:\u0915\u093F\U0001F469\u200D\U0001F4BB\U0001F1F3\U0001F1F4"}));
+  EXPECT_EQ(c.term.snapshot(0).text({2, 2, 4, 11}), "\u0915\u093F\U0001F469\u200D\U0001F4BB\U0001F1F3\U0001F1F4  |\n");
+
   // Five cells to the next field: two wide characters fit, the third does not.
   Session t;
   t.add(FIELD_LITERAL, 15, 0, 1, "x");

@@ -162,6 +162,15 @@ TEST_F(SheetViewTest, StatusLineShowsPositionAndModifiedMark) {
   EXPECT_FALSE(screen.message_shown().has_value());
 }
 
+TEST_F(SheetViewTest, TheStatusLineReplacesAMessageThatStartedLeftOfTheIndent) {
+  sheet.settings.indent = 30;
+  // Centred, the message starts at column 40 - 9 - 4 = 27, left of the status line.
+  screen.show_message("Overlapping fields");
+  view.draw_status_line();
+  EXPECT_EQ(term.row_text(21), std::string(30, ' ') + "C:1 L:1 T:0 O:0" + std::string(35, ' ') + "|\n");
+  EXPECT_EQ(term.attrs({21, 21, 0, 79}, LEGEND), std::string(80, '.') + "|\n");
+}
+
 TEST_F(SheetViewTest, ZoomModeUsesElevenWindowRowsAndStatusRow14) {
   screen.set_geometry(Geometry::for_zoom(true));
   screen.clear_screen();

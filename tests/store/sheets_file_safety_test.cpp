@@ -14,6 +14,7 @@
 
 #include "store/sheet_format.h"
 #include "store_world.h"
+#include "support/other_user.h"
 
 namespace mivo {
 namespace {
@@ -43,25 +44,28 @@ TEST(SheetsFileSafetyTest, WhatStandsAtTheNewFilesNameIsReplacedAndNeverWrittenT
   } cases[] = {
       {"a link", Planted::link}, {"a FIFO", Planted::fifo}, {"a file left by an ended run", Planted::leftover}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    StoreWorld w;
-    write_file(w.sheets_file, BEFORE);
-    const std::string victim = w.dir.file("victim");
-    write_file(victim, "not to be touched\n");
-    const std::string& planted = w.store.new_file_name();
-    switch (c.planted) {
-      case Planted::link: std::filesystem::create_symlink(victim, planted); break;
-      case Planted::fifo: make_fifo(planted); break;
-      case Planted::leftover: write_file(planted, "half a file"); break;
-    }
-    w.sheet.name = "Cur";
+    for (bool work_copy : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (work_copy ? " at the work file's new name" : " at the new file's name"));
+      StoreWorld w;
+      write_file(w.sheets_file, BEFORE);
+      const std::string victim = w.dir.file("victim");
+      write_file(victim, "not to be touched\n");
+      const std::string& planted = work_copy ? w.store.work_copy_name() : w.store.new_file_name();
+      switch (c.planted) {
+        case Planted::link: std::filesystem::create_symlink(victim, planted); break;
+        case Planted::fifo: make_fifo(planted); break;
+        case Planted::leftover: write_file(planted, "half a file"); break;
+      }
+      w.sheet.name = "Cur";
 
-    ASSERT_TRUE(w.store_current().ok) << w.message();
-    EXPECT_EQ(w.sheets_bytes(), AFTER);
-    EXPECT_TRUE(S_ISREG(status_of(w.sheets_file).st_mode)) << "the sheets file is a file, not a link";
-    EXPECT_EQ(test::read_file(victim), "not to be touched\n");
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(planted)));
-    EXPECT_EQ(w.work_bytes(), BEFORE);
+      ASSERT_TRUE(w.store_current().ok) << w.message();
+      EXPECT_EQ(w.sheets_bytes(), AFTER);
+      EXPECT_TRUE(S_ISREG(status_of(w.sheets_file).st_mode)) << "the sheets file is a file, not a link";
+      EXPECT_EQ(test::read_file(victim), "not to be touched\n");
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(planted)));
+      EXPECT_EQ(w.work_bytes(), BEFORE);
+      EXPECT_TRUE(S_ISREG(status_of(w.store.work_file_name()).st_mode)) << "the work file is a file, not a link";
+    }
   }
 }
 
@@ -179,6 +183,76 @@ TEST(SheetsFileSafetyTest, AStoreWaitsWhileAnotherProcessHoldsTheLock) {
   ASSERT_TRUE(stored.ok) << stored.message;
   EXPECT_GE(waited, std::chrono::milliseconds(300));
   EXPECT_EQ(w.sheets_bytes(), sheet_block("Cur", {4, 72, 0, 60, 0}) + sheet_block("Other", {1, 2, 3, 4, 0}) + BEFORE);
+}
+
+// Reading the lock file is all it takes to hold the lock: it is readable
+// only by the owner and by the classes the sheets file lets write, in the
+// sheets file's group. A lock file of an earlier run is narrowed too.
+TEST(SheetsFileSafetyTest, TheLockFileIsReadableOnlyByThoseWhoMayWriteTheSheetsFile) {
+  const struct {
+    const char* what;
+    mode_t sheets;  // 0: no sheets file yet
+    mode_t lock;
+  } cases[] = {
+      {"a first store", 0, 0600},          {"a private sheets file", 0600, 0600},
+      {"a public sheets file", 0644, 0600}, {"a group's sheets file", 0664, 0660},
+      {"a sheets file all may write", 0666, 0666},
+  };
+  for (const auto& c : cases) {
+    for (bool earlier_lock : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (earlier_lock ? ", over a lock file of 0644" : ""));
+      StoreWorld w;
+      if (c.sheets != 0) {
+        write_file(w.sheets_file, BEFORE);
+        ASSERT_EQ(::chmod(w.sheets_file.c_str(), c.sheets), 0);
+      }
+      if (earlier_lock) {
+        write_file(w.store.lock_file_name(), "");
+        ASSERT_EQ(::chmod(w.store.lock_file_name().c_str(), 0644), 0);
+      }
+      mode_t mask = ::umask(022);
+      w.sheet.name = "Cur";
+      StoreOutcome stored = w.store_current();
+      ::umask(mask);
+      ASSERT_TRUE(stored.ok) << w.message();
+      EXPECT_EQ(status_of(w.store.lock_file_name()).st_mode & 07777, c.lock);
+    }
+  }
+}
+
+// As root: "nobody", who may read the folder and the sheets file but write
+// neither, tries to hold the lock; it cannot, and stores go on.
+TEST(SheetsFileSafetyTest, AnotherUserWhoMayOnlyReadTheFolderCannotHoldTheLock) {
+  std::optional<test::OtherUser> other = test::other_user();
+  if (!other) GTEST_SKIP() << "another user needs the tests to run as root";
+  StoreWorld w;
+  ASSERT_EQ(::chmod(w.dir.path().c_str(), 0755), 0);
+  write_file(w.sheets_file, BEFORE);
+  ASSERT_EQ(::chmod(w.sheets_file.c_str(), 0644), 0);
+  w.sheet.name = "First";
+  ASSERT_TRUE(w.store_current().ok) << w.message();  // the lock file is there now
+  int held[2];
+  ASSERT_EQ(::pipe(held), 0);
+  const std::string lock = w.store.lock_file_name();
+  pid_t intruder = test::start_as(*other, [&] {
+    // Exit 0: the lock could not be had. Otherwise it is held for longer
+    // than a store waits.
+    ::close(held[0]);
+    int fd = ::open(lock.c_str(), O_RDONLY);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) return 0;
+    (void)!::write(held[1], "x", 1);
+    ::sleep(static_cast<unsigned>(SHEETS_LOCK_WAIT.count() / 1000 + 1));
+    return 1;
+  });
+  ::close(held[1]);
+  char byte;
+  const bool intruder_holds = ::read(held[0], &byte, 1) == 1;
+  ::close(held[0]);
+  w.sheet.name = "Cur";
+  StoreOutcome stored = w.store_current();
+  EXPECT_FALSE(intruder_holds);
+  EXPECT_EQ(test::exit_status_of(intruder), 0);
+  EXPECT_TRUE(stored.ok) << stored.message;
 }
 
 // A line longer than the sheets file allows: the names before it are listed,

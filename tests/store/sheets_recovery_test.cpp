@@ -60,11 +60,13 @@ std::string filler() {
 const std::string BIG = sheet_block("Big", {4, 72, 0, 60, 0}) + filler();
 const std::string BEFORE = ALPHA + CUR + BIG + BETA;
 
+// Without a sheets file (a store of an earlier version ended between its
+// renames), the work file is read, and the scan says so.
 TEST(SheetsRecoveryTest, WithoutASheetsFileTheWorkFileIsListedAndLoaded) {
   test::TempDir dir;
   test::write_file(dir.file("db.rs-"), ALPHA + CUR);
   Shelf shelf(dir.file("db.rs"));
-  shelf.store.scan_sheet_names();
+  EXPECT_EQ(shelf.store.scan_sheet_names().message, "Sheets file missing -- read from the work file .rs-");
   EXPECT_EQ(shelf.names(), (std::vector<std::string>{"Alpha", "Cur"}));
   EXPECT_EQ(shelf.loaded("Cur"), CUR);
 }

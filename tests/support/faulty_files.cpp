@@ -18,6 +18,7 @@ class FaultyFile : public File {
     return !owner_.fails_now(FileOp::write, path_) && real_->write(data, count);
   }
   bool seek(std::uint32_t position) override { return real_->seek(position); }
+  std::optional<FileIdentity> identity() override { return real_->identity(); }
   bool sync() override { return !owner_.fails_now(FileOp::sync, path_) && real_->sync(); }
   // Closing a file already closed does nothing, and is not counted.
   bool close() override {
@@ -90,6 +91,18 @@ std::unique_ptr<File> FaultyFiles::create_new(const std::string& path) {
   return fails_now(FileOp::create, path) ? nullptr : wrap(real_.create_new(path), path);
 }
 
+std::unique_ptr<File> FaultyFiles::open_own(const std::string& path) {
+  return fails_now(FileOp::open_read, path) ? nullptr : wrap(real_.open_own(path), path);
+}
+
+std::unique_ptr<File> FaultyFiles::open_in_place(const std::string& path, const FileStatus& expected) {
+  return fails_now(FileOp::create, path) ? nullptr : wrap(real_.open_in_place(path, expected), path);
+}
+
+bool FaultyFiles::limit_mode(const std::string& model, const std::string& limit, const std::string& path) {
+  return !fails_now(FileOp::copy_mode, path) && real_.limit_mode(model, limit, path);
+}
+
 bool FaultyFiles::copy_mode(const std::string& model, const std::string& path) {
   return !fails_now(FileOp::copy_mode, path) && real_.copy_mode(model, path);
 }
@@ -100,6 +113,12 @@ bool FaultyFiles::sync_folder(const std::string& path) {
 
 std::unique_ptr<FileLock> FaultyFiles::lock(const std::string& path, std::chrono::milliseconds wait) {
   return fails_now(FileOp::lock, path) ? nullptr : real_.lock(path, wait);
+}
+
+LockOutcome FaultyFiles::take_lock(const std::string& path, LockMode mode, const std::string& mode_model,
+                                   std::chrono::milliseconds wait) {
+  if (fails_now(FileOp::lock, path)) return {nullptr, LockRefusal::busy};
+  return real_.take_lock(path, mode, mode_model, wait);
 }
 
 bool FaultyFiles::move(const std::string& from, const std::string& to) {

@@ -61,10 +61,29 @@ class FaultyFiles : public Files {
   // A failed lock is one not had in time; a failed move leaves both files
   // as they were. For move, the path is the old name.
   std::unique_ptr<FileLock> lock(const std::string& path, std::chrono::milliseconds wait) override;
+  // Counted as a lock; a failed one is held by another process for the whole wait.
+  LockOutcome take_lock(const std::string& path, LockMode mode, const std::string& mode_model,
+                        std::chrono::milliseconds wait) override;
   bool move(const std::string& from, const std::string& to) override;
+  // Counted and failed as an open_read.
+  std::unique_ptr<File> open_own(const std::string& path) override;
+  // Counted and failed as a create.
+  std::unique_ptr<File> open_in_place(const std::string& path, const FileStatus& expected) override;
+  // Counted and failed as a copy_mode.
+  bool limit_mode(const std::string& model, const std::string& limit, const std::string& path) override;
   // Ask the real files; never fail and are not counted.
   bool exists(const std::string& path) override { return real_.exists(path); }
   FileKind kind(const std::string& path) override { return real_.kind(path); }
+  FileStatus status(const std::string& path) override { return real_.status(path); }
+  std::string resolved_path(const std::string& path) override { return real_.resolved_path(path); }
+  // Passed on, never failed nor counted: what lock() decides is what counts.
+  bool make_lock_file(const std::string& path, const std::string& model) override {
+    return real_.make_lock_file(path, model);
+  }
+  std::optional<FileIdentity> identity(const std::string& path) override { return real_.identity(path); }
+  bool placed_by_another_user(const std::string& path, const std::string& stands_for) override {
+    return real_.placed_by_another_user(path, stands_for);
+  }
   // "injected failure" after a call failed here, else what the real files say.
   std::string failure() const override;
 

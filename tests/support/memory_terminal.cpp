@@ -1,6 +1,7 @@
 // The in-memory terminal used by the tests.
 #include "support/memory_terminal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -48,6 +49,11 @@ void MemoryTerminal::push_keys(std::string_view script) {
 
 void MemoryTerminal::push_key(int code) { keys_.push_back(code); }
 
+void MemoryTerminal::push_resize(TerminalSize size) {
+  keys_.push_back(RESIZE);
+  resizes_.push_back(size);
+}
+
 void MemoryTerminal::push_signal(int signal) { keys_.push_back(SIGNAL_BELOW - signal); }
 
 void MemoryTerminal::push_terminal_lost() { keys_.push_back(LOST); }
@@ -83,12 +89,17 @@ void MemoryTerminal::move(int column, int row) {
 }
 
 void MemoryTerminal::put_char(const ScreenChar& c) {
-  const int width = c.width == 2 ? 2 : 1;
+  const int width = c.width > 1 ? c.width : 1;
   const bool in_row = row_ >= 0 && row_ < ROWS;
   if (in_row && column_ >= 0 && column_ < COLUMNS) {
-    // A wide character in the last column shows as a blank there.
-    grid_.put(column_, row_, column_ + width <= COLUMNS ? c : ScreenChar(U' '), attribute_);
-  } else {
+    if (column_ + width <= COLUMNS) {
+      grid_.put(column_, row_, c, attribute_);
+    } else {
+      // A wide character cut by the grid's right edge shows as blanks there.
+      for (int x = column_; x < COLUMNS; ++x) grid_.put(x, row_, ScreenChar(U' '), attribute_);
+    }
+  }
+  if (!in_row || column_ < 0 || column_ >= std::min(COLUMNS, size_.columns) || row_ >= size_.rows) {
     ++offscreen_writes_;
   }
   advance_write_position(column_, row_, width);
@@ -110,10 +121,12 @@ void MemoryTerminal::clear() {
 
 void MemoryTerminal::clear_to_end_of_row() {
   if (row_ < 0 || row_ >= ROWS || column_ >= COLUMNS) return;
-  const int first = column_ < 0 ? 0 : column_;
-  // A wide character that starts left of the cleared part loses its second half.
-  if (first > 0 && grid_.cell(first, row_).ch == ScreenGrid::WIDE_TAIL) grid_.cell(first - 1, row_).ch = U' ';
-  for (int c = first; c < COLUMNS; ++c) grid_.cell(c, row_) = Cell{U' ', attribute_};
+  clear_row_from(grid_.cells[static_cast<std::size_t>(row_)], column_, attribute_);
+}
+
+TerminalCell MemoryTerminal::read_cell(int column, int row) const {
+  if (row < 0 || row >= ROWS || column < 0 || column >= COLUMNS) return {};
+  return grid_.cell(column, row);
 }
 
 int MemoryTerminal::read_key() {
@@ -125,6 +138,13 @@ int MemoryTerminal::read_key() {
   }
   raise_queued_signal();
   if (!keys_.empty() && keys_.front() == LOST) throw TerminalLost();
+  if (!keys_.empty() && keys_.front() == RESIZE) {
+    keys_.pop_front();
+    size_ = resizes_.front();
+    resizes_.pop_front();
+    events_.push_back("resize " + std::to_string(size_.columns) + "x" + std::to_string(size_.rows));
+    return CTRL_L;
+  }
   if (keys_.empty()) {
     throw std::runtime_error("MemoryTerminal: the program waits for a key but no scripted key is left\n" +
                              dump());
@@ -155,13 +175,9 @@ ScreenGrid::Cell& ScreenGrid::cell(int column, int row) {
 }
 
 void ScreenGrid::put(int column, int row, const ScreenChar& c, std::uint8_t attr) {
-  const int width = c.width == 2 ? 2 : 1;
-  // The halves of wide characters this one writes over, first and last.
-  if (cell(column, row).ch == WIDE_TAIL && column > 0) cell(column - 1, row).ch = U' ';
-  const int last = column + width - 1;
-  if (last + 1 < COLUMNS && cell(last + 1, row).ch == WIDE_TAIL) cell(last + 1, row).ch = U' ';
-  cell(column, row) = Cell{c, attr};
-  if (width == 2) cell(column + 1, row) = Cell{WIDE_TAIL, attr};
+  cell(column, row);  // on the grid, or out_of_range
+  ++puts;
+  put_in_row(cells[static_cast<std::size_t>(row)], column, c, attr);
 }
 
 namespace {
@@ -171,8 +187,8 @@ std::string shown_text(const ScreenChar& c) {
   if (c == ScreenGrid::WIDE_TAIL) return {};
   if (is_control_character(c.ch)) return "?";
   std::string out = encode_utf8(c.ch);
-  for (char32_t mark : c.marks) {
-    if (mark != 0) out += encode_utf8(mark);
+  for (char32_t joined : c.joined) {
+    if (joined != 0) out += encode_utf8(joined);
   }
   return out;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/terminal.h"
+#include "platform/terminal_cells.h"
 
 namespace mivo {
 
@@ -24,12 +25,10 @@ struct Region {
 // The cells of the terminal with the cursor, readable as text.
 class ScreenGrid {
  public:
-  struct Cell {
-    ScreenChar ch;           // for the second cell of a wide character, WIDE_TAIL
-    std::uint8_t attr = 0x07;
-  };
-  // What the second cell of a wide character holds.
-  static constexpr ScreenChar WIDE_TAIL{0, 0};
+  // ch is WIDE_TAIL for the cells after the first of a wide character.
+  using Cell = TerminalCell;
+  // What the cells after the first of a wide character hold.
+  static constexpr ScreenChar WIDE_TAIL = mivo::WIDE_TAIL;
   static constexpr int COLUMNS = Terminal::COLUMNS;
   static constexpr int ROWS = Terminal::ROWS;
 
@@ -38,13 +37,13 @@ class ScreenGrid {
   char32_t char_at(int column, int row) const { return cell(column, row).ch.ch; }
   std::uint8_t attr_at(int column, int row) const { return cell(column, row).attr; }
   // Puts the character into the cells it covers from (column, row), which
-  // must lie on the grid; the other half of a wide character it writes over
-  // becomes a blank, as on a real terminal.
+  // must lie on the grid; what is left of a wide character it writes over
+  // becomes blanks, as on a real terminal.
   void put(int column, int row, const ScreenChar& c, std::uint8_t attr);
 
   // The characters of a region as UTF-8, one line per row, each ending in
-  // "|\n": a character with its marks in its first cell, nothing for the
-  // second cell of a wide character, and "?" for a control character, which
+  // "|\n": a character with those joined to it in its first cell, nothing for
+  // the other cells of a wide character, and "?" for a control character, which
   // a terminal must never be given.
   std::string text(Region region) const;
   std::string row_text(int row) const { return text({row, row, 0, COLUMNS - 1}); }
@@ -56,7 +55,9 @@ class ScreenGrid {
 
   int cursor_column = -1;
   int cursor_row = -1;
-  std::array<std::array<Cell, COLUMNS>, ROWS> cells{};
+  std::array<TerminalRow, ROWS> cells{};
+  // Characters put into the grid so far, for tests of how much a window repaints.
+  std::size_t puts = 0;
 };
 
 class MemoryTerminal : public Terminal {
@@ -77,7 +78,15 @@ class MemoryTerminal : public Terminal {
   void push_signal(int signal);
   // The keyboard gone for good at this place: read_key throws TerminalLost.
   void push_terminal_lost();
+  // The terminal changing its size at this place of the key queue: the
+  // read_key that comes to it takes the new size and returns Ctrl+L, as the
+  // real terminal does.
+  void push_resize(TerminalSize size);
   std::size_t keys_left() const { return keys_.size(); }
+  // The size the terminal has from now on (80x25 unless set). The grid keeps
+  // every cell drawn; a write to a cell beyond the size counts as off the
+  // screen.
+  void set_size(TerminalSize size) { size_ = size; }
   // Makes init() fail, as with no usable terminal.
   void fail_init() { init_fails_ = true; }
 
@@ -91,6 +100,8 @@ class MemoryTerminal : public Terminal {
   void put_char(const ScreenChar& c) override;
   // Writes the text by the program's text rule from the write position.
   void put_text(std::string_view text);
+  TerminalCell read_cell(int column, int row) const override;
+  TerminalSize size() const override { return size_; }
   void clear() override;
   void clear_to_end_of_row() override;
   // Throws std::runtime_error when no scripted key is left, so that a loop
@@ -120,7 +131,7 @@ class MemoryTerminal : public Terminal {
   // Where the cursor was shown at the last key read (-1 before any).
   int cursor_column() const { return grid_.cursor_column; }
   int cursor_row() const { return grid_.cursor_row; }
-  // Writes and moves that fell outside the grid.
+  // Writes that fell outside the grid or beyond the terminal's size.
   int offscreen_writes() const { return offscreen_writes_; }
   // Calls of read_key, suspend and resume, and the signals raised, in order,
   // for tests of hand-overs.
@@ -132,6 +143,7 @@ class MemoryTerminal : public Terminal {
  private:
   static constexpr int SNAPSHOT = -1;  // the marker in the key queue
   static constexpr int LOST = -2;      // the terminal's end in the key queue
+  static constexpr int RESIZE = -3;    // the next of `resizes_` in the key queue
   // A signal s in the key queue is SIGNAL_BELOW - s.
   static constexpr int SIGNAL_BELOW = -100;
   // Throws EndSignal when the front of the key queue is a signal, after a snapshot.
@@ -140,6 +152,8 @@ class MemoryTerminal : public Terminal {
   ScreenGrid grid_;
   std::vector<ScreenGrid> snapshots_;
   std::deque<int> keys_;
+  std::deque<TerminalSize> resizes_;
+  TerminalSize size_;
   std::uint8_t attribute_ = 0x07;
   int column_ = 0;
   int row_ = 0;

@@ -13,7 +13,8 @@ inline void handler_of_the_test(int) {}
 
 class SignalState {
  public:
-  static constexpr std::array<int, 8> SIGNALS{SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGCONT, SIGCHLD, SIGPIPE};
+  static constexpr std::array<int, 9> SIGNALS{SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGTSTP,
+                                              SIGCONT, SIGCHLD, SIGPIPE, SIGWINCH};
 
   SignalState() {
     sigprocmask(SIG_SETMASK, nullptr, &mask_);

@@ -42,13 +42,29 @@ std::vector<std::string> recording_pid(const std::string& pid_file, const std::v
   return wrapped;
 }
 
+std::string tmux_socket_path(const std::string& name) {
+  const char* folder = std::getenv("TMUX_TMPDIR");
+  std::string base = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+  return base + "/tmux-" + std::to_string(getuid()) + "/" + name;
+}
+
 TmuxSession::TmuxSession() {
   static std::atomic<int> counter{0};
   socket_ = "mivo-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+  socket_path_ = tmux_socket_path(socket_);
 }
 
 TmuxSession::~TmuxSession() {
-  if (started_) run_shell("tmux -L " + socket_ + " kill-server >/dev/null 2>&1");
+  if (!started_) return;
+  // A server that has already exited leaves only its socket; kill-server then
+  // fails, which is fine. Nothing is thrown from here: a server that could
+  // not be ended is left to the check after the tests, which names it.
+  try {
+    run_shell("tmux -L " + socket_ + " kill-server >/dev/null 2>&1");
+  } catch (const std::exception&) {
+  }
+  std::error_code ignored;
+  std::filesystem::remove(socket_path_, ignored);
 }
 
 std::string TmuxSession::tmux(const std::string& arguments) {
@@ -71,10 +87,20 @@ void TmuxSession::start(const std::vector<std::string>& command, const std::stri
   std::string env = "env -i PATH=" + shell_quote(path ? path : "/usr/bin:/bin") +
                     " HOME=" + shell_quote(home ? home : "/tmp") + " TERM=" + shell_quote(term);
   for (const auto& [k, v] : extra_env) env += " " + k + "=" + shell_quote(v);
-  // The status line goes before the session starts, so the pane has all 25 rows.
-  tmux("start-server \\; set-option -g status off \\; new-session -d -x 80 -y 25 " +
-       shell_quote(env + " sh -c " + shell_quote(inner)));
+  // Noted before the server can exist, so that not even a crash right after
+  // it starts leaves a socket nobody knows of.
+  if (const char* ledger = std::getenv(TMUX_LEDGER_VARIABLE); ledger != nullptr && *ledger != '\0') {
+    std::ofstream note(std::string(ledger) + "/" + socket_);
+    note << socket_path_;
+  }
   started_ = true;
+  // The status line goes before the session starts, so the pane has all 25 rows.
+  tmux("start-server \\; set-option -g status off \\; new-session -d -x " + std::to_string(columns_) + " -y " +
+       std::to_string(rows_) + " " + shell_quote(env + " sh -c " + shell_quote(inner)));
+}
+
+void TmuxSession::resize(int columns, int rows) {
+  tmux("resize-window -t 0 -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }
 
 void TmuxSession::send_keys(const std::vector<std::string>& keys) {

@@ -41,6 +41,7 @@ TEST(TextCharacters, ReadsEachKindOfTextByTheOneRule) {
       {"CJK is wide", "日本", "U+65E5/3w2 U+672C/3w2"},
       {"fullwidth letter", "\xEF\xBC\xA1", "U+FF21/3w2"},
       {"combining acute joins the e", "e\xCC\x81", "U+0065 U+0301/2w0"},
+      {"a spacing mark takes a cell", "\xE0\xA4\x95\xE0\xA4\xBF", "U+0915/3 U+093F/3"},
       {"emoji", "\xF0\x9F\x98\x80", "U+1F600/4w2"},
       {"zero-width joiner", "a\xE2\x80\x8D" "b", "U+0061 U+200D/3w0 U+0062"},
       {"control bytes show as glyphs", std::string("\x01\x1b\x7f\x00", 4), "U+263Apc U+2190pc U+2302pc U+0020pc"},
@@ -67,7 +68,7 @@ TEST(TextCharacters, OnlyCombiningMarksOfWidthZeroAreDrawnOverTheCharacterBefore
       {"combining acute", "\xCC\x81", true},
       {"enclosing keycap", "\xE2\x83\xA3", true},
       {"variation selector 16", "\xEF\xB8\x8F", true},
-      {"a spacing mark utf8proc counts as zero", "\xE0\xA4\x83", true},
+      {"a spacing mark", "\xE0\xA4\x83", true},
       {"zero-width space", "\xE2\x80\x8B", false},
       {"zero-width joiner", "\xE2\x80\x8D", false},
       {"right-to-left override", "\xE2\x80\xAE", false},
@@ -89,6 +90,103 @@ TEST(TextCharacters, WidthsCountCells) {
   for (const Case& c : cases) EXPECT_EQ(text_width(c.text), c.width) << characters(c.text);
 }
 
+// A text as its character positions: each as its bytes and cells, "7w2".
+std::string positions(std::string_view text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    const TextSpan p = position_at(text, at);
+    if (!out.empty()) out += ' ';
+    out += std::to_string(p.bytes) + "w" + std::to_string(p.width);
+    at += p.bytes;
+  }
+  return out;
+}
+
+// The cells of each kind of cluster, as terminals draw it; a text's cells
+// are its positions' cells added up.
+TEST(TextCharacters, ClustersTakeTheCellsTerminalsDrawThemIn) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* positions;
+    int cells;
+  } cases[] = {
+      {"plain ASCII", "ab", "1w1 1w1", 2},
+      {"a Devanagari syllable with its spacing vowel sign", "\u0915\u093F", "6w2", 2},
+      {"a spacing mark after a run of ASCII", "ab\u0903", "1w1 4w2", 3},
+      {"a lone spacing mark", "\u093F", "3w1", 1},
+      {"e with a combining acute", "e\u0301", "3w1", 1},
+      {"an emoji joined to another by a zero-width joiner", "\U0001F469\u200D\U0001F4BB", "11w2", 2},
+      {"a family of four", "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466", "25w2", 2},
+      {"a flag", "\U0001F1F3\U0001F1F4", "8w2", 2},
+      {"a flag and a lone regional indicator", "\U0001F1F3\U0001F1F4\U0001F1F3", "8w2 4w1", 3},
+      {"a lone regional indicator", "\U0001F1F3", "4w1", 1},
+      {"a keycap", "1\uFE0F\u20E3", "7w2", 2},
+      {"a digit in an enclosing keycap without the emoji selector", "1\u20E3", "4w1", 1},
+      {"a heart with the emoji selector", "\u2764\uFE0F", "6w2", 2},
+      {"a letter with the emoji selector", "a\uFE0F", "4w2", 2},
+      {"an emoji with a skin tone", "\U0001F44D\U0001F3FB", "8w2", 2},
+      {"a skin tone after a letter is no emoji sequence", "a\U0001F3FB", "5w3", 3},
+      {"a flag with its tag characters", "\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F",
+       "28w2", 2},
+      {"a lone zero-width joiner", "\u200D", "3w0", 0},
+      {"a zero-width joiner between letters joins no emoji", "a\u200Db", "4w1 1w1", 2},
+      {"a zero-width joiner before an emoji after a letter", "a\u200D\U0001F4BB", "4w1 4w2", 3},
+      {"CJK", "\u65E5\u672C", "3w2 3w2", 4},
+      {"a CJK character with a spacing mark", "\u65E5\u0903", "6w3", 3},
+      {"a Hangul syllable in conjoining letters", "\u1100\u1161\u11A8", "9w2", 2},
+      {"a Hangul syllable and a final letter", "\uAC00\u11A8", "6w2", 2},
+      {"a zero-width space joins the position before", "a\u200Bb", "4w1 1w1", 2},
+      {"zero-width characters at the start are a position of their own", "\u0301\u200Bx", "5w0 1w1", 1},
+      {"invalid UTF-8 is a byte a position", "\xE6\x97" "a", "1w1 1w1 1w1", 3},
+      {"control bytes are PC bytes of a cell each", "\x01\x1B", "1w1 1w1", 2},
+      {"a PC byte takes the marks after it", "\x82\xCC\x81" "a", "3w1 1w1", 2},
+      {"a PC byte joins no emoji after a joiner", "\x01\u200D\U0001F4BB", "4w1 4w2", 3},
+      {"a C1 control in UTF-8 is two PC bytes", "\xC2\x85", "1w1 1w1", 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(positions(c.text), c.positions) << c.what;
+    EXPECT_EQ(text_width(c.text), c.cells) << c.what;
+  }
+}
+
+// Runs of ASCII are counted apart from the rest: wherever a cluster begins
+// after one, the text's cells and its cuts are those of its clusters one by one.
+TEST(TextCharacters, RunsOfAsciiCountAsClustersWhereverTheyEnd) {
+  const std::string joining[] = {"\u093F", "\u0301", "\uFE0F", "\u200D\U0001F4BB", "\u200B", "\x01", "\u65E5"};
+  for (const std::string& tail : joining) {
+    for (std::size_t run = 0; run <= 17; ++run) {
+      const std::string text = std::string(run, 'x') + tail + std::string(run % 3, 'y');
+      std::vector<TextSpan> clusters;
+      int cells = 0;
+      for (std::size_t at = 0; at < text.size(); at += clusters.back().bytes) {
+        clusters.push_back(cluster_at(text, at));
+        cells += clusters.back().width;
+      }
+      EXPECT_EQ(text_width(text), cells) << run << " before " << characters(tail);
+      for (int limit = 0; limit <= cells; ++limit) {
+        TextPrefix expected;
+        for (const TextSpan& c : clusters) {
+          if (expected.width + c.width > limit) break;
+          expected.bytes += c.bytes;
+          expected.width += c.width;
+        }
+        const TextPrefix got = first_cells(text, limit);
+        EXPECT_EQ(got.bytes, expected.bytes) << run << " before " << characters(tail) << " in " << limit;
+        EXPECT_EQ(got.width, expected.width) << run << " before " << characters(tail) << " in " << limit;
+      }
+    }
+  }
+}
+
+TEST(TextCharacters, CountsCharactersAsAReaderDoes) {
+  EXPECT_EQ(char_count(""), 0u);
+  EXPECT_EQ(char_count("abc"), 3u);
+  EXPECT_EQ(char_count("e\u0301t\u0301"), 2u);
+  EXPECT_EQ(char_count("\u0915\u093F\U0001F469\u200D\U0001F4BB\U0001F1F3\U0001F1F4"), 3u);
+  EXPECT_EQ(char_count("\xE6\x97"), 2u);
+}
+
 TEST(TextCharacters, FirstCellsKeepsWholeCharactersThatFit) {
   struct Case {
     std::string text;
@@ -108,6 +206,15 @@ TEST(TextCharacters, FirstCellsKeepsWholeCharactersThatFit) {
       {"ab", 2, "ab", 2},
       {"ab\xE6\x97\xA5", 3, "ab", 2},
       {"\xCC\x81x", 0, "\xCC\x81", 0},  // a mark with nothing before it takes no cell
+      // A cluster goes whole or not at all, with the positions of no cells after it.
+      {"\u0915\u093F", 1, "", 0},
+      {"a\u0915\u093F", 2, "a", 1},
+      {"\U0001F469\u200D\U0001F4BBx", 1, "", 0},
+      {"\U0001F469\u200D\U0001F4BBx", 2, "\U0001F469\u200D\U0001F4BB", 2},
+      {"\U0001F1F3\U0001F1F4\U0001F1F3\U0001F1F4", 3, "\U0001F1F3\U0001F1F4", 2},
+      {"1\uFE0F\u20E3", 1, "", 0},
+      {"ab\u200B", 2, "ab\u200B", 2},
+      {"abc\u0903", 3, "ab", 2},
   };
   for (const Case& c : cases) {
     TextPrefix p = first_cells(c.text, c.cells);

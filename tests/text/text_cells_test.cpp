@@ -18,7 +18,7 @@ std::string positions(std::string_view text) {
     std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cell.shown.ch));
     if (!out.empty()) out += ' ';
     out += buf;
-    for (char32_t mark : cell.shown.marks) {
+    for (char32_t mark : cell.shown.joined) {
       if (mark == 0) continue;
       std::snprintf(buf, sizeof buf, "+U+%04X", static_cast<unsigned>(mark));
       out += buf;
@@ -45,6 +45,16 @@ TEST(TextCells, EachPositionIsACharacterWithTheZeroWidthCharactersAfterIt) {
       {"a PC byte takes no mark of its own", "\x82\xCC\x81", "U+00E9+U+0301/3"},
       {"more marks than a position carries", "a\xCC\x81\xCC\x82\xCC\x83\xCC\x84\xCC\x85",
        "U+0061+U+0301+U+0302+U+0303+U+0304/11"},
+      // A grapheme cluster is one position, handed to the terminal whole.
+      {"a syllable with a spacing vowel sign", "\u0915\u093F", "U+0915+U+093F/6w2"},
+      {"an emoji sequence", "\U0001F469\u200D\U0001F4BB", "U+1F469+U+200D+U+1F4BB/11w2"},
+      {"a flag", "\U0001F1F3\U0001F1F4", "U+1F1F3+U+1F1F4/8w2"},
+      {"a keycap", "1\uFE0F\u20E3", "U+0031+U+FE0F+U+20E3/7w2"},
+      {"a longer sequence keeps the emoji that fit, without a joiner last",
+       "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466", "U+1F468+U+200D+U+1F469+U+200D+U+1F467/25w2"},
+      {"tag characters are not drawn", "\U0001F3F4\U000E0067\U000E0062\U000E007F", "U+1F3F4/16w2"},
+      {"a joiner that joins nothing is not drawn", "a\u200D" "b", "U+0061/4 U+0062"},
+      {"a skin tone goes with its emoji", "\U0001F44D\U0001F3FB", "U+1F44D+U+1F3FB/8w2"},
   };
   for (const Case& c : cases) EXPECT_EQ(positions(c.text), c.expected) << c.what;
 }
@@ -57,6 +67,10 @@ TEST(TextCells, ThePositionHoldingAByteStartsAtItsCharacter) {
   } cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 4}, {5, 4}, {6, 4}, {7, 7}, {8, 8}, {20, 8}};
   for (const Case& c : cases) EXPECT_EQ(cell_start(text, c.at), c.start) << c.at;
   EXPECT_EQ(cell_start("", 0), 0u);
+
+  // Regional indicators pair from the text's start: a flag, then a flag, then a lone one.
+  const std::string flags = "\U0001F1F3\U0001F1F4\U0001F1F3\U0001F1F4\U0001F1F3";
+  for (std::size_t at = 0; at < flags.size(); ++at) EXPECT_EQ(cell_start(flags, at), at / 8 * 8) << at;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,9 +88,38 @@ TEST(CommandLineTest, AnswersHelpAndVersionWithoutRunning) {
     CommandLine line;
     line.request = c.request;
     std::ostringstream out;
-    EXPECT_EQ(answer_without_running(c.tool, line, out), c.status) << static_cast<int>(c.request);
+    std::ostringstream err;
+    EXPECT_EQ(answer_without_running(c.tool, line, out, err), c.status) << static_cast<int>(c.request);
     EXPECT_EQ(out.str(), c.out) << static_cast<int>(c.request);
+    EXPECT_EQ(err.str(), "") << static_cast<int>(c.request);
   }
+}
+
+// A stream buffer that takes nothing, as a full disk.
+class FullDisk : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(CommandLineTest, AnOutputThatCannotBeWrittenFailsWithAMessage) {
+  for (Request request : {Request::help, Request::version}) {
+    CommandLine line;
+    line.request = request;
+    FullDisk full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(answer_without_running(TOOL, line, out, err), EXIT_REFUSED) << static_cast<int>(request);
+    EXPECT_EQ(err.str(), "mivo_try: cannot write to standard output\n") << static_cast<int>(request);
+  }
+  FullDisk full;
+  std::ostream out(&full);
+  std::ostringstream err;
+  tell(out, TOOL, "summary");
+  EXPECT_EQ(finish_output(TOOL, out, err, EXIT_DONE), EXIT_REFUSED);
+  std::ostringstream fine;
+  tell(fine, TOOL, "summary");
+  EXPECT_EQ(finish_output(TOOL, fine, err, EXIT_DONE), EXIT_DONE);
 }
 
 TEST(CommandLineTest, MessagesBeginWithTheToolsName) {

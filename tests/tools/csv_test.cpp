@@ -73,5 +73,20 @@ TEST(CsvTest, ErrorsNameTheLine) {
   }
 }
 
+TEST(CsvTest, ReadingStopsAtTheFirstRowBeyondTheLimit) {
+  // Three rows fit; the fourth starts on line 5 (a quoted field spans two
+  // lines), and what follows it, a quote never closed, is not read.
+  CsvTable t = parse_csv("a\n\"b\nc\"\nd\ne\n\"never closed\n", 3);
+  EXPECT_TRUE(t.too_many_rows);
+  EXPECT_EQ(t.error, "more than 3 rows");
+  EXPECT_EQ(t.error_line, 5);
+  EXPECT_EQ(t.rows, (std::vector<CsvRow>{{"a"}, {"b\nc"}, {"d"}}));
+  // Empty lines at the end are no rows, so they are not over the limit.
+  t = parse_csv("a\nb\nc\n\n\n", 3);
+  EXPECT_FALSE(t.too_many_rows);
+  EXPECT_EQ(t.error, "");
+  EXPECT_EQ(t.rows.size(), 3u);
+}
+
 }  // namespace
 }  // namespace mivo::mkdb

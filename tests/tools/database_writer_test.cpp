@@ -2,8 +2,6 @@
 // mark, and a failure leaves the earlier database as it was.
 #include "mkdb/database_writer.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "db/open_database.h"
 #include "support/faulty_files.h"
 #include "support/fixtures.h"
 
@@ -56,7 +55,8 @@ TEST(DatabaseWriterTest, ReplacesAnEarlierDatabase) {
   TempDir dir;
   for (const char* suffix : {".db", ".x", ".tg"}) write_file(dir.file(std::string("db") + suffix), "old");
   ASSERT_EQ(write(dir.file("db")), "");
-  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"db.db", "db.tg", "db.x"}));
+  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"db.db", "db.lock", "db.tg", "db.x"}));
+  EXPECT_EQ(read_file(dir.file("db.lock")), "");
   EXPECT_EQ(read_file(dir.file("db.db")).size(), 3u * 1024);
   EXPECT_EQ(read_file(dir.file("db.x")).size(), 2u * 32);
   EXPECT_EQ(read_file(dir.file("db.tg")).substr(0, 4), std::string("\0\1\1\0", 4));
@@ -81,39 +81,62 @@ TEST(DatabaseWriterTest, EachImportMarksItsFilesOneGenerationAboveWhatItReplaces
   EXPECT_EQ(marks_of(base), all("MIVO-GEN0000000000000012"));
 }
 
-TEST(DatabaseWriterTest, AFailureOnALaterFileLeavesTheEarlierDatabaseAlone) {
-  // Each case blocks the temporary name of one file with a folder, so that
-  // the files before it are written and must be taken back.
-  for (const char* blocked : {".db", ".x", ".tg"}) {
+TEST(DatabaseWriterTest, AFailureBeforeTheChangeLeavesTheEarlierDatabaseAlone) {
+  // Each case blocks the name one new file is written under with a folder,
+  // which cannot be cleared as what an earlier run left would be.
+  const struct {
+    std::string blocked;
+    std::string message;
+  } cases[] = {
+      {"db.db+", "cannot remove %db.db+, left by an earlier run: Is a directory"},
+      {"db.x+", "cannot remove %db.x+, left by an earlier run: Is a directory"},
+      {"db.tg+.tmp", "cannot remove %db.tg+.tmp, left by an earlier run: Is a directory"},
+  };
+  for (const auto& c : cases) {
     TempDir dir;
     for (const char* suffix : {".db", ".x", ".tg"}) write_file(dir.file(std::string("db") + suffix), "old");
-    std::string temporary = dir.file(std::string("db") + blocked + ".tmp-" + std::to_string(getpid()));
-    std::filesystem::create_directory(temporary);
-    std::string error = write(dir.file("db"));
-    EXPECT_EQ(error, "cannot create " + temporary + ": Is a directory") << blocked;
-    std::filesystem::remove(temporary);
-    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"db.db", "db.tg", "db.x"})) << blocked;
+    std::filesystem::create_directory(dir.file(c.blocked));
+    std::string expected = c.message;
+    expected.replace(expected.find('%'), 1, dir.file(""));
+    EXPECT_EQ(write(dir.file("db")), expected) << c.blocked;
+    std::filesystem::remove(dir.file(c.blocked));
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"db.db", "db.lock", "db.tg", "db.x"})) << c.blocked;
     for (const char* suffix : {".db", ".x", ".tg"}) {
-      EXPECT_EQ(read_file(dir.file(std::string("db") + suffix)), "old") << blocked << " " << suffix;
+      EXPECT_EQ(read_file(dir.file(std::string("db") + suffix)), "old") << c.blocked << " " << suffix;
     }
   }
 }
 
-TEST(DatabaseWriterTest, ARenameThatFailsAfterTheFirstSaysTheDatabaseMustBeMadeAgain) {
-  for (int failing : {1, 2, 3}) {
+TEST(DatabaseWriterTest, ARenameThatFailsSaysWhetherTheChangeWasMade) {
+  const struct {
+    int failing;
+    std::string from, to;
+    bool made;
+  } cases[] = {
+      {1, ".tg+.tmp", ".tg+", false},
+      {2, ".db+", ".db", true},
+      {3, ".x+", ".x", true},
+      {4, ".tg+", ".tg", true},
+  };
+  for (const auto& c : cases) {
     TempDir dir;
     PosixFiles real;
     test::FaultyFiles files(real);
-    files.fail(test::FileOp::rename, failing);
+    files.fail(test::FileOp::rename, c.failing);
     std::string base = dir.file("db");
-    const char* suffix = failing == 1 ? ".db" : failing == 2 ? ".x" : ".tg";
-    std::string target = base + suffix;
-    std::string expected = "cannot rename " + target + ".tmp-" + std::to_string(getpid()) + " to " + target +
-                           ": injected failure";
-    if (failing > 1) expected += "; the database cannot be used until mivo_mkdb makes it again";
+    std::string expected = "cannot rename " + base + c.from + " to " + base + c.to + ": injected failure";
+    expected += c.made ? "; the change is made all the same, and the next run of mivo_mkdb or mivo_select puts its "
+                         "files in place"
+                       : "; the database is as it was";
     EXPECT_EQ(write(files, base), expected);
-    // Nothing is left under a temporary name.
-    for (const std::string& name : names_in(dir)) EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+    // Nothing is left under a temporary name; a change made is the database
+    // for every reader, and the next import puts it in place.
+    for (const std::string& name : names_in(dir)) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+    Catalogue catalogue;
+    RecordAccess records;
+    EXPECT_EQ(open_database(real, base, catalogue, records).value_or(""), c.made ? "" : "could not open database");
+    ASSERT_EQ(write(base), "");
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"db.db", "db.lock", "db.tg", "db.x"}));
   }
 }
 
@@ -123,14 +146,13 @@ TEST(DatabaseWriterTest, ANameThatIsNotAFileIsRefusedBeforeAnythingIsWritten) {
   std::filesystem::create_symlink(dir.file("elsewhere"), dir.file("link.x"));
   EXPECT_EQ(write(dir.file("db")), dir.file("db.tg") + " exists and is not a plain file");
   EXPECT_EQ(write(dir.file("link")), dir.file("link.x") + " exists and is not a plain file");
-  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"db.tg", "link.x"}));
+  EXPECT_EQ(names_in(dir), (std::vector<std::string>{"db.lock", "db.tg", "link.lock", "link.x"}));
 }
 
 TEST(DatabaseWriterTest, AMissingFolderFailsCleanly) {
   TempDir dir;
   std::string error = write(dir.file("no/db"));
-  EXPECT_EQ(error, "cannot create " + dir.file("no/db.db.tmp-") + std::to_string(getpid()) +
-                       ": No such file or directory");
+  EXPECT_EQ(error, "cannot lock the database with " + dir.file("no/db.lock") + ": No such file or directory");
   EXPECT_FALSE(file_exists(dir.file("no")));
 }
 

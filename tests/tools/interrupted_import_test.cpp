@@ -1,6 +1,6 @@
-// Tests for an import that ends at any moment: the program then finds the
-// earlier database whole, the new one whole, or files it refuses to open, and
-// the next import makes the new one whole.
+// Tests for an import that ends at any moment: every reader then finds the
+// earlier database whole or the new one whole, and the next import puts the
+// new one in place.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "db/database_replacement.h"
 #include "db/open_database.h"
 #include "mkdb/mkdb_command.h"
 #include "support/faulty_files.h"
@@ -33,6 +34,30 @@ Files3 files_of(const std::string& base) {
     if (test::file_exists(base + SUFFIXES[i])) bytes[i] = read_file(base + SUFFIXES[i]);
   }
   return bytes;
+}
+
+// The bytes of the files a reader takes for the database.
+Files3 read_as_the_database(const std::string& base) {
+  PosixFiles files;
+  const CurrentFiles current = current_database_files(files, base);
+  Files3 bytes;
+  const std::array<const std::string*, 3> names{&current.database, &current.index, &current.tags};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (test::file_exists(*names[i])) bytes[i] = read_file(*names[i]);
+  }
+  return bytes;
+}
+
+// The names in the folder that are neither a database's files nor the scenario's.
+std::vector<std::string> left_over(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    std::string name = entry.path().filename().string();
+    if (name != "db.db" && name != "db.x" && name != "db.tg" && name != "db.lock" && name.find(".csv") == std::string::npos) {
+      names.push_back(name);
+    }
+  }
+  return names;
 }
 
 // The same bytes with every generation mark blanked out.
@@ -83,10 +108,7 @@ void lay_out(const TempDir& dir, const Scenario& s) {
   write_file(dir.file("new.csv"), csv_of("name,city", s.new_records));
 }
 
-const std::set<std::string_view> FATAL_MESSAGES = {"could not open database", "corrupt database", "missing index",
-                                                   "missing tag file", "invalid tag file"};
-
-TEST(InterruptedImportTest, EndingAtAnyStepLeavesOneWholeDatabaseOrFilesTheProgramRefuses) {
+TEST(InterruptedImportTest, EndingAtAnyStepLeavesTheEarlierDatabaseOrTheNewOneForEveryReader) {
   const Scenario scenarios[] = {
       {"no database before", Before::nothing, 0, 2},
       {"smaller import over a larger unmarked database", Before::unmarked, 5, 2},
@@ -106,7 +128,7 @@ TEST(InterruptedImportTest, EndingAtAnyStepLeavesOneWholeDatabaseOrFilesTheProgr
     const int steps = counting.total_calls();
     const Files3 new_files = files_of(clean_dir.file("db"));
 
-    std::set<int> refused_after_renames;
+    std::set<std::string> seen;
     for (int k = 0; k < steps; ++k) {
       const std::string where = std::string(s.what) + ", ended after " + std::to_string(k) + " operations";
       TempDir dir;
@@ -115,28 +137,29 @@ TEST(InterruptedImportTest, EndingAtAnyStepLeavesOneWholeDatabaseOrFilesTheProgr
       test::FaultyFiles ending(real);
       ending.end_process_after(k);
       EXPECT_THROW(import(ending, dir.file("new.csv"), base), test::ProcessEnded) << where;
-      const int renamed = ending.calls(test::FileOp::rename);
 
       Catalogue catalogue;
       RecordAccess records;
       std::optional<std::string_view> failure = open_database(real, base, catalogue, records);
       records.close();
-      const Files3 left = files_of(base);
-      if (failure) {
-        EXPECT_TRUE(FATAL_MESSAGES.count(*failure)) << where << ": " << *failure;
-        if (renamed > 0) refused_after_renames.insert(renamed);
+      const Files3 read = read_as_the_database(base);
+      if (read == old_files) {
+        seen.insert("old");
+        // Only where there was no database before is there none to open.
+        EXPECT_EQ(failure.value_or(""), s.before == Before::nothing ? "could not open database" : "") << where;
       } else {
-        EXPECT_TRUE(left == old_files || left == new_files) << where << ", " << renamed << " files renamed";
+        seen.insert("new");
+        EXPECT_TRUE(read == new_files) << where;
+        EXPECT_EQ(failure.value_or(""), "") << where;
       }
 
-      // The next import mends whatever was left.
+      // The next import puts whatever was left in place or away.
       ASSERT_EQ(import(real, dir.file("new.csv"), base), mkdb::EXIT_DONE) << where;
       EXPECT_EQ(open_database(real, base, catalogue, records).value_or(""), "") << where;
       EXPECT_TRUE(without_marks(files_of(base)) == without_marks(new_files)) << where;
+      EXPECT_EQ(left_over(dir), std::vector<std::string>{}) << where;
     }
-    // Between the first and the second rename, and between the second and the
-    // third, the program refuses what it finds.
-    EXPECT_EQ(refused_after_renames, (std::set<int>{1, 2})) << s.what;
+    EXPECT_EQ(seen, (std::set<std::string>{"old", "new"})) << s.what;
   }
 }
 

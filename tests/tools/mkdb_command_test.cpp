@@ -159,7 +159,11 @@ TEST(MkdbCommandTest, RefusalsLeaveNoFiles) {
       {"same name twice", "a,b,a\n", {}, EXIT_REFUSED, ":1: fields 1 and 3 have the same name \"a\""},
       {"header too long", std::string(500, 'x') + "," + std::string(479, 'y') + "\n", {}, EXIT_REFUSED,
        ":1: the title and the field names need 1001 bytes in the header, which has room for 1000"},
-      {"65536 records", too_many_records, {}, EXIT_REFUSED, ": 65536 records; a database holds at most 65535"},
+      {"65536 records", too_many_records, {}, EXIT_REFUSED,
+       ":65537: record 65536: a database holds at most 65535 records; the rest of the file is not read"},
+      // Refused at the first record over the limit: what follows is not read.
+      {"65536 records and a quote never closed", too_many_records + "\"x\n", {}, EXIT_REFUSED,
+       ":65537: record 65536: a database holds at most 65535 records; the rest of the file is not read"},
       {"value with LF", "a,b\n1,2\n3,\"x\ny\"\n", {}, EXIT_REFUSED,
        ":3: record 2, field \"b\": the value holds a line break"},
       {"value with CR", "a,b\n1,2\r\n3,x\ry\r\n", {}, EXIT_REFUSED,
@@ -202,6 +206,28 @@ TEST(MkdbCommandTest, TheLargestHeaderAndRecordFit) {
   EXPECT_EQ(db[999], '\n');
   EXPECT_EQ(db.substr(1000, 24), GEN1);
   EXPECT_EQ(db.substr(1024), std::string(1000, 'v') + "\n" + std::string(22, 'w') + "\n");
+}
+
+// The title is the database's name, cut to 64 bytes between characters: a
+// syllable that would cross the 64th byte is left out whole.
+TEST(MkdbCommandTest, TheTitleIsCutBetweenCharacters) {
+  const struct {
+    std::string name;
+    std::string title;
+  } cases[] = {
+      {std::string(64, 'x'), std::string(64, 'x')},
+      {std::string(70, 'x'), std::string(64, 'x')},
+      {std::string(62, 'x') + "\u0915\u093F", std::string(62, 'x')},
+      {std::string(58, 'x') + "\u0915\u093F", std::string(58, 'x') + "\u0915\u093F"},
+      {std::string(60, 'x') + "e\u0301\u0301", std::string(60, 'x')},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    write_file(dir.file("in.csv"), "a\n1\n");
+    Outcome r = run({dir.file("in.csv"), dir.file(c.name)});
+    ASSERT_EQ(r.status, EXIT_DONE) << r.err;
+    EXPECT_EQ(read_file(dir.file(c.name + ".db")).substr(15, c.title.size() + 1), c.title + "\n") << c.name;
+  }
 }
 
 TEST(MkdbCommandTest, BadTagsLeaveNoFiles) {

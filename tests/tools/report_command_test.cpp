@@ -225,14 +225,14 @@ TEST(ReportCommandTest, RefusalsBeforeTheReportNameTheFileAndWriteNothing) {
     std::optional<std::string> bytes;
     std::string message;  // after "mivo_report: " and the folder
   } cases[] = {
-      {"no configuration", {}, "db.cfg", std::nullopt, "db.cfg: error in config file"},
+      {"no configuration", {}, "db.cfg", std::nullopt, "db.cfg: error in config file: No such file or directory"},
       {"a configuration line in error", {}, "db.cfg", "no-such-key = 1\n",
-       "db.cfg: error in config file"},
-      {"no database", {}, "db.db", std::nullopt, "db: could not open database"},
-      {"a short database", {}, "db.db", std::string(1023, 'M'), "db: corrupt database"},
-      {"no index", {}, "db.x", std::nullopt, "db: missing index"},
-      {"no tag file", {}, "db.tg", std::nullopt, "db: missing tag file"},
-      {"a short tag file", {}, "db.tg", std::string(100, '\1'), "db: invalid tag file"},
+       "db.cfg:1: error in config file: no-such-key: no such key; the keys are listed in mivo_rg(1)"},
+      {"no database", {}, "db.db", std::nullopt, "db.db: could not open database: No such file or directory"},
+      {"a short database", {}, "db.db", std::string(1023, 'M'), "db.db: corrupt database"},
+      {"no index", {}, "db.x", std::nullopt, "db.x: missing index: No such file or directory"},
+      {"no tag file", {}, "db.tg", std::nullopt, "db.tg: missing tag file: No such file or directory"},
+      {"a short tag file", {}, "db.tg", std::string(100, '\1'), "db.tg: invalid tag file: shorter than 512 bytes"},
       {"no sheets file", {}, "db.rs", std::nullopt, "db.rs: No sheets defined for this database"},
       {"no sheet of the name", {"--sheet", "Letters"}, nullptr, std::nullopt,
        "db.rs: no sheet \"Letters\" (--list shows the sheets)"},
@@ -282,7 +282,9 @@ TEST(ReportCommandTest, AFailedReportKeepsWhatWasWrittenAndFails) {
   } cases[] = {
       {"a field not in the database", sheet_block("*default*", {0, 40, 0, 60, 0}, {{0, 0, 0, 3, 24, "No."},
                                                                                     {4, 0, 1, 5, 24, "street"}}),
-       "", "No. \f", "unknown field name in sheet"},
+       "", "No. \f",
+       "unknown field name in sheet: sheet \"*default*\" of %.rs uses the field \"street\", which %.db does not "
+       "have; its fields are \"name\", \"city\", \"phone\""},
       {"a broken index entry", DEFAULT_SHEET, test::index_bytes({1, 2}) + "xxxxx",
        "Hansen    Oslo    \n\f", "Index read error"},
       {"a record beyond the file", DEFAULT_SHEET, test::index_bytes({1, 2, 60}), "Hansen    Oslo    \n\f",
@@ -293,14 +295,17 @@ TEST(ReportCommandTest, AFailedReportKeepsWhatWasWrittenAndFails) {
     ReportWorld w;
     write_file(w.sheets, c.sheets);
     if (!c.index.empty()) write_file(w.base + ".x", c.index);
+    // "%" stands for the database's name.
+    std::string message = c.message;
+    for (std::size_t at; (at = message.find('%')) != std::string::npos;) message.replace(at, 1, w.base);
     Outcome r = w.run({});
     EXPECT_EQ(r.status, EXIT_REFUSED);
-    EXPECT_EQ(r.err, "mivo_report: " + w.base + ".rpt: " + c.message + "\n");
+    EXPECT_EQ(r.err, "mivo_report: " + w.base + ".rpt: " + message + "\n");
     EXPECT_EQ(w.report(), c.kept);
 
     Outcome piped = w.run({"--output", "-"});
     EXPECT_EQ(piped.status, EXIT_REFUSED);
-    EXPECT_EQ(piped.err, "mivo_report: standard output: " + std::string(c.message) + "\n");
+    EXPECT_EQ(piped.err, "mivo_report: standard output: " + message + "\n");
     EXPECT_EQ(piped.out, c.kept);
   }
 }

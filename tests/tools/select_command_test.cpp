@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "db/records.h"
 #include "mkdb/mkdb_command.h"
 #include "support/faulty_files.h"
 #include "support/fixtures.h"
@@ -51,6 +54,8 @@ struct Shop {
     write_file(base + ".x", entry(1, 2) + entry(2, 4) + entry(3, 1) + entry(4, 5) + entry(5, 3));
     write_file(base + ".tg", test::tag_bytes({1, 2}) + TAG_TAIL);
     write_file(base + ".rs", "\x01*default*\n4 72 0 60 0\n");
+    // The lock file that the first run of a tool leaves beside the database.
+    write_file(base + ".lock", "");
   }
 
   Outcome run(std::vector<std::string> args, bool out_is_terminal = false) {
@@ -264,20 +269,29 @@ TEST(SelectCommand, RefusalsLeaveTheFilesAsTheyWere) {
     std::string err;  // "%" stands for the database's name
   } cases[] = {
       {"no .db", {}, [](const std::string& b) { std::filesystem::remove(b + ".db"); }, EXIT_REFUSED,
-       "mivo_select: %: could not open database\n"},
+       "mivo_select: %.db: could not open database: No such file or directory\n"},
       {"short header", {}, [](const std::string& b) { write_file(b + ".db", std::string(1000, 'x')); }, EXIT_REFUSED,
-       "mivo_select: %: corrupt database\n"},
+       "mivo_select: %.db: corrupt database\n"},
       {"no .x", {}, [](const std::string& b) { std::filesystem::remove(b + ".x"); }, EXIT_REFUSED,
-       "mivo_select: %: missing index\n"},
+       "mivo_select: %.x: missing index: No such file or directory\n"},
       {"no .tg", {}, [](const std::string& b) { std::filesystem::remove(b + ".tg"); }, EXIT_REFUSED,
-       "mivo_select: %: missing tag file\n"},
+       "mivo_select: %.tg: missing tag file: No such file or directory\n"},
       {"short .tg", {}, [](const std::string& b) { write_file(b + ".tg", std::string(511, '\1')); }, EXIT_REFUSED,
-       "mivo_select: %: invalid tag file\n"},
+       "mivo_select: %.tg: invalid tag file: shorter than 512 bytes\n"},
       {"broken entry", {}, [](const std::string& b) { write_file(b + ".x", entry(1, 1) + entry(2, 2).substr(0, 31)); },
        EXIT_REFUSED, "mivo_select: %: Index read error: the index ends inside entry 2\n"},
       {"record beyond the file", {}, [](const std::string& b) { write_file(b + ".x", entry(1, 1) + entry(2, 9)); },
        EXIT_REFUSED,
        "mivo_select: %: Database read error: index entry 2 names record 9, which %.db does not hold whole\n"},
+      {"record 0, the header block", {"--print"},
+       [](const std::string& b) { write_file(b + ".x", entry(1, 1) + entry(2, 0) + entry(3, 2)); }, EXIT_REFUSED,
+       "mivo_select: %: Database read error: index entry 2 names record 0, the header block of %.db, which is no "
+       "record\n"},
+      {"more entries than a database can number", {},
+       [](const std::string& b) { write_file(b + ".x", std::string((RECORDS_MAX + 1) * INDEX_ENTRY_BYTES, '\1')); },
+       EXIT_REFUSED,
+       "mivo_select: %: the index holds more than 65535 entries, more than a database can number; a database "
+       "holds at most 65535 records\n"},
       {"unknown field", {"--where", "citty = Oslo"}, nullptr, EXIT_USAGE,
        "mivo_select: --where: unknown field citty; the fields of % are name, [first name], city, balance\n"},
       {"unknown sort field", {"--sort", "[first  name]:desc"}, nullptr, EXIT_USAGE,
@@ -318,6 +332,18 @@ TEST(SelectCommand, RefusalsLeaveTheFilesAsTheyWere) {
   }
 }
 
+TEST(SelectCommand, AHugeIndexIsRefusedWithoutBeingReadWhole) {
+  Shop shop;
+  // 3 GB, sparse: reading it whole would take minutes and gigabytes.
+  ASSERT_EQ(::truncate((shop.base + ".x").c_str(), 3000000000L), 0);
+  auto start = std::chrono::steady_clock::now();
+  Outcome r = shop.run({});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(r.status, EXIT_REFUSED);
+  EXPECT_EQ(r.err, "mivo_select: " + shop.base + ": the index holds more than 65535 entries, more than a database "
+                   "can number; a database holds at most 65535 records\n");
+}
+
 TEST(SelectCommand, UsageHelpAndVersion) {
   PosixFiles files;
   const struct {
@@ -333,7 +359,7 @@ TEST(SelectCommand, UsageHelpAndVersion) {
       {{"a", "b"}, EXIT_USAGE, "", std::string("mivo_select: more than one database named\n") + USAGE + "\n"},
       {{"--where"}, EXIT_USAGE, "", std::string("mivo_select: --where needs a value\n") + USAGE + "\n"},
       {{"-x", "db"}, EXIT_USAGE, "", std::string("mivo_select: unknown option -x\n") + USAGE + "\n"},
-      {{"--", "--help"}, EXIT_REFUSED, "", "mivo_select: --help: could not open database\n"},  // a database's name
+      {{"--", "--help"}, EXIT_REFUSED, "", "mivo_select: --help.db: could not open database: No such file or directory\n"},  // a database's name
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;
@@ -352,13 +378,22 @@ TEST(SelectCommand, MessagesShowDataSafelyAndPointAtTheCharacter) {
             "mivo_select: --where, character 18: expected and, or or the end\n"
             "  city = \"\xC3\x85lesund\" \\x1B[31m\n"
             "                   ^\n");
+  // Characters are clusters, and the caret stands under its character in the
+  // cells the line takes: two for a wide character, a syllable, an emoji sequence.
+  Outcome wide = shop.run({"--where", "city = \u65E5\u0915\u093F\U0001F469\u200D\U0001F4BB e\u0301 x"});
+  EXPECT_EQ(wide.status, EXIT_USAGE);
+  EXPECT_EQ(wide.err,
+            "mivo_select: --where, character 12: expected and, or or the end\n"
+            "  city = \u65E5\u0915\u093F\U0001F469\u200D\U0001F4BB e\u0301 x\n"
+            "                ^\n");
   Outcome field = shop.run({"--where", "[a\x07] = 1"});
   EXPECT_EQ(field.err, "mivo_select: --where: unknown field [a\\x07]; the fields of " + shop.base +
                            " are name, [first name], city, balance\n");
   std::string messy = shop.dir.file("b\x1B[2J");
   std::ostringstream out, err;
   EXPECT_EQ(run_select({messy}, out, err, shop.real, false), EXIT_REFUSED);
-  EXPECT_EQ(err.str(), "mivo_select: " + shop.dir.file("b\\x1B[2J") + ": could not open database\n");
+  EXPECT_EQ(err.str(),
+            "mivo_select: " + shop.dir.file("b\\x1B[2J") + ".db: could not open database: No such file or directory\n");
 }
 
 TEST(SelectCommand, ASummaryForATerminalShowsTheNameSafely) {
@@ -382,15 +417,20 @@ TEST(SelectCommand, FailedWritesLeaveTheDatabaseAsItWas) {
     const char* file;  // the file the failing call is about
     const char* message;
   } cases[] = {
-      {FileOp::create, 1, "shop.x", "cannot create %.x.tmp-$; the database is as it was"},
-      {FileOp::create, 1, "shop.tg", "cannot create %.tg.tmp-$; the database is as it was"},
-      {FileOp::write, 1, "shop.x", "cannot write %.x.tmp-$; the database is as it was"},
-      {FileOp::write, 1, "shop.tg", "cannot write %.tg.tmp-$; the database is as it was"},
-      {FileOp::write, 2, "shop.tg", "cannot write %.tg.tmp-$; the database is as it was"},  // the copied tail
-      {FileOp::sync, 1, "shop.x", "cannot write %.x.tmp-$; the database is as it was"},
-      {FileOp::close, 1, "shop.tg.tmp", "cannot write %.tg.tmp-$; the database is as it was"},
-      {FileOp::copy_mode, 1, "shop.x", "cannot write %.x.tmp-$; the database is as it was"},
-      {FileOp::rename, 1, "shop.x", "cannot rename %.x.tmp-$ to %.x; the database is as it was"},
+      {FileOp::create, 1, "shop.x", "cannot create %.x+: injected failure"},
+      {FileOp::copy_mode, 1, "shop.x", "cannot create %.x+: injected failure"},
+      {FileOp::create, 1, "shop.tg", "cannot create %.tg+.tmp: injected failure"},
+      {FileOp::write, 1, "shop.x", "cannot write %.x+: injected failure"},
+      {FileOp::write, 1, "shop.tg", "cannot write %.tg+.tmp: injected failure"},
+      {FileOp::write, 2, "shop.tg", "cannot write %.tg+.tmp: injected failure"},  // the copied tail
+      // The reads of the tag file after those that opened the database: its
+      // table, then the bytes after it.
+      {FileOp::read, 4, "shop.tg", "cannot read %.tg: injected failure"},
+      {FileOp::read, 5, "shop.tg", "cannot read %.tg: injected failure"},
+      {FileOp::sync, 1, "shop.x", "cannot write %.x+"},
+      {FileOp::close, 1, "shop.tg+.tmp", "cannot write %.tg+.tmp: injected failure"},
+      {FileOp::sync_folder, 1, "shop", "cannot sync the folder of %.tg+: injected failure"},
+      {FileOp::rename, 1, "shop.tg+.tmp", "cannot rename %.tg+.tmp to %.tg+: injected failure"},
   };
   for (const auto& c : cases) {
     Shop shop;
@@ -403,40 +443,56 @@ TEST(SelectCommand, FailedWritesLeaveTheDatabaseAsItWas) {
     std::string what = std::string(test::file_op_name(c.op)) + " " + std::to_string(c.call) + " of " + c.file;
     ASSERT_TRUE(files.failed()) << what;
     EXPECT_EQ(r.status, EXIT_REFUSED) << what;
-    std::string expected = std::string("mivo_select: %: ") + c.message + "\n";
+    std::string expected = std::string("mivo_select: %: ") + c.message + "; the database is as it was\n";
     for (std::size_t at; (at = expected.find('%')) != std::string::npos;) expected.replace(at, 1, shop.base);
-    expected.replace(expected.find('$'), 1, std::to_string(::getpid()));
     EXPECT_EQ(r.err, expected) << what;
     EXPECT_EQ(r.out, "") << what;
     EXPECT_EQ(shop.files(), before) << what;
   }
 }
 
-TEST(SelectCommand, WhatARenameFailingHalfWayLeavesIsSaid) {
-  Shop shop;
-  PosixFiles real;
-  test::FaultyFiles files(real);
-  files.only_for(shop.dir.file("shop.tg"));
-  files.fail(test::FileOp::rename, 1);
-  Outcome r = shop.run_with(files, {"--where", "city = Oslo"});
-  EXPECT_EQ(r.status, EXIT_REFUSED);
-  std::string tmp = shop.base + ".tg.tmp-" + std::to_string(::getpid());
-  EXPECT_EQ(r.err, "mivo_select: " + shop.base + ": cannot rename " + tmp + " to " + shop.base + ".tg; " + shop.base +
-                       ".x is in the new order but the tags are those of the old one\n");
-  EXPECT_EQ(shop.index_order(), (std::vector<int>{4, 1, 3, 2, 5}));
-  EXPECT_EQ(read_file(shop.base + ".tg"), test::tag_bytes({1, 2}) + TAG_TAIL);
-  EXPECT_FALSE(test::file_exists(tmp));
+TEST(SelectCommand, ARenameFailingAfterTheChangeLeavesTheNewSelectionForTheNextRunToPutInPlace) {
+  // The renames of the new files into place, after the one that makes the
+  // change (the second of those whose old name begins "shop.tg+").
+  const std::pair<const char*, int> renames[] = {{"shop.x+", 1}, {"shop.tg+", 2}};
+  for (const auto& [file, nth] : renames) {
+    Shop shop;
+    PosixFiles real;
+    test::FaultyFiles files(real);
+    files.only_for(shop.dir.file(file));
+    files.fail(test::FileOp::rename, nth);
+    Outcome r = shop.run_with(files, {"--where", "city = Oslo"});
+    EXPECT_EQ(r.status, EXIT_REFUSED) << file;
+    const std::string from = shop.dir.file(file);
+    EXPECT_EQ(r.err, "mivo_select: " + shop.base + ": cannot rename " + from + " to " +
+                         from.substr(0, from.size() - 1) +
+                         ": injected failure; the change is made all the same, and the next run of mivo_mkdb or "
+                         "mivo_select puts its files in place\n")
+        << file;
+    // Every reader finds the new selection: Oslo's three first, and tagged.
+    std::ostringstream out, err;
+    EXPECT_EQ(run_select({"--print", shop.base}, out, err, real, false), EXIT_DONE) << err.str();
+    EXPECT_EQ(out.str(), "name,first name,city,balance\nDahl,Di,Oslo,1000\nHansen,Ann,Oslo,120.50\n"
+                         "Lie,\"Cy, Jr\",Oslo,9\nBerg,Bo,Bergen,-3\nMoen,Ed,Tromso,\n")
+        << file;
+    // The next run puts the files in place first, and starts from them.
+    Outcome next = shop.run({"--where", "city = Tromso"});
+    EXPECT_EQ(next.status, EXIT_DONE) << next.err;
+    EXPECT_EQ(shop.index_order(), (std::vector<int>{5, 4, 1, 3, 2})) << file;
+    EXPECT_EQ(read_file(shop.base + ".tg"), test::tag_bytes({1}) + TAG_TAIL) << file;
+    for (const char* left : {"shop.x+", "shop.tg+"}) EXPECT_FALSE(test::file_exists(shop.dir.file(left))) << left;
+  }
 }
 
-TEST(SelectCommand, AFolderThatCannotBeSyncedIsSaid) {
+TEST(SelectCommand, AFolderThatCannotBeSyncedOnceTheChangeIsMadeIsSaid) {
   Shop shop;
   PosixFiles real;
   test::FaultyFiles files(real);
-  files.fail(test::FileOp::sync_folder, 1);
+  files.fail(test::FileOp::sync_folder, 2);
   Outcome r = shop.run_with(files, {"--where", "city = Oslo"});
   EXPECT_EQ(r.status, EXIT_REFUSED);
-  EXPECT_EQ(r.err, "mivo_select: " + shop.base + ": the new " + shop.base + ".x and " + shop.base +
-                       ".tg are in place, but their folder could not be synced to the disk\n");
+  EXPECT_EQ(r.err, "mivo_select: " + shop.base +
+                       ": the new files are in place, but their folder could not be synced to the disk\n");
   EXPECT_EQ(shop.index_order(), (std::vector<int>{4, 1, 3, 2, 5}));
   EXPECT_EQ(read_file(shop.base + ".tg"), test::tag_bytes({1, 2, 3}) + TAG_TAIL);
 }

@@ -12,7 +12,7 @@ namespace {
 
 // The condition the text reads as, written out in full, or "error: ..." with the byte where reading stopped.
 std::string read_as(std::string_view text) {
-  ConditionReading r = read_condition(text);
+  ConditionReading r = read_condition(text, DateOrder::iso);
   if (r.error) return "error at " + std::to_string(r.error->at) + ": " + r.error->what;
   return written(r.condition);
 }
@@ -138,7 +138,7 @@ TEST(SelectExpression, NestingStopsAtItsLimit) {
   // A long chain of and and or does not nest.
   std::string chain = "a = 1";
   for (int i = 0; i < 10000; ++i) chain += i % 2 ? " and a = 1" : " or a = 1";
-  EXPECT_FALSE(read_condition(chain).error);
+  EXPECT_FALSE(read_condition(chain, DateOrder::iso).error);
 }
 
 TEST(SelectExpression, WrittenFormReadsBackTheSame) {
@@ -180,7 +180,7 @@ TEST(SelectSortKey, FieldsDirectionsAndErrors) {
 
 // Whether a record passes: the condition bound to fields a and b, which hold the values.
 bool passes(std::string_view text, std::string_view a, std::string_view b = "") {
-  ConditionReading r = read_condition(text);
+  ConditionReading r = read_condition(text, DateOrder::iso);
   EXPECT_FALSE(r.error) << text;
   for_each_field(r.condition, [](FieldName& f) { f.position = f.name == "a" ? 0 : 1; });
   const std::array<std::string_view, 2> values{a, b};

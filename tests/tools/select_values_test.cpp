@@ -104,7 +104,8 @@ TEST(SelectValueOrder, WhereComparesNumbersOnlyWhenBothAreNumbers) {
       {"ab", "abc", -1},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(compare_for_where(value_of(c.a), value_of(c.b)), c.order) << c.a << " against " << c.b;
+    const Value a = value_of(c.a, DateOrder::iso), b = value_of(c.b, DateOrder::iso);
+    EXPECT_EQ(compare_for_where(a, b), c.order) << c.a << " against " << c.b;
   }
 }
 
@@ -122,8 +123,9 @@ TEST(SelectValueOrder, SortPutsNumbersBeforeTexts) {
       {"2.50", "2.5", 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(compare_for_sort(value_of(c.a), value_of(c.b)), c.order) << c.a << " against " << c.b;
-    EXPECT_EQ(compare_for_sort(value_of(c.b), value_of(c.a)), -c.order) << c.b << " against " << c.a;
+    const Value a = value_of(c.a, DateOrder::iso), b = value_of(c.b, DateOrder::iso);
+    EXPECT_EQ(compare_for_sort(a, b), c.order) << c.a << " against " << c.b;
+    EXPECT_EQ(compare_for_sort(b, a), -c.order) << c.b << " against " << c.a;
   }
 }
 
@@ -140,8 +142,8 @@ TEST(SelectValueOrder, SortPrefixesNeverContradictTheOrder) {
   int undecided = 0;
   for (const std::string& a : values) {
     for (const std::string& b : values) {
-      const int order = compare_for_sort(value_of(a), value_of(b));
-      const std::uint64_t pa = sort_prefix(value_of(a)), pb = sort_prefix(value_of(b));
+      const int order = compare_for_sort(value_of(a, DateOrder::iso), value_of(b, DateOrder::iso));
+      const std::uint64_t pa = sort_prefix(value_of(a, DateOrder::iso)), pb = sort_prefix(value_of(b, DateOrder::iso));
       if (pa == pb) {
         undecided += order != 0;
         continue;

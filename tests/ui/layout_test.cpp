@@ -6,6 +6,51 @@
 namespace mivo {
 namespace {
 
+TEST(LayoutTest, TheLayoutFitsTheTerminalAndSaysWhatItCut) {
+  const struct {
+    bool zoom;
+    TerminalSize size;
+    int columns, lines;
+    const char* note;
+  } cases[] = {
+      {false, {80, 25}, 80, 25, ""},
+      {false, {100, 30}, 80, 25, ""},
+      {true, {80, 25}, 64, 18, ""},
+      {true, {64, 18}, 64, 18, ""},
+      {false, {79, 25}, 64, 18, "Terminal 79x25 is below 80x25: zoom layout used"},
+      {false, {80, 24}, 64, 18, "Terminal 80x24 is below 80x25: zoom layout used"},
+      {false, {70, 20}, 64, 18, "Terminal 70x20 is below 80x25: zoom layout used"},
+      {false, {64, 18}, 64, 18, "Terminal 64x18 is below 80x25: zoom layout used"},
+      {false, {70, 15}, 64, 15, "Terminal 70x15: 8 rows"},
+      {true, {64, 15}, 64, 15, "Terminal 64x15: 8 rows"},
+      {true, {50, 18}, 64, 18, "Terminal 50x18: columns 51-64 cut"},
+      {false, {50, 12}, 64, 12, "Terminal 50x12: 5 rows, columns 51-64 cut"},
+      {false, {20, 4}, 64, LINES_MIN, "Terminal 20x4: 2 rows, columns 21-64 cut"},
+  };
+  for (const auto& c : cases) {
+    const LayoutFit fit = fit_layout(c.zoom, c.size);
+    const std::string what = std::to_string(c.size.columns) + "x" + std::to_string(c.size.rows) + " zoom " +
+                             std::to_string(c.zoom);
+    EXPECT_EQ(fit.geometry.columns, c.columns) << what;
+    EXPECT_EQ(fit.geometry.lines, c.lines) << what;
+    EXPECT_EQ(fit.note, c.note) << what;
+    // The message and hint lines are rows the terminal has, where it has that many.
+    if (c.size.rows >= LINES_MIN) {
+      EXPECT_LT(fit.geometry.hint_row(), c.size.rows) << what;
+    }
+  }
+}
+
+TEST(LayoutTest, PopUpsOfALowWindowOpenAtItsTop) {
+  Geometry low{64, 12};
+  EXPECT_EQ(low.centred_row(10), 0);
+  EXPECT_EQ(low.centred_row(4), 0);
+  EXPECT_TRUE(low.lowered());
+  EXPECT_FALSE(Geometry::for_zoom(true).lowered());
+  // A menu beside a field keeps its top inside the window.
+  EXPECT_EQ(beside_field(low, MANIPULATE_MENU_PLACE, {4, 0, 0}, 72, 0, 4).window_row, 0);
+}
+
 TEST(LayoutTest, TheAreasOfBothLayouts) {
   const struct {
     bool zoom;

@@ -37,6 +37,64 @@ TEST(LengthBarTest, KeysGrowAndShrinkTheBarWithinZeroAndTheRoom) {
   }
 }
 
+TEST(LengthBarTest, DigitsTypeTheLengthUpToTheRoom) {
+  const struct {
+    int length, room;
+    const char* keys;
+    int after;
+    bool stopped;  // the typed number was more than the room
+  } cases[] = {
+      {0, 20, "7", 7, false},
+      {0, 20, "12", 12, false},
+      {5, 20, "3", 3, false},      // the first digit starts a new number
+      {0, 20, "012", 12, false},
+      {0, 20, "25", 20, true},     // stopped at the room
+      {0, 20, "25<BS>", 2, false},
+      {0, 20, "12<BS><BS>", 0, false},
+      {0, 20, "1<BS><BS>", 0, false},
+      {14, 20, "<BS>", 1, false},  // Backspace takes a digit of the length shown
+      {14, 20, "<BS><BS>9", 9, false},
+      {4, 20, "<Right>1", 1, false},
+      {4, 20, "1<Right>2", 2, false},  // after an arrow key a digit starts anew
+      {4, 20, "1<Right>", 2, false},
+      {0, 20, "99999", 20, true},  // a fifth digit changes nothing
+      {3, 0, "5", 0, true},
+      {0, 20, "<Left>", 0, false},
+  };
+  for (const auto& c : cases) {
+    LengthBarState state{c.length, c.room};
+    for (int key : parse_keys(c.keys)) length_bar_step(state, key);
+    EXPECT_EQ(state.length, c.after) << c.length << " " << c.keys;
+    EXPECT_EQ(state.stopped_at_room(), c.stopped) << c.length << " " << c.keys;
+  }
+  LengthBarState state{0, 20};
+  EXPECT_EQ(length_bar_step(state, '4'), LengthBarStep::typed);
+  EXPECT_EQ(length_bar_step(state, KEY_BACKSPACE), LengthBarStep::typed);
+  EXPECT_EQ(length_bar_step(state, KEY_BACKSPACE), LengthBarStep::stay);
+}
+
+TEST(LengthBarTest, TheBarFollowsTheDigitsAndShowsWhereItStopped) {
+  MemoryTerminal term;
+  term.set_attribute(0x1F);
+  term.clear();
+  const LengthBarPlace at{{10, 5}, {4, 21}};
+  const LengthBarLook look{0x3F, 0x70, 0x1F};
+  LengthBarState state{2, 6};
+  term.push_keys("5<Snap>9<Snap><BS><Snap><Enter>");
+  EXPECT_TRUE(run_length_bar(term, at, look, state));
+  EXPECT_EQ(state.length, 5);
+  const std::vector<std::pair<std::uint8_t, char>> legend = {{0x1F, '.'}, {0x3F, 'b'}, {0x70, 'l'}};
+  EXPECT_EQ(term.snapshot(0).attrs({5, 5, 9, 18}, legend), ".bbbbb....|\n");
+  EXPECT_EQ(term.snapshot(0).text({21, 21, 0, 20}), "    L:5              |\n");
+  EXPECT_EQ(term.snapshot(0).cursor_column, 15);
+  // 59 is more than the room of 6: the bar stops there, and says so.
+  EXPECT_EQ(term.snapshot(1).attrs({5, 5, 9, 18}, legend), ".bbbbbb...|\n");
+  EXPECT_EQ(term.snapshot(1).text({21, 21, 0, 20}), "    L:6 (room 6)     |\n");
+  // Backspace takes the 9 back; the cell that left the bar is in `left`.
+  EXPECT_EQ(term.snapshot(2).attrs({5, 5, 9, 18}, legend), ".bbbbbl...|\n");
+  EXPECT_EQ(term.snapshot(2).text({21, 21, 0, 20}), "    L:5              |\n");
+}
+
 TEST(LengthBarTest, TheBarPaintsItsCellsAndShowsItsLength) {
   MemoryTerminal term;
   term.set_attribute(0x1F);

@@ -130,20 +130,22 @@ TEST(PromptTest, CapacityThirtyOneHoldsThirtyCharacters) {
   EXPECT_EQ(field_text(term, 40), " abcdefghijklmnopqrstuvwxyz0123           |\n");
 }
 
-TEST(PromptTest, ControlAndPcBytesShowAsTheirGlyphsAndAreKept) {
+// A control character shows as "?" and is kept; a byte above 127 shows by
+// the text rule, as its PC glyph where it is not UTF-8.
+TEST(PromptTest, ControlCharactersShowAsQuestionMarksAndAreKept) {
   MemoryTerminal term;
   std::string buffer = "a";
-  term.push_keys("<C-v><C-a><Enter>");
+  term.push_keys("<C-v><C-a><C-v><Tab><Enter>");
   EXPECT_EQ(run_prompt(term, {10, 5}, {6, 80}, buffer, STANDARD_END_KEYS, COLOURS), KEY_ENTER);
-  EXPECT_EQ(buffer, "\x01");
-  EXPECT_EQ(field_text(term, 6), " \u263A      |\n");
+  EXPECT_EQ(buffer, "\x01\t");
+  EXPECT_EQ(field_text(term, 6), " ??     |\n");
 
   MemoryTerminal shown;
-  std::string mixed = "a\x01" "b\xE9~";
+  std::string mixed = "a\x01" "b\xE9~\x7F\x1B\xC2\x85";
   shown.push_keys("<Enter>");
-  run_prompt(shown, {10, 5}, {6, 80}, mixed, STANDARD_END_KEYS, COLOURS);
-  EXPECT_EQ(mixed, "a\x01" "b\xE9~");
-  EXPECT_EQ(field_text(shown, 6), " a\u263Ab\u0398~  |\n");
+  run_prompt(shown, {10, 5}, {10, 80}, mixed, STANDARD_END_KEYS, COLOURS);
+  EXPECT_EQ(mixed, "a\x01" "b\xE9~\x7F\x1B\xC2\x85");
+  EXPECT_EQ(field_text(shown, 10), " a?b\u0398~??\u252C\u00E0  |\n");
 }
 
 // What the field shows and where the cursor is while the prompt waits for its next key.
@@ -311,6 +313,20 @@ TEST(PromptTest, CharactersBeyondAsciiAreEditedWholeInCells) {
        " \u00E9x         |", 12},
       {"and a deletion that joins two bytes leaves the cursor after them", "\xC3x\xA9", {10, 80},
        "<Left><BS>y<Enter>", "\u00E9y", " \u00E9y         |", 12},
+      // Grapheme clusters: a syllable, an emoji sequence, a flag.
+      {"the cursor stands after a syllable's two cells", "", {10, 80}, "\u0915\u093F<Enter>", "\u0915\u093F",
+       " \u0915\u093F         |", 12},
+      {"Left steps over a whole emoji sequence", "\U0001F469\u200D\U0001F4BB\U0001F1F3\U0001F1F4", {10, 80},
+       "<Left><Left>x<Enter>", "x\U0001F469\u200D\U0001F4BB\U0001F1F3\U0001F1F4",
+       " x\U0001F469\u200D\U0001F4BB\U0001F1F3\U0001F1F4      |", 11},
+      {"Backspace takes a flag whole", "a\U0001F1F3\U0001F1F4", {10, 80}, "<BS><Enter>", "a", " a          |", 11},
+      {"Delete takes a syllable whole", "\u0915\u093Fb", {10, 80}, "<Home><Del><Enter>", "b", " b          |", 10},
+      {"a joiner and an emoji typed join the emoji before", "", {10, 80, 2},
+       "\U0001F469<0x200D>\U0001F4BB<Enter>", "\U0001F469\u200D\U0001F4BB", " \U0001F469\u200D\U0001F4BB         |", 12},
+      {"a regional indicator typed before another makes a flag", "\U0001F1F4", {10, 80}, "<Home>\U0001F1F3<Enter>",
+       "\U0001F1F3\U0001F1F4", " \U0001F1F3\U0001F1F4         |", 12},
+      {"the view scrolls by clusters", "ab\U0001F469\u200D\U0001F4BB\u0915\u093F", {4, 80}, "<Left><Left><Enter>",
+       "ab\U0001F469\u200D\U0001F4BB\u0915\u093F", " \U0001F469\u200D\U0001F4BB\u0915\u093F |", 10},
   };
   for (const Case& c : cases) {
     MemoryTerminal term;

@@ -29,6 +29,11 @@ TEST(PutText, TextsAreCutToTheirCellsAndTheGridNeverInsideACharacter) {
       {"characters left of the grid are skipped", "abcdef", -4, 10, "ef........", 6},
       {"format characters take no cell and show nothing", "a\u200Bb", 0, 5, "ab........", 2},
       {"no cells", "abc", 0, 0, "..........", 0},
+      {"a syllable with a spacing vowel sign takes two cells", "\u0915\u093Fx", 0, 10, "\u0915\u093Fx.......", 3},
+      {"an emoji sequence takes two", "\U0001F469\u200D\U0001F4BBx", 0, 10, "\U0001F469\u200D\U0001F4BBx.......", 3},
+      {"a flag takes two", "\U0001F1F3\U0001F1F4x", 0, 10, "\U0001F1F3\U0001F1F4x.......", 3},
+      {"a cluster cut by the limit is blanks", "a\u0915\u093F", 0, 2, "a ........", 2},
+      {"and by the left edge", "\U0001F1F3\U0001F1F4x", -1, 10, " x........", 3},
   };
   for (const Case& c : cases) {
     MemoryTerminal term;
@@ -45,6 +50,23 @@ TEST(PutText, TheGridsRightEdgeCutsAWideCharacterToABlank) {
   EXPECT_EQ(put_clipped(term, 78, 0, "a\u65E5\u672C"), 2);
   EXPECT_EQ(term.text({0, 1, 76, 79}), "  a |\n    |\n");
   EXPECT_EQ(term.offscreen_writes(), 0);
+}
+
+// Each cluster is one character of the terminal, in the cells it takes.
+TEST(PutText, AClusterIsOneCharacterInItsCells) {
+  MemoryTerminal term;
+  put_padded(term, 0, 0, "\u0915\u093F\U0001F469\u200D\U0001F4BB\U0001F1F3\U0001F1F4", 10);
+  EXPECT_EQ(term.char_at(0, 0), U'\u0915');
+  EXPECT_EQ(term.cell(0, 0).ch.joined[0], U'\u093F');
+  EXPECT_EQ(term.cell(1, 0).ch, ScreenGrid::WIDE_TAIL);
+  EXPECT_EQ(term.char_at(2, 0), U'\U0001F469');
+  EXPECT_EQ(term.cell(3, 0).ch, ScreenGrid::WIDE_TAIL);
+  EXPECT_EQ(term.char_at(4, 0), U'\U0001F1F3');
+  EXPECT_EQ(term.cell(5, 0).ch, ScreenGrid::WIDE_TAIL);
+  EXPECT_EQ(term.text({0, 0, 0, 9}), "\u0915\u093F\U0001F469\u200D\U0001F4BB\U0001F1F3\U0001F1F4    |\n");
+  // Written over, what is left of a cluster of two cells is a blank.
+  put_clipped(term, 1, 0, "x");
+  EXPECT_EQ(term.text({0, 0, 0, 9}), " x\U0001F469\u200D\U0001F4BB\U0001F1F3\U0001F1F4    |\n");
 }
 
 TEST(PutText, PaddedTextsFillTheirCellsWithBlanks) {

@@ -190,6 +190,43 @@ TEST(ScreenTest, ForgettingTheMessageLeavesTheRowAlone) {
   EXPECT_EQ(term.row_text(21), shown);
 }
 
+TEST(ScreenTest, TheLayoutFollowsTheTerminalsSize) {
+  MemoryTerminal term;
+  Settings settings;
+  Screen screen(term, settings);
+  term.set_size({70, 20});
+  screen.set_layout(false);
+  EXPECT_EQ(screen.geometry(), Geometry::for_zoom(true));
+  // It waits for the status line, after what start-up may have to say.
+  EXPECT_FALSE(screen.message_shown().has_value());
+  screen.show_message("Corrupt sheet (cleared)");
+  screen.forget_message();
+  EXPECT_EQ(screen.message_shown().value_or(""), "Terminal 70x20 is below 80x25: zoom layout used");
+  EXPECT_EQ(term.row_text(14), row_with(5, ">>> Terminal 70x20 is below 80x25: zoom layout used <<<"));
+  screen.forget_message();  // said once
+  EXPECT_FALSE(screen.message_shown().has_value());
+  EXPECT_FALSE(screen.follow_terminal_size());
+  term.set_size({100, 30});
+  EXPECT_TRUE(screen.follow_terminal_size());
+  EXPECT_EQ(screen.geometry(), Geometry::for_zoom(false));
+  EXPECT_FALSE(screen.follow_terminal_size());
+}
+
+TEST(ScreenTest, OnANarrowTerminalMessagesAndHintsMoveLeftToStayOnIt) {
+  MemoryTerminal term;
+  Settings settings;
+  Screen screen(term, settings);
+  term.set_size({50, 12});
+  screen.set_layout(false);
+  screen.forget_message();
+  EXPECT_EQ(screen.geometry().status_row(), 8);
+  // 41 characters and the marks: ends in the terminal's last column.
+  EXPECT_EQ(term.text({8, 8, 0, 49}), " >>> Terminal 50x12: 5 rows, columns 51-64 cut <<<|\n");
+  screen.show_hint("[Arrow keys]=navigate, [ENTER]=edit, [ESC]=menu");
+  EXPECT_EQ(term.text({10, 10, 0, 49}), "  [Arrow keys]=navigate, [ENTER]=edit, [ESC]=menu |\n");
+  EXPECT_EQ(term.offscreen_writes(), 0);
+}
+
 TEST(ScreenTest, OverlongTextsAreCutAtTheGridsEdges) {
   MemoryTerminal term;
   Settings settings;

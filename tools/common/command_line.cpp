@@ -83,20 +83,27 @@ CommandLine read_command_line(const Tool& tool, std::span<const OptionSpec> know
   return line;
 }
 
-std::optional<int> answer_without_running(const Tool& tool, const CommandLine& line, std::ostream& out) {
+std::optional<int> answer_without_running(const Tool& tool, const CommandLine& line, std::ostream& out,
+                                          std::ostream& err) {
   switch (line.request) {
     case CommandLine::Request::help:
       out << std::string(tool.usage) + "\n" + std::string(tool.help);
-      return EXIT_DONE;
+      return finish_output(tool, out, err, EXIT_DONE);
     case CommandLine::Request::version:
       out << std::string(tool.name) + " " + MIVO_VERSION + "\n";
-      return EXIT_DONE;
+      return finish_output(tool, out, err, EXIT_DONE);
     case CommandLine::Request::usage_error:
       return EXIT_USAGE;
     case CommandLine::Request::run:
       break;
   }
   return std::nullopt;
+}
+
+int finish_output(const Tool& tool, std::ostream& out, std::ostream& err, int status) {
+  if (out.flush()) return status;
+  tell(err, tool, "cannot write to standard output");
+  return EXIT_REFUSED;
 }
 
 }  // namespace mivo::tool

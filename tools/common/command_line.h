@@ -51,8 +51,14 @@ CommandLine read_command_line(const Tool& tool, std::span<const OptionSpec> know
                               const std::vector<std::string>& args, std::size_t operands, std::ostream& err);
 
 // Shows the help or the version on out for those requests. The exit status
-// of a command line that asks for no run, nothing for one that does.
-std::optional<int> answer_without_running(const Tool& tool, const CommandLine& line, std::ostream& out);
+// of a command line that asks for no run (EXIT_REFUSED, after the message on
+// err, when out could not be written), nothing for one that does.
+std::optional<int> answer_without_running(const Tool& tool, const CommandLine& line, std::ostream& out,
+                                          std::ostream& err);
+
+// Flushes out. When what went to it could not all be written (a full disk,
+// a closed pipe), says so on err and gives EXIT_REFUSED; otherwise `status`.
+int finish_output(const Tool& tool, std::ostream& out, std::ostream& err, int status);
 
 // Writes the message and the usage line to err; EXIT_USAGE.
 int usage_error(std::ostream& err, const Tool& tool, std::string_view text);

@@ -90,7 +90,7 @@ void unquoted_field(CsvScanner& scan, std::string& field) {
 
 }  // namespace
 
-CsvTable parse_csv(std::string_view text) {
+CsvTable parse_csv(std::string_view text, std::size_t max_rows) {
   CsvTable table;
   CsvScanner scan(text);
   // Empty lines that only more empty lines follow end the text; a run of
@@ -100,6 +100,12 @@ CsvTable parse_csv(std::string_view text) {
     if (scan.pos() >= blank_run_end && scan.at_row_end()) {
       blank_run_end = scan.after_row_ends();
       if (blank_run_end == text.size()) break;
+    }
+    if (table.rows.size() == max_rows) {
+      table.too_many_rows = true;
+      table.error = "more than " + std::to_string(max_rows) + " rows";
+      table.error_line = scan.line();
+      return table;
     }
     table.row_lines.push_back(scan.line());
     CsvRow& row = table.rows.emplace_back();

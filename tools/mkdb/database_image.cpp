@@ -2,6 +2,7 @@
 #include "mkdb/database_image.h"
 
 #include "text/safe_text.h"
+#include "text/text_cells.h"
 
 namespace mivo::mkdb {
 namespace {
@@ -140,7 +141,8 @@ std::string tag_file(const std::vector<bool>& tagged, const GenerationMark& mark
 }
 
 std::string title_line(std::string_view text) {
-  std::string title(text.substr(0, TITLE_MAX));
+  // Cut between characters, never inside one or between a letter and its marks.
+  std::string title(text.size() <= TITLE_MAX ? text : text.substr(0, cell_start(text, TITLE_MAX)));
   for (char& c : title) {
     if (c == '\n' || c == '\r' || c == '\0') c = ' ';
   }

@@ -45,8 +45,9 @@ std::string index_entry(std::uint16_t record_number, const GenerationMark& mark)
 // mark follows the 512 bytes of tags.
 std::string tag_file(const std::vector<bool>& tagged, const GenerationMark& mark);
 
-// A title line for the header made from any text: cut to TITLE_MAX bytes,
-// with line breaks and NUL bytes made blanks, so that it stays one line.
+// A title line for the header made from any text: cut to at most TITLE_MAX
+// bytes between characters, with line breaks and NUL bytes made blanks, so
+// that it stays one line.
 std::string title_line(std::string_view text);
 
 }  // namespace mivo::mkdb

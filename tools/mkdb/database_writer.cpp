@@ -6,12 +6,13 @@
 #include <functional>
 
 #include "db/database_files.h"
+#include "db/database_lock.h"
+#include "db/database_replacement.h"
 #include "db/generation_mark.h"
 #include "mkdb/database_image.h"
 #include "common/failure_reason.h"
 #include "text/safe_text.h"
 #include "platform/buffered_writer.h"
-#include "platform/file_replacement.h"
 
 namespace mivo::mkdb {
 namespace {
@@ -34,50 +35,43 @@ bool write_bytes(File& file, const std::string& bytes) { return file.write(bytes
 
 std::string write_database(Files& files, const std::string& base, std::string_view title, const CsvRow& names,
                            std::span<const CsvRow> records, const std::vector<bool>& tagged) {
+  DatabaseLocking locking = lock_database_for_writing(files, base, Writing::makes);
+  if (!locking.lock) return locking.failure;
+  std::string mended = mend_database(files, base, *locking.lock);
+  if (!mended.empty()) return mended;
   const DatabaseFiles files_of = database_files(base);
-  const std::array<std::string, 3> targets{files_of.database, files_of.index, files_of.tags};
-  for (const std::string& target : targets) {
+  for (const std::string& target : {files_of.database, files_of.index, files_of.tags}) {
     FileKind kind = files.kind(target);
     if (kind != FileKind::none && kind != FileKind::regular) return safe_text(target) + " exists and is not a plain file";
   }
   const GenerationMark mark = generation_mark(next_generation(read_database_marks(files, base)));
 
-  std::array<FileReplacement, 3> pending{FileReplacement(files, targets[0]), FileReplacement(files, targets[1]),
-                                         FileReplacement(files, targets[2])};
-  const std::array<std::function<bool(File&)>, 3> contents{
-      [&](File& file) {
-        BufferedWriter out(file, DATABASE_BUFFER_BYTES);
-        out.write(header_block(title, names, mark));
-        for (const CsvRow& values : records) out.write(record_block(values));
-        return out.flush();
-      },
-      [&](File& file) {
-        std::string bytes;
-        bytes.reserve(records.size() * INDEX_ENTRY_BYTES);
-        for (std::size_t n = 1; n <= records.size(); ++n) bytes += index_entry(static_cast<std::uint16_t>(n), mark);
-        return write_bytes(file, bytes);
-      },
-      [&](File& file) { return write_bytes(file, tag_file(tagged, mark)); },
-  };
-  for (std::size_t i = 0; i < pending.size(); ++i) {
-    FileReplacement& f = pending[i];
-    if (!f.open()) return "cannot create " + safe_text(f.temporary()) + tool::because(files);
-    if (!contents[i](f.file()) || !f.finish()) return "cannot write " + safe_text(f.temporary()) + tool::because(files);
+  using Part = DatabaseReplacement::Part;
+  DatabaseReplacement replacement(files, base, *locking.lock);
+  const std::array<std::pair<Part, std::function<bool(File&)>>, 3> contents{{
+      {Part::database,
+       [&](File& file) {
+         BufferedWriter out(file, DATABASE_BUFFER_BYTES);
+         out.write(header_block(title, names, mark));
+         for (const CsvRow& values : records) out.write(record_block(values));
+         return out.flush();
+       }},
+      {Part::index,
+       [&](File& file) {
+         std::string bytes;
+         bytes.reserve(records.size() * INDEX_ENTRY_BYTES);
+         for (std::size_t n = 1; n <= records.size(); ++n) bytes += index_entry(static_cast<std::uint16_t>(n), mark);
+         return write_bytes(file, bytes);
+       }},
+      {Part::tags, [&](File& file) { return write_bytes(file, tag_file(tagged, mark)); }},
+  }};
+  for (const auto& [part, write] : contents) {
+    const std::string& name = replacement.written_name(part);
+    File* file = replacement.start(part);
+    if (file == nullptr) return "cannot create " + safe_text(name) + tool::because(files);
+    if (!write(*file) || !replacement.finish(part)) return "cannot write " + safe_text(name) + tool::because(files);
   }
-
-  std::string unsynced;
-  for (std::size_t i = 0; i < pending.size(); ++i) {
-    FileReplacement& f = pending[i];
-    if (f.put_in_place()) continue;
-    if (!f.placed()) {
-      std::string message = "cannot rename " + safe_text(f.temporary()) + " to " + safe_text(f.target()) + tool::because(files);
-      if (i > 0) message += "; the database cannot be used until mivo_mkdb makes it again";
-      return message;
-    }
-    // In place, but perhaps not yet on the disk: the other files follow all the same.
-    if (unsynced.empty()) unsynced = "cannot force the folder of " + safe_text(f.target()) + " to the disk" + tool::because(files);
-  }
-  return unsynced;
+  return replacement.make_change();
 }
 
 }  // namespace mivo::mkdb

@@ -57,7 +57,7 @@ std::string where(const std::string& file, int line) {
 
 int run_mkdb(Files& files, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   tool::CommandLine line = tool::read_command_line(MKDB, OPTIONS, args, 2, err);
-  if (std::optional<int> status = tool::answer_without_running(MKDB, line, out)) return *status;
+  if (std::optional<int> status = tool::answer_without_running(MKDB, line, out, err)) return *status;
   Arguments a = arguments_of(line);
 
   std::optional<std::string> text = read_csv_file(files, a.csv_file, err);
@@ -67,7 +67,15 @@ int run_mkdb(Files& files, const std::vector<std::string>& args, std::ostream& o
     csv.remove_prefix(BYTE_ORDER_MARK.size());
     tool::tell(err, MKDB, where(a.csv_file, 0) + "the UTF-8 byte-order mark at its start is skipped");
   }
-  CsvTable table = parse_csv(csv);
+  // The first row names the fields; reading stops at the first record
+  // beyond what a database can number.
+  CsvTable table = parse_csv(csv, RECORDS_MAX + 1);
+  if (table.too_many_rows) {
+    tool::tell(err, MKDB, where(a.csv_file, table.error_line) + "record " + std::to_string(RECORDS_MAX + 1) +
+                              ": a database holds at most " + std::to_string(RECORDS_MAX) +
+                              " records; the rest of the file is not read");
+    return EXIT_REFUSED;
+  }
   if (!table.error.empty()) {
     tool::tell(err, MKDB, where(a.csv_file, table.error_line) + table.error);
     return EXIT_REFUSED;
@@ -103,7 +111,7 @@ int run_mkdb(Files& files, const std::vector<std::string>& args, std::ostream& o
   tool::tell(out, MKDB, safe_text(a.base) + ".db, .x, .tg: " + std::to_string(table.rows.front().size()) +
                             " fields, " + std::to_string(records.size()) + " records, " + std::to_string(tagged) +
                             " tagged");
-  return EXIT_DONE;
+  return tool::finish_output(MKDB, out, err, EXIT_DONE);
 }
 
 }  // namespace mivo::mkdb

@@ -7,13 +7,17 @@
 #include "config/config_reader.h"
 #include "config/settings.h"
 #include "db/catalogue.h"
+#include "db/database_files.h"
 #include "db/open_database.h"
 #include "db/records.h"
+#include "common/database_failure.h"
 #include "common/failure_reason.h"
 #include "text/safe_text.h"
 #include "report/report_generator.h"
+#include "report/report_output.h"
 #include "report/stream_file.h"
 #include "sheet/sheet.h"
+#include "store/own_files.h"
 #include "store/sheet_list.h"
 #include "store/sheet_store.h"
 
@@ -103,6 +107,43 @@ void tell_layout(const SheetStore& store, std::string_view name, std::string_vie
   }
 }
 
+// "file:line" for a problem of a line, "file" for one of the whole file.
+std::string config_place(const std::string& config, const ConfigProblem& problem) {
+  return problem.line > 0 ? config + ":" + std::to_string(problem.line) : config;
+}
+
+// Reads the configuration as mivo_rg does; false, after the message naming
+// the file, the line and the key, when it is in error. Values that do not
+// read as their keys expect are told as warnings.
+bool read_configuration(Files& files, const std::string& config, Settings& settings, std::ostream& err) {
+  ConfigReport report;
+  if (read_config(files, config, settings, &report) != 0) {
+    const ConfigProblem problem = report.error.value_or(ConfigProblem{});
+    tell_about(err, config_place(config, problem), "error in config file: " + safe_text(problem.text));
+    return false;
+  }
+  for (const ConfigProblem& warning : report.warnings) {
+    tell_about(err, config_place(config, warning), "warning: " + safe_text(warning.text));
+  }
+  return true;
+}
+
+// What a report that came to a database field the catalogue lacks adds to
+// its message: which field, of which sheet, and the fields there are.
+std::string unknown_field_detail(const SheetStore& store, const std::string& sheet, const std::string& base,
+                                 const Catalogue& catalogue) {
+  if (store.unknown_field_names().empty()) return "";
+  std::string text = ": " + sheet_named(sheet) + " of " + safe_text(store.stored_file_name()) + " uses the field \"" +
+                     safe_text(store.unknown_field_names().front()) + "\", which " +
+                     safe_text(database_files(base).database) + " does not have";
+  if (catalogue.field_count() == 0) return text + "; it has no fields";
+  text += "; its fields are ";
+  for (int i = 0; i < catalogue.field_count(); ++i) {
+    text += (i > 0 ? ", \"" : "\"") + safe_text(catalogue.field_name(i)) + "\"";
+  }
+  return text;
+}
+
 // Loads the sheet of that name from the list, as Load sheet does; false,
 // after the message naming the sheet and the file it was looked for in,
 // when it is not there or does not read.
@@ -130,18 +171,48 @@ bool load_sheet(SheetStore& store, const SheetList& list, const std::string& nam
   return loaded.ok;
 }
 
-// Writes the report where the arguments say; EXIT_DONE, or EXIT_REFUSED
-// after the message naming the report's file (the sheets file and the sheet
-// for a sheet that cannot be printed).
-int write_where_asked(ReportGenerator& generator, const Arguments& a, LineEnd line_end, const Files& files,
-                      const std::string& sheets_file, std::ostream& out, bool out_is_terminal, std::ostream& err) {
+// Writes the report into the file --output names, as plan_output decides.
+// The outcome names the file as the user named it; refused, nothing at all.
+std::optional<ReportOutcome> write_to_named(ReportGenerator& generator, const Arguments& a, LineEnd line_end,
+                                            Files& files, std::ostream& err) {
+  const std::string& named = *a.output;
+  OutputPlan plan = plan_output(files, named, database_own_files(a.base), a.config);
   ReportOutcome outcome;
-  if (a.output == STANDARD_OUTPUT) {
+  switch (plan.way) {
+    case OutputPlan::Way::refuse:
+      tell_about(err, named, plan.refusal);
+      return std::nullopt;
+    case OutputPlan::Way::replace:
+      outcome = generator.generate_report_to(plan.path, database_files(a.base).database, line_end);
+      break;
+    case OutputPlan::Way::in_place:
+      if (std::unique_ptr<File> file = files.open_in_place(named, plan.status)) {
+        outcome = generator.write_report(*file, line_end);
+      } else {
+        outcome = {ReportResult::not_created, REPORT_NOT_CREATED, {}};
+      }
+      break;
+  }
+  outcome.report_name = named;
+  return outcome;
+}
+
+// Writes the report where the arguments say; EXIT_DONE, or EXIT_REFUSED
+// after the message naming the report's file. A report that comes to a
+// database field the database lacks says which with `unknown_field`.
+int write_where_asked(ReportGenerator& generator, const Arguments& a, LineEnd line_end, Files& files,
+                      std::ostream& out, bool out_is_terminal, std::ostream& err, const std::string& unknown_field) {
+  ReportOutcome outcome;
+  // A name for standard output (/dev/stdout, /dev/fd/1) is written as "-"
+  // is: through the descriptor the shell opened, so that ">>" appends.
+  if (a.output == STANDARD_OUTPUT || (a.output && files.status(*a.output).descriptor == 1)) {
     StreamFile file(out, out_is_terminal);
     outcome = generator.write_report(file, line_end);
-    outcome.report_name = "standard output";
+    outcome.report_name = a.output == STANDARD_OUTPUT ? "standard output" : *a.output;
   } else if (a.output) {
-    outcome = generator.generate_report_to(*a.output, line_end);
+    std::optional<ReportOutcome> written = write_to_named(generator, a, line_end, files, err);
+    if (!written) return EXIT_REFUSED;
+    outcome = *written;
   } else {
     outcome = generator.generate_report(a.base, line_end);
   }
@@ -150,15 +221,15 @@ int write_where_asked(ReportGenerator& generator, const Arguments& a, LineEnd li
       // The one line a report with numbers too long for their fields needs.
       if (outcome.values_too_long > 0) tell_about(err, outcome.report_name, too_long_message(outcome.values_too_long));
       return EXIT_DONE;
-    case ReportResult::refused:
-      return refuse(err, sheets_file, sheet_named(a.sheet) + ": " + std::string(outcome.message));
     case ReportResult::not_created:
       return refuse(err, outcome.report_name, std::string(outcome.message) + tool::because(files));
+    case ReportResult::refused:  // asked before anything was opened: not here
     case ReportResult::failed:
       break;
   }
   // What was written up to the failure stays, as Print report leaves it.
-  return refuse(err, outcome.report_name, outcome.message);
+  const std::string detail = outcome.message == UNKNOWN_FIELD ? unknown_field : "";
+  return refuse(err, outcome.report_name, std::string(outcome.message) + detail);
 }
 
 }  // namespace
@@ -166,22 +237,23 @@ int write_where_asked(ReportGenerator& generator, const Arguments& a, LineEnd li
 int run_report(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Files& files,
                bool out_is_terminal) {
   tool::CommandLine line = tool::read_command_line(REPORT, OPTIONS, args, 2, err);
-  if (std::optional<int> status = tool::answer_without_running(REPORT, line, out)) return *status;
+  if (std::optional<int> status = tool::answer_without_running(REPORT, line, out, err)) return *status;
   std::optional<Arguments> a = arguments_of(line, err);
   if (!a) return EXIT_USAGE;
 
   // The configuration first and then the database, with mivo_rg's checks and texts.
   Settings settings;
-  if (read_config(files, a->config, settings) != 0) return refuse(err, a->config, "error in config file");
+  if (!read_configuration(files, a->config, settings, err)) return EXIT_REFUSED;
   Catalogue catalogue;
   RecordAccess records;
   if (std::optional<std::string_view> failure = open_database(files, a->base, catalogue, records)) {
-    return refuse(err, a->base, *failure);
+    tool::tell(err, REPORT, tool::database_failure(files, a->base, *failure));
+    return EXIT_REFUSED;
   }
 
   Sheet sheet(catalogue, settings.number(NumberSetting::rg_default_flags));
   SheetList list;
-  SheetStore store(files, sheet, list, sheets_file_name(a->base));
+  SheetStore store(files, sheet, list, sheets_file_name(a->base), database_files(a->base).database);
   // A name that found no room in the list is as good as missing, as in
   // mivo_rg's menus; asking for it says so.
   store.scan_sheet_names();
@@ -191,13 +263,18 @@ int run_report(const std::vector<std::string>& args, std::ostream& out, std::ost
       store.load_named(std::string(list.name(i)));
       out << safe_text(list.name(i)) + (sheet.layout.uses_sections() ? "\tsections\n" : "\n");
     }
-    return EXIT_DONE;
+    return tool::finish_output(REPORT, out, err, EXIT_DONE);
   }
   if (!load_sheet(store, list, a->sheet, err)) return EXIT_REFUSED;
 
   ReportGenerator generator(files, sheet, catalogue, records);
-  return write_where_asked(generator, *a, report_line_end(settings), files, store.stored_file_name(), out,
-                           out_is_terminal, err);
+  // A sheet that cannot be printed is refused before any output is opened:
+  // nothing is written, nor a file emptied.
+  if (std::optional<ReportOutcome> refusal = generator.refusal()) {
+    return refuse(err, store.stored_file_name(), sheet_named(a->sheet) + ": " + std::string(refusal->message));
+  }
+  return write_where_asked(generator, *a, report_line_end(settings), files, out, out_is_terminal, err,
+                           unknown_field_detail(store, a->sheet, a->base, catalogue));
 }
 
 }  // namespace mivo::report_tool

@@ -38,8 +38,13 @@ std::string_view operator_text(Operator op) {
   return "?";
 }
 
-Comparison::Comparison(FieldName field_name, Operator how, std::string text)
-    : field(std::move(field_name)), op(how), value(std::move(text)), number(read_decimal(value)) {
+Comparison::Comparison(FieldName field_name, Operator how, std::string text, DateOrder dates)
+    : field(std::move(field_name)),
+      op(how),
+      value(std::move(text)),
+      number(read_decimal(value)),
+      date_order(dates),
+      when(read_period(value, dates)) {
   folded = value;
   std::transform(folded.begin(), folded.end(), folded.begin(), folded_byte);
 }
@@ -47,9 +52,10 @@ Comparison::Comparison(FieldName field_name, Operator how, std::string text)
 bool Comparison::matches(std::string_view field_value) const {
   if (op == Operator::contains) return contains_folded(field_value, folded);
   if (op == Operator::not_contains) return !contains_folded(field_value, folded);
-  // The field's value is read as a number only when that can matter.
-  const Value mine{field_value, number ? read_decimal(field_value) : std::nullopt};
-  const int order = compare_for_where(mine, Value{value, number});
+  // The field's value is read as a number or a period only when that can matter.
+  const Value mine{field_value, number ? read_decimal(field_value) : std::nullopt,
+                   when ? read_period(field_value, date_order) : std::nullopt};
+  const int order = compare_for_where(mine, Value{value, number, when});
   switch (op) {
     case Operator::equal: return order == 0;
     case Operator::not_equal: return order != 0;

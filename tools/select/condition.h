@@ -28,10 +28,11 @@ struct FieldName {
   int position = -1;   // the field's position in the database, once bound
 };
 
-// FIELD OP VALUE. The value's number views the value's own text, so a
-// comparison stays where it was made: conditions hold it by pointer.
+// FIELD OP VALUE, dates read as `dates` says. The value's number views the
+// value's own text, so a comparison stays where it was made: conditions hold
+// it by pointer.
 struct Comparison {
-  Comparison(FieldName field_name, Operator how, std::string text);
+  Comparison(FieldName field_name, Operator how, std::string text, DateOrder dates);
   Comparison(const Comparison&) = delete;
   Comparison& operator=(const Comparison&) = delete;
 
@@ -42,6 +43,8 @@ struct Comparison {
   Operator op;
   std::string value;
   std::optional<Decimal> number;  // what value writes, if a number
+  DateOrder date_order;           // how dates read, in value and in the field
+  std::optional<Period> when;     // what value writes, if a date, a month or a year
   std::string folded;             // value with A to Z made a to z, for ~ and !~
 };
 

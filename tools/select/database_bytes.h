@@ -52,7 +52,7 @@ class RecordBlocks {
   std::vector<char> buffer_;
   std::uint32_t first_ = 0;     // the record number of the buffer's first block
   std::size_t held_ = 0;        // the whole blocks the buffer holds
-  std::uint32_t position_ = 0;  // where the file stands, in bytes
+  std::uint32_t position_ = UINT32_MAX;  // where the file stands, in bytes; not known before the first read
 };
 
 // Splits a record block into the values of its first values.size() fields as

@@ -51,7 +51,7 @@ constexpr std::array<std::pair<std::string_view, Operator>, 8> OPERATORS{{
 
 class Reader {
  public:
-  explicit Reader(std::string_view text) : text_(text) {}
+  Reader(std::string_view text, DateOrder dates) : text_(text), dates_(dates) {}
 
   Condition condition() {
     Condition c = any_of(0);
@@ -152,7 +152,7 @@ class Reader {
     std::string value = value_here();
     Condition c;
     c.kind = Condition::Kind::comparison;
-    c.comparison = std::make_unique<Comparison>(std::move(field), op, std::move(value));
+    c.comparison = std::make_unique<Comparison>(std::move(field), op, std::move(value), dates_);
     return c;
   }
 
@@ -220,14 +220,15 @@ class Reader {
   }
 
   std::string_view text_;
+  DateOrder dates_;
   std::size_t pos_ = 0;
 };
 
 }  // namespace
 
-ConditionReading read_condition(std::string_view text) {
+ConditionReading read_condition(std::string_view text, DateOrder dates) {
   try {
-    return {Reader(text).condition(), std::nullopt};
+    return {Reader(text, dates).condition(), std::nullopt};
   } catch (Stop& stop) {
     return {Condition{}, std::move(stop.error)};
   }
@@ -235,7 +236,7 @@ ConditionReading read_condition(std::string_view text) {
 
 SortKeyReading read_sort_key(std::string_view text) {
   try {
-    return {Reader(text).sort_key(), std::nullopt};
+    return {Reader(text, DateOrder::iso).sort_key(), std::nullopt};  // a key holds no values
   } catch (Stop& stop) {
     return {SortKey{}, std::move(stop.error)};
   }

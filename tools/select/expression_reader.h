@@ -30,8 +30,9 @@ struct ConditionReading {
 // word (letters, digits, _ - . and any byte beyond ASCII) or any text but ]
 // in [ ]; OP one of = != < <= > >= ~ !~; VALUE a bare word (which may also
 // hold +), a text in "..." (where \" and \\ stand for " and \), or in '...'.
-// Blanks (space, tab, CR, LF) may stand between the parts.
-ConditionReading read_condition(std::string_view text);
+// Blanks (space, tab, CR, LF) may stand between the parts. The values, and
+// the fields they are compared with, read dates as `dates` says.
+ConditionReading read_condition(std::string_view text, DateOrder dates);
 
 // A --sort key: the field and the direction.
 struct SortKey {

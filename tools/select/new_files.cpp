@@ -5,17 +5,31 @@
 #include <memory>
 #include <vector>
 
+#include "common/failure_reason.h"
 #include "db/database_files.h"
-#include "platform/file_replacement.h"
+#include "db/database_replacement.h"
+#include "text/safe_text.h"
 
 namespace mivo::select {
 namespace {
 
-// Copies what the file holds after its first `skip` bytes; false when a read or a write failed.
-bool copy_after(File& from, std::size_t skip, File& to) {
-  std::vector<char> skipped(skip);
-  if (read_fully(from, skipped.data(), skip) < skip) return true;  // nothing follows
-  return copy_to_end(from, to);
+enum class Copy { done, read_failed, write_failed };
+
+// Copies what the file holds after its first `skip` bytes; a file that ends
+// within them has nothing to copy.
+Copy copy_after(File& from, std::size_t skip, File& to) {
+  std::vector<char> buffer(64 * 1024);
+  std::size_t skipped = 0;
+  for (;;) {
+    long n = from.read(buffer.data(), skipped < skip ? skip - skipped : buffer.size());
+    if (n < 0) return Copy::read_failed;
+    if (n == 0) return Copy::done;
+    if (skipped < skip) {
+      skipped += static_cast<std::size_t>(n);
+    } else if (!to.write(buffer.data(), static_cast<std::size_t>(n))) {
+      return Copy::write_failed;
+    }
+  }
 }
 
 }  // namespace
@@ -40,40 +54,33 @@ std::string tag_head(std::size_t tagged) {
   return bytes;
 }
 
-std::string write_index_and_tags(Files& files, const std::string& base, const std::string& index,
-                                 const std::string& tags) {
-  const DatabaseFiles names = database_files(base);
-  const std::string& index_name = names.index;
-  const std::string& tags_name = names.tags;
-  FileReplacement new_index(files, index_name);
-  FileReplacement new_tags(files, tags_name);
+std::string write_index_and_tags(Files& files, const std::string& base, const DatabaseLock& held,
+                                 const std::string& index, const std::string& tags) {
+  using Part = DatabaseReplacement::Part;
+  const std::string tags_name = database_files(base).tags;
   const std::string unchanged = "; the database is as it was";
+  DatabaseReplacement replacement(files, base, held);
 
-  for (FileReplacement* f : {&new_index, &new_tags}) {
-    if (!f->open()) return "cannot create " + f->temporary() + unchanged;
-  }
-  if (!new_index.file().write(index.data(), index.size()) || !new_index.finish()) {
-    return "cannot write " + new_index.temporary() + unchanged;
+  File* new_index = replacement.start(Part::index);
+  const std::string& index_written = replacement.written_name(Part::index);
+  if (new_index == nullptr) return "cannot create " + safe_text(index_written) + tool::because(files) + unchanged;
+  if (!new_index->write(index.data(), index.size()) || !replacement.finish(Part::index)) {
+    return "cannot write " + safe_text(index_written) + tool::because(files) + unchanged;
   }
   std::unique_ptr<File> old_tags = files.open_read(tags_name);
-  if (!old_tags) return "cannot read " + tags_name + unchanged;
-  if (!new_tags.file().write(tags.data(), tags.size()) || !copy_after(*old_tags, TAG_BYTES, new_tags.file()) ||
-      !new_tags.finish()) {
-    return "cannot write " + new_tags.temporary() + unchanged;
+  if (!old_tags) return "cannot read " + safe_text(tags_name) + tool::because(files) + unchanged;
+  File* new_tags = replacement.start(Part::tags);
+  const std::string& tags_written = replacement.written_name(Part::tags);
+  if (new_tags == nullptr) return "cannot create " + safe_text(tags_written) + tool::because(files) + unchanged;
+  // A read of the old file that fails is no end of it: the bytes after its
+  // table (the generation mark among them) would be lost.
+  const Copy tail = new_tags->write(tags.data(), tags.size()) ? copy_after(*old_tags, TAG_BYTES, *new_tags)
+                                                               : Copy::write_failed;
+  if (tail == Copy::read_failed) return "cannot read " + safe_text(tags_name) + tool::because(files) + unchanged;
+  if (tail == Copy::write_failed || !replacement.finish(Part::tags)) {
+    return "cannot write " + safe_text(tags_written) + tool::because(files) + unchanged;
   }
-
-  bool synced = new_index.put_in_place();
-  if (!new_index.placed()) return "cannot rename " + new_index.temporary() + " to " + index_name + unchanged;
-  synced = new_tags.put_in_place() && synced;
-  if (!new_tags.placed()) {
-    return "cannot rename " + new_tags.temporary() + " to " + tags_name + "; " + index_name +
-           " is in the new order but the tags are those of the old one";
-  }
-  if (!synced) {
-    return "the new " + index_name + " and " + tags_name +
-           " are in place, but their folder could not be synced to the disk";
-  }
-  return "";
+  return replacement.make_change();
 }
 
 }  // namespace mivo::select

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "db/database_lock.h"
 #include "db/records.h"
 #include "platform/files.h"
 #include "select/database_bytes.h"
@@ -21,11 +22,11 @@ std::string reordered_index(const IndexImage& index, std::span<const std::uint32
 std::string tag_head(std::size_t tagged);
 
 // Writes base.x as `index`, and base.tg as `tags` followed by every byte of
-// the old tag file after its first TAG_BYTES, each first whole under a
-// temporary name beside it and synced; only then renamed into place, index
-// first, and the folder synced. "" on success, else what failed and what it
-// left: unless the message says otherwise, both files are as they were.
-std::string write_index_and_tags(Files& files, const std::string& base, const std::string& index,
-                                 const std::string& tags);
+// the old tag file after its first TAG_BYTES, and puts them in place as one
+// change (db/database_replacement.h); the database lock is held exclusively
+// and the database mended. "" on success, else what failed and what it
+// left: unless the message says otherwise, the database is as it was.
+std::string write_index_and_tags(Files& files, const std::string& base, const DatabaseLock& held,
+                                 const std::string& index, const std::string& tags);
 
 }  // namespace mivo::select

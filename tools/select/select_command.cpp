@@ -9,18 +9,22 @@
 #include <string_view>
 
 #include "common/command_line.h"
+#include "common/database_failure.h"
 #include "db/catalogue.h"
-#include "db/database_files.h"
+#include "db/database_lock.h"
+#include "db/database_replacement.h"
 #include "db/open_database.h"
 #include "db/records.h"
 #include "select/condition.h"
 #include "select/csv_row.h"
 #include "select/database_bytes.h"
+#include "select/date_reading.h"
 #include "select/expression_reader.h"
 #include "select/new_files.h"
 #include "select/selection.h"
 #include "text/characters.h"
 #include "text/safe_text.h"
+#include "text/text_cells.h"
 
 namespace mivo::select {
 namespace {
@@ -34,6 +38,8 @@ constexpr const char* HELP =
     "  --where EXPR  only records for which EXPR holds, such as 'city = Oslo and balance > 100';\n"
     "                several are joined by and\n"
     "  --sort KEY    order them by a field, KEY being FIELD or FIELD:desc; several in order of weight\n"
+    "  --dates dmy   read 17/07/2002 as a date, day first (--dates mdy: 7/17/2002, month first);\n"
+    "                ISO dates such as 2002-07-17 are read always, and dates compare by their days\n"
     "  --limit N     tag at most the first N of them\n"
     "  --print       change no file; write the chosen records, in their order, as CSV\n"
     "  --help        show this text\n"
@@ -47,6 +53,7 @@ struct Arguments {
   std::vector<std::string> wheres;
   std::vector<std::string> sorts;
   std::size_t limit = NO_LIMIT;
+  DateOrder dates = DateOrder::iso;
   bool print = false;
   std::string base;
 };
@@ -92,7 +99,9 @@ Request read_arguments(const std::vector<std::string>& args, Arguments& a, std::
     }
     // The options that take a value, as "--name value" or "--name=value".
     std::string name = word.substr(0, word.find('='));
-    if (name != "--where" && name != "--sort" && name != "--limit") return wrong("unknown option " + word);
+    if (name != "--where" && name != "--sort" && name != "--dates" && name != "--limit") {
+      return wrong("unknown option " + word);
+    }
     std::string value;
     if (name.size() < word.size()) {
       value = word.substr(name.size() + 1);
@@ -105,6 +114,10 @@ Request read_arguments(const std::vector<std::string>& args, Arguments& a, std::
       a.wheres.push_back(value);
     } else if (name == "--sort") {
       a.sorts.push_back(value);
+    } else if (name == "--dates") {
+      std::optional<DateOrder> order = date_order_named(value);
+      if (!order) return wrong("--dates takes iso, dmy or mdy, not " + value);
+      a.dates = *order;
     } else {
       std::optional<std::size_t> count = read_count(value);
       if (!count) return wrong("--limit takes a number of records, not " + value);
@@ -116,14 +129,15 @@ Request read_arguments(const std::vector<std::string>& args, Arguments& a, std::
 }
 
 // Shows where a --where expression or a --sort key stopped reading: the text,
-// and under it a caret at the character (counted as the text is shown).
+// and under it a caret at the character that holds the place, counted as a
+// reader counts characters and placed by the cells the text takes as shown.
 void report_syntax(std::ostream& err, std::string_view option, std::string_view text, const SyntaxError& e) {
-  const std::string place = e.at >= text.size()
-                                ? "at the end"
-                                : "character " + std::to_string(char_count(text.substr(0, e.at)) + 1);
+  const std::string_view before = text.substr(0, cell_start(text, e.at));
+  const std::string place =
+      e.at >= text.size() ? "at the end" : "character " + std::to_string(char_count(before) + 1);
   tool::tell(err, SELECT,
              std::string(option) + ", " + place + ": " + safe_text(e.what) + "\n  " + safe_text(text) + "\n  " +
-                 std::string(char_count(safe_text(text.substr(0, e.at))), ' ') + "^");
+                 std::string(static_cast<std::size_t>(text_width(safe_text(before))), ' ') + "^");
 }
 
 // A field name as an expression writes it.
@@ -165,7 +179,7 @@ int refuse(std::ostream& err, const std::string& base, std::string_view text) {
 // key; false, after the message, at the first that does not read.
 bool read_expressions(const Arguments& a, Condition& where, std::vector<SortKey>& keys, std::ostream& err) {
   for (const std::string& text : a.wheres) {
-    ConditionReading reading = read_condition(text);
+    ConditionReading reading = read_condition(text, a.dates);
     if (reading.error) {
       report_syntax(err, "--where", text, *reading.error);
       return false;
@@ -183,18 +197,20 @@ bool read_expressions(const Arguments& a, Condition& where, std::vector<SortKey>
   return true;
 }
 
-// The index file whole; nothing, after the message, when it cannot be read
-// or ends inside an entry.
-std::optional<IndexImage> read_index(Files& files, const std::string& base, std::ostream& err) {
-  std::unique_ptr<File> file = files.open_read(database_files(base).index);
-  if (!file) {
-    refuse(err, base, "missing index");
-    return std::nullopt;
-  }
-  // Room for the largest index mivo_mkdb makes, so that it is read without copying.
-  std::optional<std::string> bytes = read_whole(*file, RECORDS_MAX * INDEX_ENTRY_BYTES);
+// The index file whole; nothing, after the message, when it cannot be read,
+// ends inside an entry, or holds more entries than a database can number
+// (which is found before the rest of it is read).
+std::optional<IndexImage> read_index(File& file, const std::string& base, std::ostream& err) {
+  constexpr std::size_t LIMIT = RECORDS_MAX * INDEX_ENTRY_BYTES;
+  std::optional<std::string> bytes = read_up_to(file, LIMIT);
   if (!bytes) {
     refuse(err, base, "Index read error");
+    return std::nullopt;
+  }
+  if (bytes->size() > LIMIT) {
+    refuse(err, base, "the index holds more than " + std::to_string(RECORDS_MAX) +
+                          " entries, more than a database can number; a database holds at most " +
+                          std::to_string(RECORDS_MAX) + " records");
     return std::nullopt;
   }
   IndexImage index(std::move(*bytes));
@@ -221,12 +237,12 @@ int print_rows(std::ostream& out, std::ostream& err, const Catalogue& catalogue,
 }
 
 // Puts the new index and tag file in place, then says what they hold.
-int write_selection(std::ostream& out, std::ostream& err, Files& files, const Arguments& a, const IndexImage& index,
-                    const Selection& chosen, bool out_is_terminal) {
+int write_selection(std::ostream& out, std::ostream& err, Files& files, const DatabaseLock& held, const Arguments& a,
+                    const IndexImage& index, const Selection& chosen, bool out_is_terminal) {
   const std::size_t selected = chosen.order.size();
   const std::size_t wanted = std::min(selected, a.limit);
   const std::size_t tagged = std::min(wanted, TAG_POSITIONS);
-  std::string problem = write_index_and_tags(files, a.base, reordered_index(index, chosen.order), tag_head(tagged));
+  std::string problem = write_index_and_tags(files, a.base, held, reordered_index(index, chosen.order), tag_head(tagged));
   if (!problem.empty()) return refuse(err, a.base, problem);
   if (wanted > tagged) {
     tool::tell(err, SELECT,
@@ -238,7 +254,7 @@ int write_selection(std::ostream& out, std::ostream& err, Files& files, const Ar
            std::string(SELECT.name) + ": " + a.base + ": " + std::to_string(selected) + " of " + std::to_string(index.entries()) +
                " records selected, " + std::to_string(tagged) + " tagged\n",
            out_is_terminal);
-  return EXIT_DONE;
+  return tool::finish_output(SELECT, out, err, EXIT_DONE);
 }
 
 }  // namespace
@@ -248,15 +264,32 @@ int run_select(const std::vector<std::string>& args, std::ostream& out, std::ost
   Arguments a;
   tool::CommandLine line;
   line.request = read_arguments(args, a, err);
-  if (std::optional<int> answered = tool::answer_without_running(SELECT, line, out)) return *answered;
+  if (std::optional<int> answered = tool::answer_without_running(SELECT, line, out, err)) return *answered;
   Condition where;  // an empty `all`: every record
   std::vector<SortKey> keys;
   if (!read_expressions(a, where, keys, err)) return EXIT_USAGE;
 
+  // --print only reads, holding the lock shared while it does; any other
+  // run holds it exclusively from its first look at the files to its last
+  // rename, so that no other program opens files of two versions, and no
+  // two runs change the database at once. A change an earlier run made and
+  // did not put in place is put in place first.
+  DatabaseLocking locking =
+      a.print ? lock_database_for_reading(files, a.base) : lock_database_for_writing(files, a.base, Writing::changes);
+  if (!locking.lock) {
+    if (locking.failure != "could not open database") return refuse(err, a.base, locking.failure);
+    tool::tell(err, SELECT, tool::database_failure(files, a.base, locking.failure));
+    return EXIT_REFUSED;
+  }
+  if (!a.print) {
+    std::string mended = mend_database(files, a.base, *locking.lock);
+    if (!mended.empty()) return refuse(err, a.base, mended);
+  }
   Catalogue catalogue;
   RecordAccess records;
-  if (std::optional<std::string_view> failure = open_database(files, a.base, catalogue, records)) {
-    return refuse(err, a.base, *failure);
+  if (std::optional<std::string_view> failure = open_database(files, a.base, catalogue, records, *locking.lock)) {
+    tool::tell(err, SELECT, tool::database_failure(files, a.base, *failure));
+    return EXIT_REFUSED;
   }
   // Only the first unknown field is reported.
   bool known = true;
@@ -264,20 +297,20 @@ int run_select(const std::vector<std::string>& args, std::ostream& out, std::ost
   for (SortKey& key : keys) known = known && bind_field(key.field, catalogue, "--sort", a.base, err);
   if (!known) return EXIT_USAGE;
 
-  std::optional<IndexImage> index = read_index(files, a.base, err);
+  // The index and the records are read from the files just opened.
+  std::optional<IndexImage> index = read_index(*records.index_file(), a.base, err);
   if (!index) return EXIT_REFUSED;
-  std::unique_ptr<File> database = files.open_read(database_files(a.base).database);
-  if (!database) return refuse(err, a.base, "could not open database");
-  RecordBlocks blocks(*database);
-  Selection chosen = select_records(*index, blocks, {where, keys, catalogue.field_count(), a.print});
+  RecordBlocks blocks(*records.database_file());
+  Selection chosen = select_records(*index, blocks, {where, keys, catalogue.field_count(), a.print, a.dates});
   if (chosen.unreadable) {
+    const std::string what = *chosen.unreadable == 0 ? ", the header block of " + a.base + ".db, which is no record"
+                                                     : ", which " + a.base + ".db does not hold whole";
     return refuse(err, a.base,
                   "Database read error: index entry " + std::to_string(chosen.unreadable_position + 1) +
-                      " names record " + std::to_string(*chosen.unreadable) + ", which " + a.base +
-                      ".db does not hold whole");
+                      " names record " + std::to_string(*chosen.unreadable) + what);
   }
   return a.print ? print_rows(out, err, catalogue, chosen, out_is_terminal)
-                 : write_selection(out, err, files, a, *index, chosen, out_is_terminal);
+                 : write_selection(out, err, files, *locking.lock, a, *index, chosen, out_is_terminal);
 }
 
 }  // namespace mivo::select

@@ -17,7 +17,8 @@ using tool::EXIT_DONE;
 using tool::EXIT_REFUSED;
 using tool::EXIT_USAGE;
 
-constexpr const char* USAGE = "Usage: mivo_select [--where EXPR]... [--sort KEY]... [--limit N] [--print] database";
+constexpr const char* USAGE =
+    "Usage: mivo_select [--where EXPR]... [--sort KEY]... [--dates dmy|mdy] [--limit N] [--print] database";
 
 // Runs the command on the words after the program name, with the database's
 // files reached through `files`: the summary line or the CSV text to out,

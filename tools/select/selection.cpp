@@ -57,7 +57,9 @@ Selection select_records(const IndexImage& index, RecordBlocks& records, const S
 
   for (std::size_t n = 0; n < RECORD_NUMBERS; ++n) {
     if (first[n] == NONE) continue;
-    std::optional<std::string_view> block = records.block(static_cast<std::uint16_t>(n));
+    // Record 0 is the database's header block.
+    std::optional<std::string_view> block =
+        n == 0 ? std::nullopt : records.block(static_cast<std::uint16_t>(n));
     if (!block) {
       result.unreadable = static_cast<std::uint16_t>(n);
       result.unreadable_position = first[n];
@@ -66,7 +68,8 @@ Selection select_records(const IndexImage& index, RecordBlocks& records, const S
     split_record(*block, needed);
     if (!request.where.matches(values)) continue;
     for (const SortKey& key : request.sort) {
-      keys.push_back(value_of(result.store.keep(values[static_cast<std::size_t>(key.field.position)])));
+      keys.push_back(
+          value_of(result.store.keep(values[static_cast<std::size_t>(key.field.position)]), request.dates));
     }
     if (request.keep_rows) {
       row.clear();

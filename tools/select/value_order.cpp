@@ -7,28 +7,49 @@ namespace {
 
 int sign_of(int c) { return (c > 0) - (c < 0); }
 
+bool is_date(const Value& v) { return v.when && v.when->span == Period::Span::day; }
+
+// The kinds of value in --sort order.
+enum class SortKind { number, date, text };
+
+SortKind sort_kind(const Value& v) {
+  if (v.number) return SortKind::number;  // a year is a number here
+  return is_date(v) ? SortKind::date : SortKind::text;
+}
+
 }  // namespace
 
 int compare_bytes(std::string_view a, std::string_view b) { return sign_of(a.compare(b)); }
 
 int compare_for_where(const Value& a, const Value& b) {
+  // Periods decide only when one of the two is a date: a month or a year
+  // against another compares as any other value does.
+  if (a.when && b.when && (is_date(a) || is_date(b))) return compare_periods(*a.when, *b.when);
   if (a.number && b.number) return compare_decimals(*a.number, *b.number);
   return compare_bytes(a.text, b.text);
 }
 
 int compare_for_sort(const Value& a, const Value& b) {
-  if (a.number && b.number) return compare_decimals(*a.number, *b.number);
-  if (a.number || b.number) return a.number ? -1 : 1;
+  const SortKind ka = sort_kind(a), kb = sort_kind(b);
+  if (ka != kb) return ka < kb ? -1 : 1;
+  switch (ka) {
+    case SortKind::number: return compare_decimals(*a.number, *b.number);
+    case SortKind::date: return compare_periods(*a.when, *b.when);
+    case SortKind::text: break;
+  }
   return compare_bytes(a.text, b.text);
 }
 
 std::uint64_t sort_prefix(const Value& v) {
-  constexpr std::uint64_t TEXT = std::uint64_t{1} << 63;   // texts after numbers
+  constexpr std::uint64_t DATE = std::uint64_t{1} << 63;  // dates after numbers
+  constexpr std::uint64_t TEXT = DATE | DATE >> 1;          // texts after dates
   constexpr std::uint64_t NOT_NEGATIVE = std::uint64_t{1} << 62;
   constexpr std::uint64_t MAGNITUDE = NOT_NEGATIVE - 1;   // the 62 bits below
   constexpr int TEXT_BYTES = 7;
   constexpr int DIGITS = 12;
-  if (!v.number) {
+  const SortKind kind = sort_kind(v);
+  if (kind == SortKind::date) return DATE | v.when->first;
+  if (kind == SortKind::text) {
     std::uint64_t prefix = 0;
     for (int i = 0; i < TEXT_BYTES; ++i) {
       const std::size_t at = static_cast<std::size_t>(i);

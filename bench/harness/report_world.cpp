@@ -1,0 +1,47 @@
+// Opening a database and building a sheet in memory for in-process reports.
+#include "harness/report_world.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "db/open_database.h"
+
+namespace mivo::bench {
+
+ReportWorld::ReportWorld(const std::string& base, const std::vector<int>& settings,
+                         const std::vector<StoredSheetField>& fields) {
+  // Opened as start-up opens them.
+  if (std::optional<std::string_view> failure = open_database(files_, base, catalogue_, records_)) {
+    throw std::runtime_error(base + ": " + std::string(*failure));
+  }
+  sheet_.start_empty_sheet();
+  if (settings.size() != 5) throw std::invalid_argument("a sheet has five settings");
+  SheetSettings& s = sheet_.settings;
+  s.indent = static_cast<std::int16_t>(settings[0]);
+  s.width = static_cast<std::int16_t>(settings[1]);
+  s.spacing = static_cast<std::int16_t>(settings[2]);
+  s.page_size = static_cast<std::int16_t>(settings[3]);
+  s.repeat_records = static_cast<std::int16_t>(settings[4]);
+  for (const StoredSheetField& f : fields) {
+    SheetField* field =
+        sheet_.create_field(static_cast<std::int16_t>(f.column), static_cast<std::int16_t>(f.line), false).field;
+    if (field == nullptr) throw std::runtime_error("the benchmark sheet does not fit the field pool");
+    field->kind = static_cast<std::int16_t>(f.kind);
+    field->length = static_cast<std::int16_t>(f.length);
+    field->flags = static_cast<std::int16_t>(f.flags);
+    field->text = f.kind == FIELD_LITERAL ? sheet_.keep_text(f.text).text : sheet_.find_catalogue_name(f.text.c_str());
+    sheet_.link_field(field->line, field);
+  }
+}
+
+ReportResult ReportWorld::generate(const std::string& name) {
+  return generator_.generate_report(name, report_line_end(settings_)).result;
+}
+
+void ReportWorld::tag_first(int n) {
+  auto& tags = records_.tags();
+  for (std::size_t p = 0; p < tags.size(); ++p) tags[p] = p >= 1 && static_cast<int>(p) <= n ? 1 : 0;
+}
+
+}  // namespace mivo::bench

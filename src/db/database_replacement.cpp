@@ -1,0 +1,130 @@
+// The new files of a change, the one rename that makes it, and mending what an ended writer left.
+#include "db/database_replacement.h"
+
+#include "db/database_files.h"
+#include "text/safe_text.h"
+
+namespace mivo {
+namespace {
+
+// ": " and the reason of the files' last failure, shown safely; "" when they give none.
+std::string reason(const Files& files) {
+  std::string text = files.failure();
+  return text.empty() ? "" : ": " + safe_text(text);
+}
+
+std::string cannot_rename(const Files& files, const std::string& from, const std::string& to) {
+  return "cannot rename " + safe_text(from) + " to " + safe_text(to) + reason(files);
+}
+
+constexpr const char* AS_IT_WAS = "; the database is as it was";
+constexpr const char* MADE_ALL_THE_SAME =
+    "; the change is made all the same, and the next run of mivo_mkdb or mivo_select puts its files in place";
+
+// True when a writer of the package may have made the new file that stands
+// for `old`: a regular file, and not one that a user who may not replace
+// `old` put in a shared folder.
+bool made_by_a_writer(Files& files, const std::string& made, const std::string& old) {
+  return files.kind(made) == FileKind::regular && !files.placed_by_another_user(made, old);
+}
+
+}  // namespace
+
+CurrentFiles current_database_files(Files& files, const std::string& base) {
+  const DatabaseFiles names = database_files(base);
+  if (!made_by_a_writer(files, names.new_tags, names.tags)) return {names.database, names.index, names.tags};
+  const auto where = [&](const std::string& made, const std::string& old) {
+    return made_by_a_writer(files, made, old) ? made : old;
+  };
+  return {where(names.new_database, names.database), where(names.new_index, names.index), names.new_tags};
+}
+
+std::string mend_database(Files& files, const std::string& base, const DatabaseLock& /*held*/) {
+  const DatabaseFiles names = database_files(base);
+  const std::array<std::pair<const std::string*, const std::string*>, 2> moves{
+      {{&names.new_database, &names.database}, {&names.new_index, &names.index}}};
+  if (made_by_a_writer(files, names.new_tags, names.tags)) {
+    // A change was made: its files take their places, the tag file last.
+    for (const auto& [made, old] : moves) {
+      if (made_by_a_writer(files, *made, *old) && !files.rename(*made, *old)) return cannot_rename(files, *made, *old);
+    }
+    if (!files.rename(names.new_tags, names.tags)) return cannot_rename(files, names.new_tags, names.tags);
+    return files.sync_folder(names.tags) ? "" : "cannot sync the folder of " + safe_text(names.tags) + reason(files);
+  }
+  // Never made: what stands at the new files' names goes, a link, a FIFO or
+  // another user's file too (removed, never followed).
+  for (const std::string* made : {&names.tags_written, &names.new_tags, &names.new_database, &names.new_index}) {
+    if (files.kind(*made) != FileKind::none && !files.remove(*made)) {
+      return "cannot remove " + safe_text(*made) + ", left by an earlier run" + reason(files);
+    }
+  }
+  return "";
+}
+
+DatabaseReplacement::DatabaseReplacement(Files& files, const std::string& base, const DatabaseLock& /*held*/)
+    : files_(files) {
+  const DatabaseFiles names = database_files(base);
+  new_tags_ = names.new_tags;
+  parts_[index_of(Part::database)].written = names.new_database;
+  parts_[index_of(Part::database)].target = names.database;
+  parts_[index_of(Part::index)].written = names.new_index;
+  parts_[index_of(Part::index)].target = names.index;
+  parts_[index_of(Part::tags)].written = names.tags_written;
+  parts_[index_of(Part::tags)].target = names.tags;
+}
+
+DatabaseReplacement::~DatabaseReplacement() {
+  if (made_) return;
+  for (Pending& p : parts_) {
+    if (p.file) p.file->close();
+    if (p.started) files_.remove(p.written);
+  }
+}
+
+File* DatabaseReplacement::start(Part part) {
+  Pending& p = parts_[index_of(part)];
+  p.started = true;
+  if (!files_.remove(p.written)) return nullptr;
+  p.file = files_.create_new(p.written);
+  // Never readable by more people than the file it replaces, not even
+  // while it is written.
+  if (p.file && !files_.copy_mode(p.target, p.written)) p.file.reset();
+  return p.file.get();
+}
+
+bool DatabaseReplacement::finish(Part part) {
+  Pending& p = parts_[index_of(part)];
+  if (!p.file) return false;
+  bool synced = p.file->sync();
+  bool closed = p.file->close();
+  p.file.reset();
+  p.finished = synced && closed && files_.copy_mode(p.target, p.written);
+  return p.finished;
+}
+
+std::string DatabaseReplacement::make_change() {
+  Pending& tags = parts_[index_of(Part::tags)];
+  for (const Pending& p : parts_) {
+    if (p.started && !p.finished) return safe_text(p.written) + " is not written whole" + AS_IT_WAS;
+  }
+  if (!tags.finished) return "no new tag file" + std::string(AS_IT_WAS);
+  // The new files' names are on the disk before the rename that makes them the database.
+  if (!files_.sync_folder(new_tags_)) {
+    return "cannot sync the folder of " + safe_text(new_tags_) + reason(files_) + AS_IT_WAS;
+  }
+  if (!files_.rename(tags.written, new_tags_)) return cannot_rename(files_, tags.written, new_tags_) + AS_IT_WAS;
+  made_ = true;
+  bool synced = files_.sync_folder(new_tags_);
+  for (Part part : {Part::database, Part::index}) {
+    const Pending& p = parts_[index_of(part)];
+    if (p.started && !files_.rename(p.written, p.target)) {
+      return cannot_rename(files_, p.written, p.target) + MADE_ALL_THE_SAME;
+    }
+  }
+  if (!files_.rename(new_tags_, tags.target)) return cannot_rename(files_, new_tags_, tags.target) + MADE_ALL_THE_SAME;
+  synced = files_.sync_folder(tags.target) && synced;
+  if (!synced) return "the new files are in place, but their folder could not be synced to the disk" + reason(files_);
+  return "";
+}
+
+}  // namespace mivo
