@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "sheet/computed_words.h"
 #include "text/characters.h"
 
 namespace mivo {
@@ -108,14 +109,6 @@ class Words {
   std::size_t pos_ = 0;
 };
 
-// A name as an entry writes it: in brackets when it holds a blank or starts
-// with "[" (or is empty), else as it is.
-std::string spelled_name(std::string_view name) {
-  bool plain = !name.empty() && name.front() != '[';
-  for (char c : name) plain = plain && !is_blank(c);
-  return plain ? std::string(name) : "[" + std::string(name) + "]";
-}
-
 struct SectionWord {
   std::string_view word;
   Section section;
@@ -139,30 +132,6 @@ std::string section_words(LineSection s) {
     return text;
   }
   return "body";
-}
-
-struct ComputedWord {
-  std::string_view word;
-  Computed computed;
-};
-constexpr std::array<ComputedWord, 10> COMPUTED_WORDS{{
-    {"page", Computed::page},
-    {"page-count", Computed::page_count},
-    {"date", Computed::date},
-    {"time", Computed::time},
-    {"number", Computed::record_number},
-    {"count", Computed::count},
-    {"sum", Computed::sum},
-    {"min", Computed::minimum},
-    {"max", Computed::maximum},
-    {"average", Computed::average},
-}};
-
-std::string_view computed_word(Computed c) {
-  for (const ComputedWord& w : COMPUTED_WORDS) {
-    if (w.computed == c) return w.word;
-  }
-  return {};
 }
 
 // The mark's word: "space" for a blank, else the character.
@@ -502,18 +471,6 @@ std::string block_check(std::string_view block_text) {
     start = end;
   }
   return check.text();
-}
-
-std::string computed_words(const SheetField& field) {
-  const FieldFormat& f = field.format;
-  std::string words(computed_word(f.computed));
-  if (f.takes_field()) words += " " + spelled_name(field.text != nullptr ? field.text : "");
-  if (f.has_scope()) {
-    if (f.scope == Scope::report) words += " report";
-    if (f.scope == Scope::page) words += " page";
-    if (f.scope == Scope::group) words += " group " + std::to_string(f.level);
-  }
-  return words;
 }
 
 LayoutFileText split_layout_file(std::string_view text) {

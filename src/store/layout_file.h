@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sheet/computed_words.h"
 #include "sheet/sheet.h"
 
 namespace mivo {
@@ -33,11 +34,6 @@ class BlockCheck {
 };
 // The check of a block as sheet_block_text writes it, marker line first.
 std::string block_check(std::string_view block_text);
-
-// The words a computed value is written with here, such as "page",
-// "sum balance group 1" or "count report". A name with blanks, or one that
-// starts with "[", is written in brackets; "[]" for a field of no name.
-std::string computed_words(const SheetField& field);
 
 // One sheet's part of a layout file: its lines from the "sheet" line up to
 // the next one, each ended by LF, and where they begin in the file.
