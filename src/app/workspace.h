@@ -18,6 +18,7 @@
 #include "report/report_generator.h"
 #include "sheet/editor.h"
 #include "sheet/field_dialogs.h"
+#include "sheet/layout_dialogs.h"
 #include "sheet/sheet.h"
 #include "sheet/sheet_commands.h"
 #include "sheet/sheet_history.h"
@@ -59,6 +60,7 @@ struct Workspace {
   SheetHistory history;
   SheetView view;
   FieldDialogs dialogs;
+  LayoutDialogs layout_dialogs;
   SheetCommands sheet_commands;
   SheetList sheet_list;
   SheetStore store;
