@@ -81,9 +81,8 @@ std::int16_t i16(int v) { return static_cast<std::int16_t>(v); }
 
 }  // namespace
 
-Editor::Editor(Screen& screen, Sheet& sheet, SheetView& view, FieldDialogs& dialogs,
-               LayoutDialogs& layout_dialogs, SheetHistory& history, OpenMainMenu main_menu,
-               std::span<const std::string_view> menu_help)
+Editor::Editor(Screen& screen, Sheet& sheet, SheetView& view, FieldDialogs& dialogs, LayoutDialogs& layout_dialogs,
+               SheetHistory& history, OpenMainMenu main_menu, std::span<const std::string_view> menu_help)
     : screen_(screen),
       sheet_(sheet),
       view_(view),

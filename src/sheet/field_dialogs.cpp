@@ -103,8 +103,8 @@ void FieldDialogs::edit_field_dialog(SheetField& field) {
 }
 
 bool FieldDialogs::choose_field_type(SheetField& field) {
-  const PopupMenu menu{"Select field type", beside(field, FIELD_TYPE_MENU_PLACE), TYPE_MENU_ROWS,
-                       field.kind == FIELD_LITERAL ? 0 : field.kind == FIELD_DATABASE ? 1 : 2};
+  const int initial = field.kind == FIELD_LITERAL ? 0 : (field.kind == FIELD_DATABASE ? 1 : 2);
+  const PopupMenu menu{"Select field type", beside(field, FIELD_TYPE_MENU_PLACE), TYPE_MENU_ROWS, initial};
   int choice = run_popup_menu(screen_, view_.repaint(), menu, TYPE_ITEMS);
   if (choice < 0) return false;
   field.kind = choice == 0 ? FIELD_LITERAL : choice == 1 ? FIELD_DATABASE : FIELD_COMPUTED;
@@ -114,7 +114,7 @@ bool FieldDialogs::choose_field_type(SheetField& field) {
 bool FieldDialogs::choose_computed(SheetField& field) {
   // Worked out on a copy: a step cancelled or refused leaves the field as it was.
   SheetField chosen = field;
-  const LineSection section = sheet_.layout.lines[static_cast<std::size_t>(std::clamp<int>(field.line, 0, SHEET_LINES - 1))];
+  const LineSection section = sheet_.layout.section_of(field.line);
   std::array<MenuItem, COMPUTED_CHOICES.size()> values{};
   int initial = 0;
   for (std::size_t i = 0; i < values.size(); ++i) {

@@ -70,9 +70,7 @@ std::vector<std::string_view> with_form_keys(std::span<const std::string_view> o
   return lines;
 }
 
-std::vector<std::string> texts_of(std::span<const std::string_view> words) {
-  return {words.begin(), words.end()};
-}
+std::vector<std::string> texts_of(std::span<const std::string_view> words) { return {words.begin(), words.end()}; }
 
 // The box of that height at its place.
 Box centred_box(const Geometry& g, int height) {

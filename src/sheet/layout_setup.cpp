@@ -81,7 +81,7 @@ LayoutTexts layout_texts(const Sheet& sheet, const std::vector<std::string>& key
   const int line = std::clamp<int>(sheet.cursor_line, 0, SHEET_LINES - 1);
   LayoutTexts texts;
   texts.first_line = texts.last_line = std::to_string(line + 1);
-  const LineSection section = layout.lines[static_cast<std::size_t>(line)];
+  const LineSection section = layout.section_of(line);
   for (std::size_t i = 0; i < SECTION_CHOICES.size(); ++i) {
     if (SECTION_CHOICES[i].section == section) texts.section = static_cast<std::int16_t>(i);
   }
@@ -93,8 +93,7 @@ LayoutTexts layout_texts(const Sheet& sheet, const std::vector<std::string>& key
   return texts;
 }
 
-std::string_view apply_layout_texts(Sheet& sheet, const std::vector<std::string>& key_names,
-                                    const LayoutTexts& typed) {
+std::string_view apply_layout_texts(Sheet& sheet, const std::vector<std::string>& key_names, const LayoutTexts& typed) {
   const std::optional<int> first = typed_number(typed.first_line);
   const std::optional<int> last = typed_number(typed.last_line);
   if (!first || !last || *first < 1 || *last > SHEET_LINES || *first > *last) return LINES_OUT_OF_RANGE;
@@ -215,7 +214,7 @@ std::string_view apply_format_texts(const Sheet& sheet, SheetField& field, const
       f.scope = Scope::group;
       f.level = static_cast<std::uint8_t>(std::min<int>(typed.scope - 1, GROUP_LEVELS));
     }
-    const LineSection section = sheet.layout.lines[static_cast<std::size_t>(std::clamp<int>(field.line, 0, SHEET_LINES - 1))];
+    const LineSection section = sheet.layout.section_of(field.line);
     if (std::string_view why = computed_refusal(sheet.layout, section, f); !why.empty()) return why;
   }
   field.format = f;

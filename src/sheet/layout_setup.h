@@ -48,8 +48,7 @@ LayoutTexts layout_texts(const Sheet& sheet, const std::vector<std::string>& key
 // (group_key_refusal, section_refusal); a format typed empty is the
 // default. The message of the first thing refused, the sheet's layout then
 // as it was; empty when all was taken.
-std::string_view apply_layout_texts(Sheet& sheet, const std::vector<std::string>& key_names,
-                                    const LayoutTexts& typed);
+std::string_view apply_layout_texts(Sheet& sheet, const std::vector<std::string>& key_names, const LayoutTexts& typed);
 
 // The computed values in the order the forms and menus offer them.
 struct ComputedChoice {
@@ -75,11 +74,11 @@ std::string mark_shown(std::string_view mark);
 // The Field Format form's values. The first three are a computed value's
 // alone: which value, the database field it takes, what it is taken over.
 struct FormatTexts {
-  std::int16_t computed = 0;  // into COMPUTED_CHOICES
-  std::int16_t source = 0;    // into the catalogue's fields
-  std::int16_t scope = 0;     // into SCOPE_CHOICES
-  std::int16_t align = 0;     // into ALIGN_CHOICES
-  std::string decimals;       // empty: as written
+  std::int16_t computed = 0;   // into COMPUTED_CHOICES
+  std::int16_t source = 0;     // into the catalogue's fields
+  std::int16_t scope = 0;      // into SCOPE_CHOICES
+  std::int16_t align = 0;      // into ALIGN_CHOICES
+  std::string decimals;        // empty: as written
   std::int16_t thousands = 0;  // into thousands_choices
   std::int16_t mark = 0;       // into mark_choices
   std::int16_t blank_when_zero = 0;

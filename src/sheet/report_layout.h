@@ -62,6 +62,10 @@ struct ReportLayout {
   // place; a field refers to one by its FieldFormat::kept.
   std::vector<std::string> kept_field_entries;
 
+  // The section of a sheet line; the body for a line the sheet does not have.
+  LineSection section_of(int line) const {
+    return line >= 0 && line < SHEET_LINES ? lines[static_cast<std::size_t>(line)] : LineSection{};
+  }
   // The number of group levels in use.
   int group_levels() const;
   // True when a line belongs to a section other than the body or a group

@@ -59,7 +59,7 @@ void SheetView::draw_row(int window_row, const SheetField* list) {
   if (marks_in_margin()) {
     const int line = window_scroll(sheet_).line_at(window_row);
     if (line >= 0 && line < SHEET_LINES) {
-      const std::string_view mark = section_mark(sheet_.layout.lines[static_cast<std::size_t>(line)]);
+      const std::string_view mark = section_mark(sheet_.layout.section_of(line));
       // Against the sheet, one column left of it free for the edge bar.
       put_clipped(term, s.indent - 1 - static_cast<int>(mark.size()), row, mark);
     }
@@ -119,8 +119,7 @@ void SheetView::draw_status_line() {
        sheet_.top_line, sheet_.left_column, std::string_view(sheet_.modified ? " *" : "")});
   // A margin too narrow for the lines' marks leaves the cursor line's to the status line.
   if (sheet_.layout.uses_sections() && !marks_in_margin()) {
-    text += " " + std::string(section_mark(sheet_.layout.lines[static_cast<std::size_t>(
-                      std::clamp<int>(sheet_.cursor_line, 0, SHEET_LINES - 1))]));
+    text += " " + std::string(section_mark(sheet_.layout.section_of(sheet_.cursor_line)));
   }
   int column = sheet_.settings.indent;
   // A message the status line replaces may have started left of the
