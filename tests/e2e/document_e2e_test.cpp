@@ -11,7 +11,9 @@ using test::DemoFolder;
 using test::keys_then;
 using test::TmuxSession;
 
-std::vector<std::string> times(int n, const std::string& key) { return std::vector<std::string>(static_cast<std::size_t>(n), key); }
+std::vector<std::string> times(int n, const std::string& key) {
+  return std::vector<std::string>(static_cast<std::size_t>(n), key);
+}
 
 std::vector<std::string> then(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -88,9 +90,10 @@ TEST(DocumentE2E, ADocumentMadeThroughTheMenusIsSavedAndPrintedAlikeByPrintRepor
   give_section(tmux, 3);
   tmux.send_keys({"Down"});
   give_section(tmux, 5);
-  std::string marks = tmux.capture();
-  for (int row = 2; row <= 7; ++row) {
-    EXPECT_EQ(TmuxSession::row(marks, row).substr(0, 4), std::vector<std::string>({" RH ", " G1 ", "  B ", " F1 ", " RF ", "  B "})[static_cast<std::size_t>(row - 2)]) << marks;
+  const std::string marks = tmux.capture();
+  const std::vector<std::string> margin{" RH ", " G1 ", "  B ", " F1 ", " RF ", "  B "};
+  for (std::size_t i = 0; i < margin.size(); ++i) {
+    EXPECT_EQ(TmuxSession::row(marks, static_cast<int>(i) + 2).substr(0, 4), margin[i]) << marks;
   }
   EXPECT_NE(TmuxSession::row(marks, 21).find("C:1 L:5 T:0 O:0 *"), std::string::npos) << marks;
 

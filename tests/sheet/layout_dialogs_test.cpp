@@ -28,14 +28,12 @@ TEST(LayoutDialogsTest, TheReportLayoutFormOpensOnTheCursorsLineAndGivesTheRunIt
 
   // 44 by 13 cells, 22 columns left of the centre and centred in the window.
   const ScreenGrid& form = s.term.snapshot(0);
-  EXPECT_EQ(form.text({5, 17, 18, 61}), box_row("") + box_row("     Report Layout") + box_row("") +
-                                            box_row("     Lines from      5   to 5") +
-                                            box_row("     Section         Page footer") +
-                                            box_row("     Group 1 key     (none)") + box_row("     Group 2 key     (none)") +
-                                            box_row("     Group 3 key     (none)") +
-                                            box_row("     Date format     YYYY-MM-DD") +
-                                            box_row("     Time format     hh:mm") + box_row("") +
-                                            box_row("                   [Done]") + box_row(""));
+  EXPECT_EQ(form.text({5, 17, 18, 61}),
+            box_row("") + box_row("     Report Layout") + box_row("") + box_row("     Lines from      5   to 5") +
+                box_row("     Section         Page footer") + box_row("     Group 1 key     (none)") +
+                box_row("     Group 2 key     (none)") + box_row("     Group 3 key     (none)") +
+                box_row("     Date format     YYYY-MM-DD") + box_row("     Time format     hh:mm") + box_row("") +
+                box_row("                   [Done]") + box_row(""));
   // The first line's number pre-filled in the editing colours, the rest in the menu's.
   EXPECT_EQ(form.attrs({8, 8, 18, 61}, LEGEND), std::string(21, 'm') + "BBB" + std::string(20, 'm') + "|\n");
   EXPECT_EQ(form.cursor_column, 40);
