@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/buffered_writer.h"
@@ -71,9 +73,11 @@ bool LayoutStore::prepare(std::vector<Change> changes) {
   std::optional<LayoutFileText> file = read();
   if (!file) return false;
 
-  auto changed = [&changes](const LayoutPart& p) {
-    return std::any_of(changes.begin(), changes.end(), [&p](const Change& c) { return c.name == p.name; });
-  };
+  // A start brings back every sheet kept at a signal in one store: their
+  // names are looked up, not searched.
+  std::unordered_set<std::string_view> names;
+  for (const Change& c : changes) names.insert(c.name);
+  auto changed = [&names](const LayoutPart& p) { return names.count(p.name) != 0; };
   std::vector<LayoutPart> old_parts;
   rest_.front = file->front.empty() ? heading_for(place_.sheets_file) : std::move(file->front);
   for (LayoutPart& p : file->parts) (changed(p) ? old_parts : rest_.parts).push_back(std::move(p));
@@ -113,19 +117,24 @@ std::vector<LayoutStore::Found> LayoutStore::find_each(const std::vector<Wanted>
   std::vector<Found> found(wanted.size());
   if (!files_.exists(place_.file) && files_.kind(place_.file) == FileKind::none) return found;
   std::optional<LayoutFileText> file = read();
+  if (!file) {
+    for (Found& f : found) f.lookup = Lookup::unreadable;
+    return found;
+  }
+  // Each name's parts in file order, so that many sheets are found in one
+  // reading without a search of the whole file for each.
+  std::unordered_map<std::string_view, std::vector<const LayoutPart*>> parts;
+  for (const LayoutPart& p : file->parts) parts[p.name].push_back(&p);
   for (std::size_t i = 0; i < wanted.size(); ++i) {
-    if (!file) {
-      found[i].lookup = Lookup::unreadable;
-      continue;
-    }
-    for (const LayoutPart& p : file->parts) {
-      if (p.name != wanted[i].name) continue;
-      if (p.check.empty() || p.check == wanted[i].check) {
+    const auto named = parts.find(wanted[i].name);
+    if (named == parts.end()) continue;
+    found[i].lookup = Lookup::other_version;
+    for (const LayoutPart* p : named->second) {
+      if (p->check.empty() || p->check == wanted[i].check) {
         found[i].lookup = Lookup::found;
-        found[i].part = p;
+        found[i].part = *p;
         break;
       }
-      found[i].lookup = Lookup::other_version;
     }
   }
   return found;
