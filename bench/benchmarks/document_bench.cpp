@@ -101,8 +101,8 @@ const char* const DOCUMENT_LAYOUT =
 class SheetReport {
  public:
   SheetReport(const std::string& base, const std::string& sheets_file, const std::string& name) {
-    if (std::optional<std::string_view> failure = open_database(files_, base, catalogue_, records_)) {
-      throw std::runtime_error(base + ": " + std::string(*failure));
+    if (Outcome failure = open_database(files_, base, catalogue_, records_); !failure) {
+      throw std::runtime_error(base + ": " + std::string(failure.message()));
     }
     SheetStore store(files_, sheet_, list_, sheets_file);
     store.scan_sheet_names();

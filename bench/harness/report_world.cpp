@@ -12,8 +12,8 @@ namespace mivo::bench {
 ReportWorld::ReportWorld(const std::string& base, const std::vector<int>& settings,
                          const std::vector<StoredSheetField>& fields) {
   // Opened as start-up opens them.
-  if (std::optional<std::string_view> failure = open_database(files_, base, catalogue_, records_)) {
-    throw std::runtime_error(base + ": " + std::string(*failure));
+  if (Outcome failure = open_database(files_, base, catalogue_, records_); !failure) {
+    throw std::runtime_error(base + ": " + std::string(failure.message()));
   }
   sheet_.start_empty_sheet();
   if (settings.size() != 5) throw std::invalid_argument("a sheet has five settings");

@@ -87,8 +87,8 @@ void App::open_files(const std::vector<std::string>& args) {
 
   Files& files = platform_.files();
   DatabaseSnapshot opened;
-  if (std::optional<std::string_view> failure = open_database(files, base, catalogue_, records_, &opened)) {
-    throw FatalError{std::string(*failure)};
+  if (Outcome failed = open_database(files, base, catalogue_, records_, &opened); !failed) {
+    throw FatalError{std::string(failed.message())};
   }
 
   workspace_ =

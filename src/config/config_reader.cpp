@@ -128,9 +128,13 @@ int read_config(Files& files, const std::string& path, Settings& settings, Confi
     if (report != nullptr) report->error = ConfigProblem{line, std::move(text)};
     return result;
   };
-  std::unique_ptr<File> file = files.open_read(path);
-  if (!file) return fail(-2, 0, files.failure().empty() ? "cannot be read" : files.failure());
-  LineReader reader(*file, {.max_length = CONFIG_LINE_LIMIT});
+  // Why the file cannot be read, in the system's words where it gives them.
+  const auto unreadable = [](const Outcome& failed, std::string_view otherwise) {
+    return std::string(failed.reason().empty() ? otherwise : failed.reason());
+  };
+  Opened file = files.open_read(path);
+  if (!file) return fail(-2, 0, unreadable(file.outcome(), "cannot be read"));
+  LineReader reader(**file, {.max_length = CONFIG_LINE_LIMIT});
   std::string line;
   int number = 0;
   while (reader.next(line)) {
@@ -146,10 +150,10 @@ int read_config(Files& files, const std::string& path, Settings& settings, Confi
       report->warnings.push_back({number, std::move(*problem)});
     }
   }
-  if (reader.too_long()) {
+  if (reader.outcome().failure() == Failure::invalid) {
     return fail(-2, number + 1, "the line is longer than " + std::to_string(CONFIG_LINE_LIMIT) + " bytes");
   }
-  if (reader.failed()) return fail(-2, 0, files.failure().empty() ? "cannot be read to its end" : files.failure());
+  if (!reader.outcome()) return fail(-2, 0, unreadable(reader.outcome(), "cannot be read to its end"));
   return 0;
 }
 

@@ -59,11 +59,11 @@ class DatabaseReplacement {
 
   // Makes the part's new file, empty, with the mode and group of the file it
   // replaces: whatever stands at its name is removed first and never
-  // followed. The file to write, or nullptr.
-  File* start(Part part);
+  // followed. The file to write, or why there is none.
+  Result<File*> start(Part part);
   // Syncs and closes the part's new file, and gives it the mode and group of
-  // the file it replaces; false on a failure.
-  bool finish(Part part);
+  // the file it replaces.
+  Outcome finish(Part part);
   // The name the part's new file is written under, for messages.
   const std::string& written_name(Part part) const { return parts_[index_of(part)].written; }
 

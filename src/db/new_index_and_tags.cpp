@@ -13,21 +13,25 @@
 namespace mivo {
 namespace {
 
-enum class Copy { done, read_failed, write_failed };
+std::string cannot(std::string_view what, const std::string& name, const Outcome& failure) {
+  return "cannot " + std::string(what) + " " + safe_text(name) + because(failure);
+}
 
-// Copies what the file holds after its first `skip` bytes; a file that ends
-// within them has nothing to copy.
-Copy copy_after(File& from, std::size_t skip, File& to) {
+// Copies what the file `from_name` holds after its first `skip` bytes into
+// the file `to_name`; a file that ends within them has nothing to copy. A
+// failure says which file failed: "cannot read ..." or "cannot write ...".
+Outcome copy_after(File& from, const std::string& from_name, std::size_t skip, File& to,
+                   const std::string& to_name) {
   std::vector<char> buffer(64 * 1024);
   std::size_t skipped = 0;
   for (;;) {
-    long n = from.read(buffer.data(), skipped < skip ? skip - skipped : buffer.size());
-    if (n < 0) return Copy::read_failed;
-    if (n == 0) return Copy::done;
+    Result<std::size_t> n = from.read(buffer.data(), skipped < skip ? skip - skipped : buffer.size());
+    if (!n) return Outcome::failed(cannot("read", from_name, n.outcome()));
+    if (*n == 0) return {};
     if (skipped < skip) {
-      skipped += static_cast<std::size_t>(n);
-    } else if (!to.write(buffer.data(), static_cast<std::size_t>(n))) {
-      return Copy::write_failed;
+      skipped += *n;
+    } else if (Outcome written = to.write(buffer.data(), *n); !written) {
+      return Outcome::failed(cannot("write", to_name, written));
     }
   }
 }
@@ -55,24 +59,27 @@ std::string write_index_and_tags(Files& files, const std::string& base, const Da
   const std::string unchanged = "; the database is as it was";
   DatabaseReplacement replacement(files, base, held);
 
-  File* new_index = replacement.start(Part::index);
+  Result<File*> new_index = replacement.start(Part::index);
   const std::string& index_written = replacement.written_name(Part::index);
-  if (new_index == nullptr) return "cannot create " + safe_text(index_written) + because(files) + unchanged;
-  if (!new_index->write(index.data(), index.size()) || !replacement.finish(Part::index)) {
-    return "cannot write " + safe_text(index_written) + because(files) + unchanged;
-  }
-  std::unique_ptr<File> old_tags = files.open_read(tags_name);
-  if (!old_tags) return "cannot read " + safe_text(tags_name) + because(files) + unchanged;
-  File* new_tags = replacement.start(Part::tags);
+  if (!new_index) return cannot("create", index_written, new_index.outcome()) + unchanged;
+  Outcome index_done = (*new_index)->write(index.data(), index.size());
+  if (index_done) index_done = replacement.finish(Part::index);
+  if (!index_done) return cannot("write", index_written, index_done) + unchanged;
+  Opened old_tags = files.open_read(tags_name);
+  if (!old_tags) return cannot("read", tags_name, old_tags.outcome()) + unchanged;
+  Result<File*> new_tags = replacement.start(Part::tags);
   const std::string& tags_written = replacement.written_name(Part::tags);
-  if (new_tags == nullptr) return "cannot create " + safe_text(tags_written) + because(files) + unchanged;
+  if (!new_tags) return cannot("create", tags_written, new_tags.outcome()) + unchanged;
   // A read of the old file that fails is no end of it: the bytes after its
   // table (the generation mark among them) would be lost.
-  const Copy tail = new_tags->write(tags.data(), tags.size()) ? copy_after(*old_tags, TAG_BYTES, *new_tags)
-                                                               : Copy::write_failed;
-  if (tail == Copy::read_failed) return "cannot read " + safe_text(tags_name) + because(files) + unchanged;
-  if (tail == Copy::write_failed || !replacement.finish(Part::tags)) {
-    return "cannot write " + safe_text(tags_written) + because(files) + unchanged;
+  if (Outcome table = (*new_tags)->write(tags.data(), tags.size()); !table) {
+    return cannot("write", tags_written, table) + unchanged;
+  }
+  if (Outcome tail = copy_after(**old_tags, tags_name, TAG_BYTES, **new_tags, tags_written); !tail) {
+    return std::string(tail.message()) + unchanged;
+  }
+  if (Outcome finished = replacement.finish(Part::tags); !finished) {
+    return cannot("write", tags_written, finished) + unchanged;
   }
   return replacement.make_change();
 }

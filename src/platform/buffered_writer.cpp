@@ -19,12 +19,12 @@ void BufferedWriter::write(std::string_view bytes) {
   }
 }
 
-bool BufferedWriter::flush() {
+Outcome BufferedWriter::flush() {
   if (used_ > 0) {
-    if (!failed_ && !file_.write(buffer_.data(), used_)) failed_ = true;
+    if (outcome_) outcome_ = file_.write(buffer_.data(), used_);
     used_ = 0;
   }
-  return !failed_;
+  return outcome_;
 }
 
 }  // namespace mivo

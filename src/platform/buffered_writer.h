@@ -19,15 +19,17 @@ class BufferedWriter {
 
   void write(std::string_view bytes);
   void put(char c) { write(std::string_view(&c, 1)); }
-  // Writes out what the buffer holds; false if this or any earlier write failed.
-  bool flush();
-  bool failed() const { return failed_; }
+  // Writes out what the buffer holds; the failure of this or the first
+  // earlier write that failed.
+  Outcome flush();
+  // Done so far, or the first write's failure.
+  const Outcome& outcome() const { return outcome_; }
 
  private:
   File& file_;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
-  bool failed_ = false;
+  Outcome outcome_;
 };
 
 }  // namespace mivo

@@ -114,7 +114,7 @@ std::string_view ReportRun::run(const RecordProgress& progress, KeptRecords* kep
 
 std::string_view ReportRun::print_record() {
   if (!(plan_.document() ? document_record() : plain_record())) return UNKNOWN_FIELD;
-  if (writing() && writer_->failed()) return REPORT_NOT_WRITTEN;
+  if (writing() && !writer_->outcome()) return REPORT_NOT_WRITTEN;
   return {};
 }
 

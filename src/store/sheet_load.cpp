@@ -56,7 +56,7 @@ bool read_block(LineReader& reader, Sheet& sheet, std::string_view& message, Blo
     sheet.link_field(field->line, field);
     read.fields.push_back(field);
   }
-  return !reader.failed();
+  return reader.outcome().ok();
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ StoreOutcome SheetStore::load_named(const std::string& name) {
   // read as ever, without the lock (and a load makes no file).
   std::unique_ptr<FileLock> lock;
   if (files_.exists(layouts.file_name()) && files_.exists(names_.lock)) {
-    lock = files_.lock(names_.lock, SHEETS_LOCK_WAIT);
+    lock = files_.lock(names_.lock, SHEETS_LOCK_WAIT).value_or(nullptr);
   }
   std::unique_ptr<File> in = open_stored();
   if (in == nullptr) return {false, NO_SHEETS_FILE};
@@ -82,7 +82,7 @@ StoreOutcome SheetStore::load_named(const std::string& name) {
   while (!found && reader.next(line)) found = is_marker_line(line) && marker_name(line) == name;
   if (!found) {
     in->close();
-    return {false, reader.failed() ? NO_SHEETS_FILE : NO_SUCH_SHEET};
+    return {false, reader.outcome() ? NO_SUCH_SHEET : NO_SHEETS_FILE};
   }
   sheet_.name = name;
   StoreOutcome outcome;

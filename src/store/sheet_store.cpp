@@ -65,22 +65,22 @@ const std::string& SheetStore::stored_file_name() const {
 }
 
 std::unique_ptr<File> SheetStore::open_stored(bool* from_work) {
-  if (std::unique_ptr<File> in = files_.open_read(names_.sheets)) return in;
+  if (Opened in = files_.open_read(names_.sheets)) return std::move(*in);
   if (files_.exists(names_.sheets)) return nullptr;
   // A store of an earlier version that ended between moving the sheets file
   // away and putting the new one in its place left every sheet in the work
   // file.
-  if (std::unique_ptr<File> in = files_.open_read(names_.work)) {
+  if (Opened in = files_.open_read(names_.work)) {
     if (from_work != nullptr) *from_work = true;
-    return in;
+    return std::move(*in);
   }
   // Such a store in another process may have put its new file in place since.
-  return files_.open_read(names_.sheets);
+  return files_.open_read(names_.sheets).value_or(nullptr);
 }
 
 std::unique_ptr<FileLock> SheetStore::take_lock() {
   files_.make_lock_file(names_.lock, files_.exists(names_.sheets) ? names_.sheets : names_.work);
-  return files_.lock(names_.lock, SHEETS_LOCK_WAIT);
+  return files_.lock(names_.lock, SHEETS_LOCK_WAIT).value_or(nullptr);
 }
 
 LayoutStore SheetStore::layout_store() const {
@@ -145,7 +145,7 @@ StoreOutcome SheetStore::rewrite_locked(const Names& left_out, std::string_view 
   previous.work_file_only = !previous.sheets_file && files_.exists(names_.work);
   std::unique_ptr<File> in;
   if (previous.sheets_file || previous.work_file_only) {
-    in = files_.open_read(previous.sheets_file ? names_.sheets : names_.work);
+    in = files_.open_read(previous.sheets_file ? names_.sheets : names_.work).value_or(nullptr);
     if (in == nullptr) return {false, PREVIOUS_UNREADABLE};
   }
   // The new file takes the mode and group of the one it replaces (with only
@@ -185,7 +185,7 @@ bool SheetStore::copy_blocks(File& from, BufferedWriter& to, const Names& left_o
     }
     if (copy) write_line(to, line);
   }
-  return !reader.failed();
+  return reader.outcome().ok();
 }
 
 bool SheetStore::keep_previous(const Previous& previous, File* previous_file, FileReplacement& replacement) {
@@ -201,7 +201,7 @@ bool SheetStore::keep_previous(const Previous& previous, File* previous_file, Fi
     // With no previous file, an empty work file, made anew and never
     // through a link, stands for it.
     files_.remove(names_.work);
-    if (std::unique_ptr<File> empty = files_.create_new(names_.work)) empty->close();
+    if (Opened empty = files_.create_new(names_.work)) (*empty)->close();
   }
   if (previous_file != nullptr) previous_file->close();
   // Once the new file has the sheets file's name it holds every sheet, even
@@ -235,9 +235,9 @@ StoreOutcome SheetStore::keep_unsaved() {
   BufferedWriter writer(replacement.file());
   bool read_whole = true;
   // Changes kept earlier, of other sheets or by another process, stay.
-  if (std::unique_ptr<File> earlier = files_.open_own(names_.unsaved)) {
-    read_whole = copy_blocks(*earlier, writer, Names{sheet_.name}, block);
-    earlier->close();
+  if (Opened earlier = files_.open_own(names_.unsaved)) {
+    read_whole = copy_blocks(**earlier, writer, Names{sheet_.name}, block);
+    (*earlier)->close();
   } else {
     writer.write(block);
   }
@@ -257,7 +257,7 @@ StoreOutcome SheetStore::bring_back_unsaved() {
   if (lock == nullptr) return {false, RECOVERY_WAITS};
   // Another start may have brought them back while this one waited.
   if (missing()) return {};
-  std::unique_ptr<File> in = files_.open_own(names_.unsaved);
+  std::unique_ptr<File> in = files_.open_own(names_.unsaved).value_or(nullptr);
   if (in == nullptr) return missing() ? StoreOutcome{} : StoreOutcome{false, UNSAVED_NOT_READ};
   // Each block as it is to be stored, marker renamed, in file order; a later
   // block of a name already seen is an older version and is left.
@@ -282,7 +282,7 @@ StoreOutcome SheetStore::bring_back_unsaved() {
     }
   }
   in->close();
-  if (reader.failed()) return {false, PREVIOUS_UNREADABLE};
+  if (!reader.outcome()) return {false, PREVIOUS_UNREADABLE};
   if (!names.empty()) {
     // Each block's layout part goes along under its new name; the check
     // leaves the marker line out, so it holds for the renamed block. An

@@ -29,7 +29,8 @@ TEST(DatabaseBytes, ReadsManyBlocksAtATimeAndSkipsLongGaps) {
   write_file(dir.file("db.db"), numbered_records(count));
   PosixFiles real;
   test::FaultyFiles files(real);  // counts the reads
-  std::unique_ptr<File> database = files.open_read(dir.file("db.db"));
+  std::unique_ptr<File> database = files.open_read(dir.file("db.db")).value_or(nullptr);
+  ASSERT_NE(database, nullptr);
   RecordBlocks blocks(*database);
   auto first_line = [&](int n) {
     std::optional<std::string_view> b = blocks.block(static_cast<std::uint16_t>(n));
@@ -51,7 +52,8 @@ TEST(DatabaseBytes, AShortLastBlockIsNotARecord) {
   TempDir dir;
   write_file(dir.file("db.db"), numbered_records(2) + "3\n");
   PosixFiles files;
-  std::unique_ptr<File> database = files.open_read(dir.file("db.db"));
+  std::unique_ptr<File> database = files.open_read(dir.file("db.db")).value_or(nullptr);
+  ASSERT_NE(database, nullptr);
   RecordBlocks blocks(*database);
   EXPECT_TRUE(blocks.block(2));
   EXPECT_FALSE(blocks.block(3));

@@ -134,7 +134,7 @@ TEST(DatabaseWriterTest, ARenameThatFailsSaysWhetherTheChangeWasMade) {
     for (const std::string& name : names_in(dir)) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
     Catalogue catalogue;
     RecordAccess records;
-    EXPECT_EQ(open_database(real, base, catalogue, records).value_or(""), c.made ? "" : "could not open database");
+    EXPECT_EQ(open_database(real, base, catalogue, records).message(), c.made ? "" : "could not open database");
     ASSERT_EQ(write(base), "");
     EXPECT_EQ(names_in(dir), (std::vector<std::string>{"db.db", "db.lock", "db.tg", "db.x"}));
   }

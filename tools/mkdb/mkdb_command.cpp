@@ -55,13 +55,13 @@ Arguments arguments_of(const tool::CommandLine& line) {
 
 // The whole file, which must be a regular file; nothing after a message has gone to err.
 std::optional<std::string> read_csv_file(Files& files, const std::string& path, std::ostream& err) {
-  std::unique_ptr<File> file = files.open_read(path);
-  std::optional<std::string> bytes = file ? read_whole(*file) : std::nullopt;
+  Opened file = files.open_read(path);
+  Result<std::string> bytes = file ? read_whole(**file) : Result<std::string>(file.outcome());
   if (!bytes) {
-    tool::tell(err, MKDB, "cannot read " + safe_text(path) + because(files));
+    tool::tell(err, MKDB, "cannot read " + safe_text(path) + because(bytes.outcome()));
     return std::nullopt;
   }
-  return bytes;
+  return std::move(*bytes);
 }
 
 std::string where(const std::string& file, int line) {

@@ -198,7 +198,7 @@ bool read_expressions(const Arguments& a, Condition& where, std::vector<SortKey>
 // (which is found before the rest of it is read).
 std::optional<IndexImage> read_index(File& file, const std::string& base, std::ostream& err) {
   constexpr std::size_t LIMIT = RECORDS_MAX * INDEX_ENTRY_BYTES;
-  std::optional<std::string> bytes = read_up_to(file, LIMIT);
+  Result<std::string> bytes = read_up_to(file, LIMIT);
   if (!bytes) {
     refuse(err, base, "Index read error");
     return std::nullopt;
@@ -271,21 +271,21 @@ int run_select(const std::vector<std::string>& args, std::ostream& out, std::ost
   // rename, so that no other program opens files of two versions, and no
   // two runs change the database at once. A change an earlier run made and
   // did not put in place is put in place first.
-  DatabaseLocking locking =
+  Result<DatabaseLock> lock =
       a.print ? lock_database_for_reading(files, a.base) : lock_database_for_writing(files, a.base, Writing::changes);
-  if (!locking.lock) {
-    if (locking.failure != "could not open database") return refuse(err, a.base, locking.failure);
-    tool::tell(err, SELECT, tool::database_failure(files, a.base, locking.failure));
+  if (!lock) {
+    if (lock.message() != DATABASE_NOT_OPENED) return refuse(err, a.base, lock.message());
+    tool::tell(err, SELECT, tool::database_failure(a.base, lock.outcome()));
     return EXIT_REFUSED;
   }
   if (!a.print) {
-    std::string mended = mend_database(files, a.base, *locking.lock);
+    std::string mended = mend_database(files, a.base, *lock);
     if (!mended.empty()) return refuse(err, a.base, mended);
   }
   Catalogue catalogue;
   RecordAccess records;
-  if (std::optional<std::string_view> failure = open_database(files, a.base, catalogue, records, *locking.lock)) {
-    tool::tell(err, SELECT, tool::database_failure(files, a.base, *failure));
+  if (Outcome opened = open_database(files, a.base, catalogue, records, *lock); !opened) {
+    tool::tell(err, SELECT, tool::database_failure(a.base, opened));
     return EXIT_REFUSED;
   }
   // Only the first unknown field is reported.
@@ -307,7 +307,7 @@ int run_select(const std::vector<std::string>& args, std::ostream& out, std::ost
                       " names record " + std::to_string(*chosen.unreadable) + what);
   }
   return a.print ? print_rows(out, err, catalogue, chosen, out_is_terminal)
-                 : write_selection(out, err, files, *locking.lock, a, *index, chosen, out_is_terminal);
+                 : write_selection(out, err, files, *lock, a, *index, chosen, out_is_terminal);
 }
 
 }  // namespace mivo::select
