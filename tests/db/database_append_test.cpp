@@ -66,8 +66,8 @@ TEST(DatabaseAppendTest, IndexEntriesWithoutAMarkKeepTheirBytes) {
   PosixFiles files;
   ASSERT_EQ(append(files, base), "");
   const std::string gen2 = mark(2);
-  EXPECT_EQ(read_file(base + ".x"), own + gen2 + moved.substr(24) + gen2 + std::string(6, '\0') + "\x04" + '\0' +
-                                        gen2 + std::string(6, '\0') + "\x05" + '\0');
+  EXPECT_EQ(read_file(base + ".x"), own + gen2 + moved.substr(24) + gen2 + std::string(6, '\0') + "\x04" + '\0' + gen2 +
+                                        std::string(6, '\0') + "\x05" + '\0');
   // The header keeps its bytes up to its mark; the tag file keeps the old
   // positions', and tags the second record added, at position 3 + 2.
   const std::string db = read_file(base + ".db");

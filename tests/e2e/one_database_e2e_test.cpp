@@ -241,8 +241,8 @@ std::map<std::string, int> steps_of(const Folder& f, const std::string& command)
 // the database again each time it runs names with `again_after` the one
 // that follows where a reader found `after`, and must change nothing a
 // report shows.
-void end_at_every_step(const std::vector<std::string>& prepare, const std::string& command,
-                       const std::string& before, const std::string& after, const std::string& again_after = "") {
+void end_at_every_step(const std::vector<std::string>& prepare, const std::string& command, const std::string& before,
+                       const std::string& after, const std::string& again_after = "") {
   std::map<std::string, int> steps;
   {
     Folder f;

@@ -56,8 +56,8 @@ class FileReader {
     if (!columns) return false;
     for (std::size_t r = 1; r < table.rows.size(); ++r) {
       CsvRow values;
-      Record record = take_record(table.rows[r], width, *columns, import_.names, import_.records.size() + 1,
-                                  choice_.cut, values);
+      Record record =
+          take_record(table.rows[r], width, *columns, import_.names, import_.records.size() + 1, choice_.cut, values);
       if (!record.problem.empty()) return refuse(tool::EXIT_REFUSED, where(path, table.row_lines[r]) + record.problem);
       import_.values_cut += record.cut;
       import_.records.push_back(std::move(values));
@@ -91,9 +91,9 @@ class FileReader {
     } else {
       columns = match_names(first_row, import_.names);
       if (!columns.problem.empty()) {
-        return fail(tool::EXIT_REFUSED, at + "the first row does not name the fields of " + safe_text(choice_.files[0]) +
-                                            " (" + quoted_list(import_.names) + "): " + columns.problem +
-                                            "; --fields takes the same columns from every file");
+        return fail(tool::EXIT_REFUSED, at + "the first row does not name the fields of " +
+                                            safe_text(choice_.files[0]) + " (" + quoted_list(import_.names) + "): " +
+                                            columns.problem + "; --fields takes the same columns from every file");
       }
     }
     if (k == 0) {

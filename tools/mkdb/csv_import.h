@@ -19,8 +19,8 @@ struct ImportChoice {
   // The columns to take (--fields); empty: every column of the first file,
   // which the other files name too, in any order.
   std::span<const FieldChoice> fields;
-  bool pad = false;         // fill short rows with empty values
-  bool cut = false;         // shorten the longest values of a record that does not fit
+  bool pad = false;  // fill short rows with empty values
+  bool cut = false;  // shorten the longest values of a record that does not fit
   // The title line of the database's header, which has to leave room for
   // the names; empty for a header that holds them already.
   std::string_view title;
@@ -33,14 +33,14 @@ struct RecordOrigin {
 };
 
 struct Import {
-  std::vector<std::string> names;      // the fields
-  int first_line = 0;                  // the line of the first file's first row, which names them
-  std::vector<CsvRow> records;         // each the fields' values, in the order of the names
-  std::vector<RecordOrigin> origins;   // by record
-  std::size_t values_cut = 0;          // how many values --cut shortened
-  std::vector<std::string> notes;      // what to say on standard error, in order, whatever follows
-  std::string refusal;                 // empty when every file was read; else the message
-  int status = 0;                      // with a refusal, the exit status
+  std::vector<std::string> names;     // the fields
+  int first_line = 0;                 // the line of the first file's first row, which names them
+  std::vector<CsvRow> records;        // each the fields' values, in the order of the names
+  std::vector<RecordOrigin> origins;  // by record
+  std::size_t values_cut = 0;         // how many values --cut shortened
+  std::vector<std::string> notes;     // what to say on standard error, in order, whatever follows
+  std::string refusal;                // empty when every file was read; else the message
+  int status = 0;                     // with a refusal, the exit status
 };
 
 // Reads the files one after another, each whole, and checks them: the first

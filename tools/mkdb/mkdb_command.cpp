@@ -79,7 +79,7 @@ std::string counted(std::size_t count, const char* one, const char* more) {
 // What the summary line says of the records.
 struct Summary {
   std::size_t fields = 0;
-  std::size_t records = 0;  // in the database
+  std::size_t records = 0;                // in the database
   std::optional<std::size_t> added = {};  // with --append
   std::size_t files = 0;
   std::size_t tagged = 0;
@@ -117,9 +117,9 @@ int make_database(const Arguments& a, std::string_view title, const Import& impo
     return EXIT_REFUSED;
   }
   if (tags.cut_short) {
-    tool::tell(err, MKDB, "only the first " + std::to_string(TAG_POSITIONS) + " of " +
-                              std::to_string(import.records.size()) + " records are tagged: the tag file holds " +
-                              std::to_string(TAG_POSITIONS) + " positions");
+    tool::tell(err, MKDB,
+               "only the first " + std::to_string(TAG_POSITIONS) + " of " + std::to_string(import.records.size()) +
+                   " records are tagged: the tag file holds " + std::to_string(TAG_POSITIONS) + " positions");
   }
   tool::tell(out, MKDB,
              summary_line(a.base, {.fields = import.names.size(),
@@ -145,8 +145,9 @@ int append_to_database(const Arguments& a, Import& import, std::ostream& out, st
   Columns order = match_names(import.names, database.names());
   if (!order.problem.empty()) {
     const std::string what = a.fields.empty() ? "the first row does not name" : "--fields does not name";
-    tool::tell(err, MKDB, where(a.csv_files[0], import.first_line) + what + " the fields of " +
-                              safe_text(a.base) + ".db (" + quoted_list(database.names()) + "): " + order.problem);
+    tool::tell(err, MKDB,
+               where(a.csv_files[0], import.first_line) + what + " the fields of " + safe_text(a.base) + ".db (" +
+                   quoted_list(database.names()) + "): " + order.problem);
     return EXIT_REFUSED;
   }
   for (CsvRow& record : import.records) {
@@ -158,10 +159,10 @@ int append_to_database(const Arguments& a, Import& import, std::ostream& out, st
   const std::size_t before = std::max(database.records(), database.entries());
   if (before + import.records.size() > RECORDS_MAX) {
     const RecordOrigin& over = import.origins[RECORDS_MAX - before];
-    tool::tell(err, MKDB, where(a.csv_files[over.file], over.line) + "record " + std::to_string(RECORDS_MAX + 1) +
-                              " of the database: a database holds at most " + std::to_string(RECORDS_MAX) +
-                              " records, and " + safe_text(a.base) + ".db holds " + std::to_string(before) +
-                              " already");
+    tool::tell(err, MKDB,
+               where(a.csv_files[over.file], over.line) + "record " + std::to_string(RECORDS_MAX + 1) +
+                   " of the database: a database holds at most " + std::to_string(RECORDS_MAX) + " records, and " +
+                   safe_text(a.base) + ".db holds " + std::to_string(before) + " already");
     return EXIT_REFUSED;
   }
   TagChoice tags = choose_tags(a.tags.value_or("none"), import.records.size(), database.entries());
@@ -176,10 +177,10 @@ int append_to_database(const Arguments& a, Import& import, std::ostream& out, st
   }
   const std::size_t tagged = count_tagged(tags.tagged);
   if (tags.cut_short) {
-    tool::tell(err, MKDB, (tagged == 0 ? "none" : "only " + std::to_string(tagged)) + " of the " +
-                              std::to_string(import.records.size()) +
-                              " records added are tagged: the tag file holds " + std::to_string(TAG_POSITIONS) +
-                              " positions");
+    tool::tell(err, MKDB,
+               (tagged == 0 ? "none" : "only " + std::to_string(tagged)) + " of the " +
+                   std::to_string(import.records.size()) + " records added are tagged: the tag file holds " +
+                   std::to_string(TAG_POSITIONS) + " positions");
   }
   tool::tell(out, MKDB,
              summary_line(a.base, {.fields = database.names().size(),
@@ -203,15 +204,14 @@ int run_mkdb(const std::vector<std::string>& args, std::ostream& out, std::ostre
   // that its lock is held only while it changes. Records added keep the
   // header, and so its title.
   const std::string title = a.append ? "" : title_line(a.base.substr(a.base.find_last_of('/') + 1));
-  Import import = import_csv_files(
-      files, {.files = a.csv_files, .fields = a.fields, .pad = a.pad, .cut = a.cut, .title = title});
+  Import import =
+      import_csv_files(files, {.files = a.csv_files, .fields = a.fields, .pad = a.pad, .cut = a.cut, .title = title});
   for (const std::string& note : import.notes) tool::tell(err, MKDB, note);
   if (!import.refusal.empty()) {
     tool::tell(err, MKDB, import.refusal);
     return import.status;
   }
-  return a.append ? append_to_database(a, import, out, err, files)
-                  : make_database(a, title, import, out, err, files);
+  return a.append ? append_to_database(a, import, out, err, files) : make_database(a, title, import, out, err, files);
 }
 
 }  // namespace mivo::mkdb

@@ -35,16 +35,15 @@ std::vector<std::size_t> columns_named(const CsvRow& row, std::string_view name)
 }
 
 // The message of a record whose values need more room than a record has.
-std::string too_long(std::span<const std::string> names, const CsvRow& values, std::size_t bytes,
-                     std::size_t record) {
+std::string too_long(std::span<const std::string> names, const CsvRow& values, std::size_t bytes, std::size_t record) {
   std::size_t longest = 0;
   for (std::size_t i = 1; i < values.size(); ++i) {
     if (values[i].size() > values[longest].size()) longest = i;
   }
-  return "record " + std::to_string(record) + " needs " + std::to_string(bytes) + " bytes (each value and its line end), " +
-         std::to_string(bytes - RECORD_BYTES) + " more than the " + std::to_string(RECORD_BYTES) +
-         " a record holds; its longest value, of field " + quoted(names[longest]) + ", has " +
-         std::to_string(values[longest].size()) + " bytes; --cut shortens the longest values to fit";
+  return "record " + std::to_string(record) + " needs " + std::to_string(bytes) +
+         " bytes (each value and its line end), " + std::to_string(bytes - RECORD_BYTES) + " more than the " +
+         std::to_string(RECORD_BYTES) + " a record holds; its longest value, of field " + quoted(names[longest]) +
+         ", has " + std::to_string(values[longest].size()) + " bytes; --cut shortens the longest values to fit";
 }
 
 }  // namespace
@@ -142,7 +141,8 @@ Record take_record(CsvRow& row, std::size_t width, std::span<const std::size_t> 
   // file passes through here.
   const auto which = [&] { return "record " + std::to_string(record); };
   if (row.size() != width) {
-    std::string problem = which() + " has " + fields(row.size()) + " where the first row names " + std::to_string(width);
+    std::string problem =
+        which() + " has " + fields(row.size()) + " where the first row names " + std::to_string(width);
     if (row.size() < width) problem += "; --pad fills short rows with empty values";
     return {problem};
   }

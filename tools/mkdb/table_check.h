@@ -41,8 +41,8 @@ Columns match_names(std::span<const std::string> names, std::span<const std::str
 
 // What the record's check found.
 struct Record {
-  std::string problem;    // empty when the row is a record the database can hold
-  std::size_t cut = 0;    // how many values --cut shortened
+  std::string problem;  // empty when the row is a record the database can hold
+  std::size_t cut = 0;  // how many values --cut shortened
 };
 
 // Checks row `record` (counted from 1) of a file whose first row has

@@ -76,8 +76,7 @@ TagChoice choose_tags(std::string_view text, std::size_t record_count, std::opti
       return choice;
     }
     for (std::size_t p : {first, last}) {
-      std::string problem =
-          added_after ? check_added(p, record_count, before) : check_position(p, record_count);
+      std::string problem = added_after ? check_added(p, record_count, before) : check_position(p, record_count);
       if (!problem.empty()) {
         choice.error = "--tag " + std::string(text) + ": " + problem;
         return choice;
