@@ -119,65 +119,67 @@ std::size_t DatabaseAppend::tagged() const {
   return count;
 }
 
+bool DatabaseAppend::write_database_file(File& file, std::span<const std::vector<std::string>> records,
+                                         const GenerationMark& mark, bool& read_failed) {
+  File& old = *open_.database_file();
+  std::string header(HEADER_BYTES, '\0');
+  read_failed = !old.seek(0) || read_fully(old, header.data(), header.size()) < header.size();
+  if (read_failed) return false;
+  header.replace(HEADER_MARK_OFFSET, mark.size(), mark.data(), mark.size());
+  BufferedWriter out(file, DATABASE_BUFFER_BYTES);
+  out.write(header);
+  read_failed = !copy_bytes(old, std::uint64_t{records_} * RECORD_BYTES, out);
+  if (read_failed) return false;
+  for (const std::vector<std::string>& values : records) out.write(record_block(values));
+  return out.flush();
+}
+
+std::string DatabaseAppend::new_index(std::size_t added, const GenerationMark& mark) const {
+  std::string bytes = index_;
+  for (std::size_t at = 0; at < bytes.size(); at += INDEX_ENTRY_BYTES) {
+    if (read_mark(std::string_view(bytes).substr(at + INDEX_MARK_OFFSET, GENERATION_MARK_BYTES))) {
+      bytes.replace(at + INDEX_MARK_OFFSET, mark.size(), mark.data(), mark.size());
+    }
+  }
+  bytes.reserve(bytes.size() + added * INDEX_ENTRY_BYTES);
+  for (std::size_t n = 1; n <= added; ++n) bytes += index_entry(static_cast<std::uint16_t>(records_ + n), mark);
+  return bytes;
+}
+
+std::string DatabaseAppend::new_tag_file(const std::vector<bool>& tagged, const GenerationMark& mark) const {
+  std::string bytes(tags_.begin(), tags_.end());
+  // A tag beyond the old index, which tagged nothing, does not pass to a
+  // new record.
+  for (std::size_t p = entries() + 1; p < TAG_BYTES; ++p) bytes[p] = p < tagged.size() && tagged[p] ? TAGGED : '\0';
+  bytes.append(mark.data(), mark.size());
+  return bytes;
+}
+
 std::string DatabaseAppend::append(std::span<const std::vector<std::string>> records, const std::vector<bool>& tagged) {
   if (!failure_.empty()) return failure_;
   if (std::max(records_, entries()) + records.size() > RECORDS_MAX) {
     return "the database would hold more than " + std::to_string(RECORDS_MAX) + " records" + std::string(AS_IT_WAS);
   }
   const GenerationMark mark = generation_mark(generation_of(*header_mark_) + 1);
-  const std::string database_name = database_files(base_).database;
+  const std::string index = new_index(records.size(), mark);
+  const std::string tag_file = new_tag_file(tagged, mark);
   bool read_failed = false;
 
   using Part = DatabaseReplacement::Part;
   DatabaseReplacement replacement(files_, base_, *lock_);
   const std::array<std::pair<Part, std::function<bool(File&)>>, 3> contents{{
-      {Part::database,
-       [&](File& file) {
-         File& old = *open_.database_file();
-         std::string header(HEADER_BYTES, '\0');
-         read_failed = !old.seek(0) || read_fully(old, header.data(), header.size()) < header.size();
-         if (read_failed) return false;
-         header.replace(HEADER_MARK_OFFSET, mark.size(), mark.data(), mark.size());
-         BufferedWriter out(file, DATABASE_BUFFER_BYTES);
-         out.write(header);
-         read_failed = !copy_bytes(old, std::uint64_t{records_} * RECORD_BYTES, out);
-         if (read_failed) return false;
-         for (const std::vector<std::string>& values : records) out.write(record_block(values));
-         return out.flush();
-       }},
-      {Part::index,
-       [&](File& file) {
-         std::string bytes = index_;
-         for (std::size_t at = 0; at < bytes.size(); at += INDEX_ENTRY_BYTES) {
-           if (read_mark(std::string_view(bytes).substr(at + INDEX_MARK_OFFSET, GENERATION_MARK_BYTES))) {
-             bytes.replace(at + INDEX_MARK_OFFSET, mark.size(), mark.data(), mark.size());
-           }
-         }
-         bytes.reserve(bytes.size() + records.size() * INDEX_ENTRY_BYTES);
-         for (std::size_t n = 1; n <= records.size(); ++n) {
-           bytes += index_entry(static_cast<std::uint16_t>(records_ + n), mark);
-         }
-         return file.write(bytes.data(), bytes.size());
-       }},
-      {Part::tags,
-       [&](File& file) {
-         std::string bytes(tags_.begin(), tags_.end());
-         // A tag beyond the old index, which tagged nothing, does not pass
-         // to a new record.
-         for (std::size_t p = entries() + 1; p < TAG_BYTES; ++p) {
-           bytes[p] = p < tagged.size() && tagged[p] ? TAGGED : '\0';
-         }
-         bytes.append(mark.data(), mark.size());
-         return file.write(bytes.data(), bytes.size());
-       }},
+      {Part::database, [&](File& file) { return write_database_file(file, records, mark, read_failed); }},
+      {Part::index, [&](File& file) { return file.write(index.data(), index.size()); }},
+      {Part::tags, [&](File& file) { return file.write(tag_file.data(), tag_file.size()); }},
   }};
   for (const auto& [part, write] : contents) {
     const std::string& name = replacement.written_name(part);
     File* file = replacement.start(part);
     if (file == nullptr) return "cannot create " + safe_text(name) + because(files_) + std::string(AS_IT_WAS);
     if (!write(*file) || !replacement.finish(part)) {
-      return "cannot " + (read_failed ? "read " + safe_text(database_name) : "write " + safe_text(name)) +
-             because(files_) + std::string(AS_IT_WAS);
+      const std::string what =
+          read_failed ? "read " + safe_text(database_files(base_).database) : "write " + safe_text(name);
+      return "cannot " + what + because(files_) + std::string(AS_IT_WAS);
     }
   }
   return replacement.make_change();

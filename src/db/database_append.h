@@ -65,6 +65,13 @@ class DatabaseAppend {
 
  private:
   bool read_database(const DatabaseLock& held);
+  // The parts of the new files: the database file written whole (false
+  // when a read of the old one or a write failed, and which), the index and
+  // the tag file.
+  bool write_database_file(File& file, std::span<const std::vector<std::string>> records, const GenerationMark& mark,
+                           bool& read_failed);
+  std::string new_index(std::size_t added, const GenerationMark& mark) const;
+  std::string new_tag_file(const std::vector<bool>& tagged, const GenerationMark& mark) const;
 
   Files& files_;
   std::string base_;

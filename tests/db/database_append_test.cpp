@@ -29,7 +29,7 @@ const std::vector<std::vector<std::string>> ADDED = {{"d"}, {"e"}};
 // An import of OLD at dir/db, position 2 tagged.
 std::string make(const TempDir& dir) {
   PosixFiles files;
-  const std::string base = dir.file("db");
+  std::string base = dir.file("db");
   EXPECT_EQ(write_database(files, base, "db", NAMES, OLD, {false, false, true}), "");
   return base;
 }

@@ -70,34 +70,47 @@ class ListScanner {
   std::size_t pos_ = 0;
 };
 
+// Reads one item, COLUMN or COLUMN=NAME, into `field`; what is wrong with
+// it, said after "item N", or "".
+std::string read_item(ListScanner& scan, FieldChoice& field) {
+  std::string problem;
+  bool empty = false;
+  std::optional<std::string> column = scan.name(problem, empty);
+  if (!column) return problem;
+  if (empty) return "names no column";
+  field = {*column, *column};
+  if (!scan.take('=')) return "";
+  std::optional<std::string> name = scan.name(problem, empty);
+  if (!name) return problem;
+  if (empty) return "gives no name after \"=\"";
+  if (scan.take('=')) return "holds a second \"=\"; a name that holds one goes in double quotes";
+  field.name = *name;
+  return "";
+}
+
+// Why the field cannot follow those read before it, or "".
+std::string check_field(const FieldChoice& field, const std::vector<FieldChoice>& before) {
+  const std::string number = std::to_string(before.size() + 1);
+  if (field.name.empty()) return "item " + number + " takes a column without a name; give the field one with =NAME";
+  if (field.name.find_first_of("\r\n") != std::string::npos)
+    return "the name of field " + number + " holds a line break";
+  for (std::size_t j = 0; j < before.size(); ++j) {
+    if (before[j].name == field.name) {
+      return "fields " + std::to_string(j + 1) + " and " + number + " would have the same name \"" + field.name + "\"";
+    }
+  }
+  return "";
+}
+
 // The list's first problem, or "".
 std::string read_items(std::string_view text, std::vector<FieldChoice>& fields) {
   ListScanner scan(text);
   for (;;) {
-    const std::string item = "item " + std::to_string(fields.size() + 1);
-    std::string problem;
-    bool empty = false;
-    std::optional<std::string> column = scan.name(problem, empty);
-    if (!column) return item + " " + problem;
-    if (empty) return item + " names no column";
-    FieldChoice field{*column, *column};
-    if (scan.take('=')) {
-      std::optional<std::string> name = scan.name(problem, empty);
-      if (!name) return item + " " + problem;
-      if (empty) return item + " gives no name after \"=\"";
-      if (scan.take('=')) return item + " holds a second \"=\"; a name that holds one goes in double quotes";
-      field.name = *name;
-    }
-    if (field.name.empty()) return item + " takes a column without a name; give the field one with =NAME";
-    if (field.name.find_first_of("\r\n") != std::string::npos) {
-      return "the name of field " + std::to_string(fields.size() + 1) + " holds a line break";
-    }
-    for (std::size_t j = 0; j < fields.size(); ++j) {
-      if (fields[j].name == field.name) {
-        return "fields " + std::to_string(j + 1) + " and " + std::to_string(fields.size() + 1) +
-               " would have the same name \"" + field.name + "\"";
-      }
-    }
+    FieldChoice field;
+    std::string problem = read_item(scan, field);
+    if (!problem.empty()) return "item " + std::to_string(fields.size() + 1) + " " + problem;
+    problem = check_field(field, fields);
+    if (!problem.empty()) return problem;
     fields.push_back(std::move(field));
     if (scan.at_end()) return "";
     scan.take(',');

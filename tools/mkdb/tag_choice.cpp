@@ -43,6 +43,11 @@ std::string check_added(std::size_t n, std::size_t record_count, std::size_t bef
   return "";
 }
 
+// Why the number cannot be tagged, or "".
+std::string check(std::size_t n, std::size_t record_count, std::optional<std::size_t> added_after) {
+  return added_after ? check_added(n, record_count, *added_after) : check_position(n, record_count);
+}
+
 }  // namespace
 
 TagChoice choose_tags(std::string_view text, std::size_t record_count, std::optional<std::size_t> added_after) {
@@ -76,7 +81,7 @@ TagChoice choose_tags(std::string_view text, std::size_t record_count, std::opti
       return choice;
     }
     for (std::size_t p : {first, last}) {
-      std::string problem = added_after ? check_added(p, record_count, before) : check_position(p, record_count);
+      std::string problem = check(p, record_count, added_after);
       if (!problem.empty()) {
         choice.error = "--tag " + std::string(text) + ": " + problem;
         return choice;
