@@ -92,8 +92,9 @@ std::string read_item(ListScanner& scan, FieldChoice& field) {
 std::string check_field(const FieldChoice& field, const std::vector<FieldChoice>& before) {
   const std::string number = std::to_string(before.size() + 1);
   if (field.name.empty()) return "item " + number + " takes a column without a name; give the field one with =NAME";
-  if (field.name.find_first_of("\r\n") != std::string::npos)
+  if (field.name.find_first_of("\r\n") != std::string::npos) {
     return "the name of field " + number + " holds a line break";
+  }
   for (std::size_t j = 0; j < before.size(); ++j) {
     if (before[j].name == field.name) {
       return "fields " + std::to_string(j + 1) + " and " + number + " would have the same name \"" + field.name + "\"";
@@ -109,7 +110,9 @@ std::string read_items(std::string_view text, std::vector<FieldChoice>& fields) 
     FieldChoice field;
     std::string problem = read_item(scan, field);
     if (!problem.empty()) return "item " + std::to_string(fields.size() + 1) + " " + problem;
-    problem = check_field(field, fields);
+    // Past what a database holds the list is refused anyway: the rest is
+    // only read and counted.
+    if (fields.size() < FIELDS_MAX) problem = check_field(field, fields);
     if (!problem.empty()) return problem;
     fields.push_back(std::move(field));
     if (scan.at_end()) return "";
