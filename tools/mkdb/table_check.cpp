@@ -146,14 +146,21 @@ Record take_record(CsvRow& row, std::size_t width, std::span<const std::size_t> 
     if (row.size() < width) problem += "; --pad fills short rows with empty values";
     return {problem};
   }
-  values.clear();
-  values.reserve(columns.size());
+  bool in_order = columns.size() == row.size();
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    std::string& value = row[columns[i]];
+    const std::string& value = row[columns[i]];
     Unfit unfit = unfit_byte(value);
     if (unfit == Unfit::line_break) return {which() + ", field " + quoted(names[i]) + ": the value holds a line break"};
     if (unfit == Unfit::nul) return {which() + ", field " + quoted(names[i]) + ": the value holds a NUL byte"};
-    values.push_back(std::move(value));
+    in_order = in_order && columns[i] == i;
+  }
+  // Every column, in its order: the row is the record as it stands.
+  if (in_order) {
+    values = std::move(row);
+  } else {
+    values.clear();
+    values.reserve(columns.size());
+    for (std::size_t column : columns) values.push_back(std::move(row[column]));
   }
   const std::size_t bytes = record_bytes_needed(values);
   if (bytes <= RECORD_BYTES) return {};
