@@ -115,9 +115,9 @@ class SheetReport {
   SheetReport& operator=(const SheetReport&) = delete;
 
   void generate(const std::string& name) {
-    ReportOutcome outcome = generator_.generate_report(name, LineEnd::lf);
-    if (outcome.result != ReportResult::complete) {
-      throw std::runtime_error("the report did not complete: " + std::string(outcome.message));
+    Outcome outcome = generator_.generate_report(name, LineEnd::lf);
+    if (!outcome) {
+      throw std::runtime_error("the report did not complete: " + std::string(outcome.message()));
     }
   }
   bool uses_sections() const { return sheet_.layout.uses_sections(); }
@@ -133,7 +133,7 @@ class SheetReport {
 };
 
 long file_size(const std::string& path) {
-  std::unique_ptr<File> in = PosixFiles().open_read(path);
+  std::unique_ptr<File> in = PosixFiles().open_read(path).value_or(nullptr);
   std::vector<unsigned char> buffer(1 << 16);
   return in ? read_through(*in, buffer) : -1;
 }

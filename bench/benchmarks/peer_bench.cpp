@@ -327,7 +327,7 @@ void report(benchmark::State& state, PeerData& data, const PeerCase& c) {
     // The text every report should be: the program's own generator's.
     const ReportSheet& sheet = customer_sheet();
     ReportWorld world(copy.base(), sheet.settings(), sheet.fields);
-    if (world.generate(copy.base()) != ReportResult::complete) throw std::runtime_error("the report did not complete");
+    if (!world.generate(copy.base())) throw std::runtime_error("the report did not complete");
     const std::string want = test::read_file(copy.base() + ".rpt");
 
     const std::string ours = data.file("report-mivo.rpt");

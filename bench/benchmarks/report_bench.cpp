@@ -32,7 +32,7 @@ long file_size(const std::string& path) {
 long read_floor(Files& files, const std::string& base, std::vector<unsigned char>& buffer, long report_bytes) {
   long bytes = 0;
   for (const char* suffix : {".x", ".db"}) {
-    std::unique_ptr<File> file = files.open_read(base + suffix);
+    std::unique_ptr<File> file = files.open_read(base + suffix).value_or(nullptr);
     if (!file) throw std::runtime_error("cannot open " + base + suffix);
     bytes += read_through(*file, buffer);
   }
@@ -58,7 +58,7 @@ void reports_against_floor(benchmark::State& state, const std::string& base) {
   std::vector<double> floor_ms, follow_ms, per_page_ms;
   long bytes = 0;
   // The floor writes as much as the report: the size of the one before.
-  if (follow.generate(base) != ReportResult::complete) {
+  if (!follow.generate(base)) {
     state.SkipWithError("a report did not complete");
     return;
   }
@@ -79,7 +79,7 @@ void reports_against_floor(benchmark::State& state, const std::string& base) {
     state.SetIterationTime(median(follow_ms) / 1000);
   }
   // Each run leaves the last report of its own mode; check both complete.
-  if (follow.generate(base) != ReportResult::complete || per_page.generate(base) != ReportResult::complete) {
+  if (!follow.generate(base) || !per_page.generate(base)) {
     state.SkipWithError("a report did not complete");
     return;
   }
@@ -107,7 +107,7 @@ void report_growth(benchmark::State& state, const std::string& base) {
     const std::string name = base + "-" + std::to_string(n);
     contenders.push_back({[name] { settle(name + ".rpt"); }, [&world, name] {
                             return ms_of([&] {
-                              if (world.generate(name) != ReportResult::complete) {
+                              if (!world.generate(name)) {
                                 throw std::runtime_error("a report did not complete");
                               }
                             });

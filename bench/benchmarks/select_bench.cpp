@@ -52,7 +52,7 @@ std::string run_in_process(const std::string& base, Files& files) {
 
 // The floor: the database file read front to back once, in 64 KiB pieces.
 long read_database_once(Files& files, const std::string& base, std::vector<unsigned char>& buffer) {
-  std::unique_ptr<File> file = files.open_read(base + ".db");
+  std::unique_ptr<File> file = files.open_read(base + ".db").value_or(nullptr);
   if (!file) throw std::runtime_error("cannot open " + base + ".db");
   long total = read_through(*file, buffer);
   benchmark::DoNotOptimize(buffer.data());
@@ -88,9 +88,8 @@ void select_against_floor(benchmark::State& state, const std::string& large_fold
       const std::string written_index = test::read_file(copy.base() + ".x");
       copy.restore();
       double w = ms_of([&] {
-        DatabaseLocking locking = lock_database_for_writing(files, copy.base(), Writing::changes);
-        if (!locking.lock ||
-            !write_index_and_tags(files, copy.base(), *locking.lock, written_index, tag_table_up_to(511)).empty()) {
+        Result<DatabaseLock> lock = lock_database_for_writing(files, copy.base(), Writing::changes);
+        if (!lock || !write_index_and_tags(files, copy.base(), *lock, written_index, tag_table_up_to(511))) {
           throw std::runtime_error("cannot write the index and tags");
         }
       });
@@ -147,10 +146,9 @@ void select_growth(benchmark::State& state, const std::string& large_folder) {
     contenders.push_back({[&copy] { copy.restore(); }, [&copy, &files] {
                             const std::string index = test::read_file(copy.base() + ".x");
                             return ms_of([&] {
-                              DatabaseLocking locking = lock_database_for_writing(files, copy.base(), Writing::changes);
-                              if (!locking.lock ||
-                                  !write_index_and_tags(files, copy.base(), *locking.lock, index, tag_table_up_to(511))
-                                       .empty()) {
+                              Result<DatabaseLock> lock =
+                                  lock_database_for_writing(files, copy.base(), Writing::changes);
+                              if (!lock || !write_index_and_tags(files, copy.base(), *lock, index, tag_table_up_to(511))) {
                                 throw std::runtime_error("cannot write the index and tags");
                               }
                             });

@@ -35,8 +35,8 @@ ReportWorld::ReportWorld(const std::string& base, const std::vector<int>& settin
   }
 }
 
-ReportResult ReportWorld::generate(const std::string& name) {
-  return generator_.generate_report(name, report_line_end(settings_)).result;
+Outcome ReportWorld::generate(const std::string& name) {
+  return generator_.generate_report(name, report_line_end(settings_));
 }
 
 void ReportWorld::tag_first(int n) {

@@ -24,8 +24,9 @@ class ReportWorld {
   ReportWorld(const ReportWorld&) = delete;
   ReportWorld& operator=(const ReportWorld&) = delete;
 
-  // Writes the report to "<name>.rpt" with the default settings' line ends.
-  ReportResult generate(const std::string& name);
+  // Writes the report to "<name>.rpt" with the default settings' line ends;
+  // done when it is complete.
+  Outcome generate(const std::string& name);
   // Tags index positions 1 to n and no other, in memory only.
   void tag_first(int n);
 

@@ -55,19 +55,19 @@ Outcome copy_bytes(File& from, std::uint64_t count, BufferedWriter& to) {
 DatabaseAppend::DatabaseAppend(Files& files, const std::string& base) : files_(files), base_(base) {
   Result<DatabaseLock> lock = lock_database_for_writing(files, base, Writing::changes);
   if (!lock) {
-    failure_ = std::string(lock.message());
+    failure_ = lock.outcome();
     if (lock.message() == DATABASE_NOT_OPENED) open_failure_ = lock.outcome();
     return;
   }
   lock_ = std::move(*lock);
   failure_ = mend_database(files, base, *lock_);
-  if (failure_.empty()) read_database(*lock_);
+  if (failure_) read_database(*lock_);
 }
 
 bool DatabaseAppend::read_database(const DatabaseLock& held) {
   const DatabaseFiles names = database_files(base_);
   const auto fail = [&](std::string text) {
-    failure_ = std::move(text);
+    failure_ = Outcome::failed(std::move(text));
     return false;
   };
   if (Outcome failure = open_database(files_, base_, catalogue_, open_, held); !failure) {
@@ -158,10 +158,10 @@ std::string DatabaseAppend::new_tag_file(const std::vector<bool>& tagged, const 
   return bytes;
 }
 
-std::string DatabaseAppend::append(std::span<const std::vector<std::string>> records, const std::vector<bool>& tagged) {
-  if (!failure_.empty()) return failure_;
+Outcome DatabaseAppend::append(std::span<const std::vector<std::string>> records, const std::vector<bool>& tagged) {
+  if (!failure_) return failure_;
   if (std::max(records_, entries()) + records.size() > RECORDS_MAX) {
-    return "the database would hold more than " + std::to_string(RECORDS_MAX) + " records" + std::string(AS_IT_WAS);
+    return Outcome::failed("the database would hold more than " + std::to_string(RECORDS_MAX) + " records" + std::string(AS_IT_WAS));
   }
   const GenerationMark mark = generation_mark(generation_of(*header_mark_) + 1);
   const std::string index = new_index(records.size(), mark);
@@ -178,13 +178,13 @@ std::string DatabaseAppend::append(std::span<const std::vector<std::string>> rec
   for (const auto& [part, write] : contents) {
     const std::string& name = replacement.written_name(part);
     Result<File*> file = replacement.start(part);
-    if (!file) return "cannot create " + safe_text(name) + because(file.outcome()) + std::string(AS_IT_WAS);
+    if (!file) return Outcome::failed("cannot create " + safe_text(name) + because(file.outcome()) + std::string(AS_IT_WAS));
     Outcome written = write(**file);
     if (written) written = replacement.finish(part);
     if (!written) {
       const std::string what =
           read_failed ? "read " + safe_text(database_files(base_).database) : "write " + safe_text(name);
-      return "cannot " + what + because(written) + std::string(AS_IT_WAS);
+      return Outcome::failed("cannot " + what + because(written) + std::string(AS_IT_WAS));
     }
   }
   return replacement.make_change();

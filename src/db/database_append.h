@@ -41,8 +41,8 @@ class DatabaseAppend {
   DatabaseAppend(const DatabaseAppend&) = delete;
   DatabaseAppend& operator=(const DatabaseAppend&) = delete;
 
-  // Empty when the database was read; else why not.
-  const std::string& failure() const { return failure_; }
+  // Done when the database was read; else why not.
+  const Outcome& failure() const { return failure_; }
   // When the failure is open_database's own (db/open_database.h), that
   // failure, for a message that names the file it is about.
   const std::optional<Outcome>& open_failure() const { return open_failure_; }
@@ -59,9 +59,9 @@ class DatabaseAppend {
   // values of names() in their order, which the format can hold
   // (db/database_image.h), and the new index positions tagged as `tagged`
   // says, by index position (those of the old entries are kept as they
-  // are). "" on success; else what failed and what it left: unless the
-  // message says otherwise, the database is as it was.
-  std::string append(std::span<const std::vector<std::string>> records, const std::vector<bool>& tagged);
+  // are). Done, or the failure, whose message says what failed and what it
+  // left: unless it says otherwise, the database is as it was.
+  Outcome append(std::span<const std::vector<std::string>> records, const std::vector<bool>& tagged);
 
  private:
   bool read_database(const DatabaseLock& held);
@@ -76,7 +76,7 @@ class DatabaseAppend {
   Files& files_;
   std::string base_;
   std::optional<DatabaseLock> lock_;
-  std::string failure_;
+  Outcome failure_;
   std::optional<Outcome> open_failure_;
   Catalogue catalogue_;
   RecordAccess open_;  // the database file and the index, open

@@ -34,7 +34,7 @@ CurrentFiles current_database_files(Files& files, const std::string& base) {
   return {where(names.new_database, names.database), where(names.new_index, names.index), names.new_tags};
 }
 
-std::string mend_database(Files& files, const std::string& base, const DatabaseLock& /*held*/) {
+Outcome mend_database(Files& files, const std::string& base, const DatabaseLock& /*held*/) {
   const DatabaseFiles names = database_files(base);
   const std::array<std::pair<const std::string*, const std::string*>, 2> moves{
       {{&names.new_database, &names.database}, {&names.new_index, &names.index}}};
@@ -42,23 +42,24 @@ std::string mend_database(Files& files, const std::string& base, const DatabaseL
     // A change was made: its files take their places, the tag file last.
     for (const auto& [made, old] : moves) {
       if (!made_by_a_writer(files, *made, *old)) continue;
-      if (Outcome renamed = files.rename(*made, *old); !renamed) return cannot_rename(renamed, *made, *old);
+      if (Outcome renamed = files.rename(*made, *old); !renamed) return Outcome::failed(cannot_rename(renamed, *made, *old));
     }
     if (Outcome renamed = files.rename(names.new_tags, names.tags); !renamed) {
-      return cannot_rename(renamed, names.new_tags, names.tags);
+      return Outcome::failed(cannot_rename(renamed, names.new_tags, names.tags));
     }
     Outcome synced = files.sync_folder(names.tags);
-    return synced ? "" : "cannot sync the folder of " + safe_text(names.tags) + because(synced);
+    if (!synced) return Outcome::failed("cannot sync the folder of " + safe_text(names.tags) + because(synced));
+    return {};
   }
   // Never made: what stands at the new files' names goes, a link, a FIFO or
   // another user's file too (removed, never followed).
   for (const std::string* made : {&names.tags_written, &names.new_tags, &names.new_database, &names.new_index}) {
     if (files.kind(*made) == FileKind::none) continue;
     if (Outcome removed = files.remove(*made); !removed) {
-      return "cannot remove " + safe_text(*made) + ", left by an earlier run" + because(removed);
+      return Outcome::failed("cannot remove " + safe_text(*made) + ", left by an earlier run" + because(removed));
     }
   }
-  return "";
+  return {};
 }
 
 DatabaseReplacement::DatabaseReplacement(Files& files, const std::string& base, const DatabaseLock& /*held*/)
@@ -108,18 +109,18 @@ Outcome DatabaseReplacement::finish(Part part) {
   return finished;
 }
 
-std::string DatabaseReplacement::make_change() {
+Outcome DatabaseReplacement::make_change() {
   Pending& tags = parts_[index_of(Part::tags)];
   for (const Pending& p : parts_) {
-    if (p.started && !p.finished) return safe_text(p.written) + " is not written whole" + AS_IT_WAS;
+    if (p.started && !p.finished) return Outcome::failed(safe_text(p.written) + " is not written whole" + AS_IT_WAS);
   }
-  if (!tags.finished) return "no new tag file" + std::string(AS_IT_WAS);
+  if (!tags.finished) return Outcome::failed("no new tag file" + std::string(AS_IT_WAS));
   // The new files' names are on the disk before the rename that makes them the database.
   if (Outcome synced = files_.sync_folder(new_tags_); !synced) {
-    return "cannot sync the folder of " + safe_text(new_tags_) + because(synced) + AS_IT_WAS;
+    return Outcome::failed("cannot sync the folder of " + safe_text(new_tags_) + because(synced) + AS_IT_WAS);
   }
   if (Outcome renamed = files_.rename(tags.written, new_tags_); !renamed) {
-    return cannot_rename(renamed, tags.written, new_tags_) + AS_IT_WAS;
+    return Outcome::failed(cannot_rename(renamed, tags.written, new_tags_) + AS_IT_WAS);
   }
   made_ = true;
   Outcome synced = files_.sync_folder(new_tags_);
@@ -127,15 +128,15 @@ std::string DatabaseReplacement::make_change() {
     const Pending& p = parts_[index_of(part)];
     if (!p.started) continue;
     if (Outcome renamed = files_.rename(p.written, p.target); !renamed) {
-      return cannot_rename(renamed, p.written, p.target) + MADE_ALL_THE_SAME;
+      return Outcome::failed(cannot_rename(renamed, p.written, p.target) + MADE_ALL_THE_SAME);
     }
   }
   if (Outcome renamed = files_.rename(new_tags_, tags.target); !renamed) {
-    return cannot_rename(renamed, new_tags_, tags.target) + MADE_ALL_THE_SAME;
+    return Outcome::failed(cannot_rename(renamed, new_tags_, tags.target) + MADE_ALL_THE_SAME);
   }
   if (Outcome synced_again = files_.sync_folder(tags.target); !synced_again) synced = synced_again;
-  if (!synced) return "the new files are in place, but their folder could not be synced to the disk" + because(synced);
-  return "";
+  if (!synced) return Outcome::failed("the new files are in place, but their folder could not be synced to the disk" + because(synced));
+  return {};
 }
 
 }  // namespace mivo

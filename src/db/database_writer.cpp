@@ -33,17 +33,16 @@ Outcome write_bytes(File& file, const std::string& bytes) { return file.write(by
 
 }  // namespace
 
-std::string write_database(Files& files, const std::string& base, std::string_view title,
-                           std::span<const std::string> names, std::span<const std::vector<std::string>> records,
-                           const std::vector<bool>& tagged) {
+Outcome write_database(Files& files, const std::string& base, std::string_view title,
+                       std::span<const std::string> names, std::span<const std::vector<std::string>> records,
+                       const std::vector<bool>& tagged) {
   Result<DatabaseLock> lock = lock_database_for_writing(files, base, Writing::makes);
-  if (!lock) return std::string(lock.message());
-  std::string mended = mend_database(files, base, *lock);
-  if (!mended.empty()) return mended;
+  if (!lock) return lock.outcome();
+  if (Outcome mended = mend_database(files, base, *lock); !mended) return mended;
   const DatabaseFiles files_of = database_files(base);
   for (const std::string& target : {files_of.database, files_of.index, files_of.tags}) {
     FileKind kind = files.kind(target);
-    if (kind != FileKind::none && kind != FileKind::regular) return safe_text(target) + " exists and is not a plain file";
+    if (kind != FileKind::none && kind != FileKind::regular) return Outcome::failed(safe_text(target) + " exists and is not a plain file");
   }
   const GenerationMark mark = generation_mark(next_generation(read_database_marks(files, base)));
 
@@ -69,10 +68,10 @@ std::string write_database(Files& files, const std::string& base, std::string_vi
   for (const auto& [part, write] : contents) {
     const std::string& name = replacement.written_name(part);
     Result<File*> file = replacement.start(part);
-    if (!file) return "cannot create " + safe_text(name) + because(file.outcome());
+    if (!file) return Outcome::failed("cannot create " + safe_text(name) + because(file.outcome()));
     Outcome written = write(**file);
     if (written) written = replacement.finish(part);
-    if (!written) return "cannot write " + safe_text(name) + because(written);
+    if (!written) return Outcome::failed("cannot write " + safe_text(name) + because(written));
   }
   return replacement.make_change();
 }

@@ -52,8 +52,8 @@ std::string reordered_index(const IndexImage& index, std::span<const std::uint32
   return bytes;
 }
 
-std::string write_index_and_tags(Files& files, const std::string& base, const DatabaseLock& held,
-                                 const std::string& index, const std::string& tags) {
+Outcome write_index_and_tags(Files& files, const std::string& base, const DatabaseLock& held,
+                             const std::string& index, const std::string& tags) {
   using Part = DatabaseReplacement::Part;
   const std::string tags_name = database_files(base).tags;
   const std::string unchanged = "; the database is as it was";
@@ -61,25 +61,25 @@ std::string write_index_and_tags(Files& files, const std::string& base, const Da
 
   Result<File*> new_index = replacement.start(Part::index);
   const std::string& index_written = replacement.written_name(Part::index);
-  if (!new_index) return cannot("create", index_written, new_index.outcome()) + unchanged;
+  if (!new_index) return Outcome::failed(cannot("create", index_written, new_index.outcome()) + unchanged);
   Outcome index_done = (*new_index)->write(index.data(), index.size());
   if (index_done) index_done = replacement.finish(Part::index);
-  if (!index_done) return cannot("write", index_written, index_done) + unchanged;
+  if (!index_done) return Outcome::failed(cannot("write", index_written, index_done) + unchanged);
   Opened old_tags = files.open_read(tags_name);
-  if (!old_tags) return cannot("read", tags_name, old_tags.outcome()) + unchanged;
+  if (!old_tags) return Outcome::failed(cannot("read", tags_name, old_tags.outcome()) + unchanged);
   Result<File*> new_tags = replacement.start(Part::tags);
   const std::string& tags_written = replacement.written_name(Part::tags);
-  if (!new_tags) return cannot("create", tags_written, new_tags.outcome()) + unchanged;
+  if (!new_tags) return Outcome::failed(cannot("create", tags_written, new_tags.outcome()) + unchanged);
   // A read of the old file that fails is no end of it: the bytes after its
   // table (the generation mark among them) would be lost.
   if (Outcome table = (*new_tags)->write(tags.data(), tags.size()); !table) {
-    return cannot("write", tags_written, table) + unchanged;
+    return Outcome::failed(cannot("write", tags_written, table) + unchanged);
   }
   if (Outcome tail = copy_after(**old_tags, tags_name, TAG_BYTES, **new_tags, tags_written); !tail) {
-    return std::string(tail.message()) + unchanged;
+    return Outcome::failed(std::string(tail.message()) + unchanged);
   }
   if (Outcome finished = replacement.finish(Part::tags); !finished) {
-    return cannot("write", tags_written, finished) + unchanged;
+    return Outcome::failed(cannot("write", tags_written, finished) + unchanged);
   }
   return replacement.make_change();
 }

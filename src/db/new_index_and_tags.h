@@ -21,9 +21,10 @@ std::string reordered_index(const IndexImage& index, std::span<const std::uint32
 // db/database_image.h) followed by every byte of the old tag file after its
 // first TAG_BYTES, such as the generation mark, and puts them in place as one
 // change (db/database_replacement.h); the database lock is held exclusively
-// and the database mended. "" on success, else what failed and what it
-// left: unless the message says otherwise, the database is as it was.
-std::string write_index_and_tags(Files& files, const std::string& base, const DatabaseLock& held,
-                                 const std::string& index, const std::string& tags);
+// and the database mended. Done, or the failure, whose message says what
+// failed and what it left: unless it says otherwise, the database is as it
+// was.
+Outcome write_index_and_tags(Files& files, const std::string& base, const DatabaseLock& held,
+                             const std::string& index, const std::string& tags);
 
 }  // namespace mivo

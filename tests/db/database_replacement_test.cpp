@@ -106,7 +106,7 @@ TEST(DatabaseReplacement, TheNextWriterPutsAMadeChangeInPlaceAndRemovesAnUnmadeO
     for (const char* ending : {".x+", ".tg+"}) write_file(base + ending, "new");
     Result<DatabaseLock> locking = lock_database_for_writing(files, base, Writing::makes);
     ASSERT_TRUE(locking);
-    EXPECT_EQ(mend_database(files, base, *locking), "");
+    EXPECT_EQ(mend_database(files, base, *locking).message(), "");
     EXPECT_EQ(names_in(dir), (std::vector<std::string>{"db.db", "db.lock", "db.tg", "db.x"}));
     EXPECT_EQ(read_file(base + ".db"), "old");
     EXPECT_EQ(read_file(base + ".x"), "new");
@@ -122,7 +122,7 @@ TEST(DatabaseReplacement, TheNextWriterPutsAMadeChangeInPlaceAndRemovesAnUnmadeO
     std::filesystem::create_symlink(dir.file("elsewhere"), base + ".tg+");
     Result<DatabaseLock> locking = lock_database_for_writing(files, base, Writing::makes);
     ASSERT_TRUE(locking);
-    EXPECT_EQ(mend_database(files, base, *locking), "");
+    EXPECT_EQ(mend_database(files, base, *locking).message(), "");
     EXPECT_EQ(names_in(dir), (std::vector<std::string>{"db.db", "db.lock", "db.tg", "db.x", "elsewhere"}));
     for (const char* ending : {".db", ".x", ".tg"}) EXPECT_EQ(read_file(base + ending), "old") << ending;
     EXPECT_EQ(read_file(dir.file("elsewhere")), "kept");
@@ -157,7 +157,7 @@ TEST(DatabaseReplacement, NewFilesHaveTheOldFilesModesFromTheStartAndGoUnlessThe
       ASSERT_TRUE(file->write("new", 3));
       ASSERT_TRUE(replacement.finish(part));
     }
-    EXPECT_EQ(replacement.make_change(), "");
+    EXPECT_EQ(replacement.make_change().message(), "");
   }
   EXPECT_EQ(names_in(dir), (std::vector<std::string>{"db.db", "db.lock", "db.tg", "db.x"}));
   EXPECT_EQ(read_file(base + ".db"), "old");

@@ -34,7 +34,12 @@ const std::vector<std::string> NAMES = {"n"};
 const std::vector<std::vector<std::string>> RECORDS = {{"a"}, {"b"}};
 const std::vector<bool> TAGGED = {false, true, true};
 
-std::string write(Files& files, const std::string& base) { return write_database(files, base, "db", NAMES, RECORDS, TAGGED); }
+// "" when written, else what failed.
+std::string write(Files& files, const std::string& base) {
+  Outcome written = write_database(files, base, "db", NAMES, RECORDS, TAGGED);
+  EXPECT_EQ(written.ok(), written.message().empty()) << "a failure says what failed";
+  return std::string(written.message());
+}
 std::string write(const std::string& base) {
   PosixFiles files;
   return write(files, base);

@@ -62,7 +62,7 @@ struct World {
     }
     files.put("db.db", db);
     files.put("db.x", test::index_bytes(numbers));
-    records.attach(files.open_read("db.db"), files.open_read("db.x"));
+    records.attach(files.open_read("db.db").value_or(nullptr), files.open_read("db.x").value_or(nullptr));
     records.tags().fill(1);
   }
   fuzz::MemoryFiles files;
@@ -108,7 +108,8 @@ void check_report(World& w, const ReportPlan& plan) {
   count.run({}, &kept);
   std::string reports[2];
   for (int pass = 0; pass < 2; ++pass) {
-    std::unique_ptr<File> file = w.files.create("db.rpt");
+    std::unique_ptr<File> file = w.files.create("db.rpt").value_or(nullptr);
+    fuzz::require(file != nullptr, "the report could not be made in memory");
     BufferedWriter writer(*file);
     ReportRun run(w.sheet, w.catalogue, w.records, plan, &writer, "\n", time, count.pages());
     const std::string_view failure = run.run({}, pass == 0 ? &kept : nullptr);

@@ -111,9 +111,8 @@ int make_database(const Arguments& a, std::string_view title, const Import& impo
     tool::tell(err, MKDB, safe_text(tags.error));
     return EXIT_USAGE;
   }
-  std::string failure = write_database(files, a.base, title, import.names, import.records, tags.tagged);
-  if (!failure.empty()) {
-    tool::tell(err, MKDB, failure);
+  if (Outcome written = write_database(files, a.base, title, import.names, import.records, tags.tagged); !written) {
+    tool::tell(err, MKDB, written.message());
     return EXIT_REFUSED;
   }
   if (tags.cut_short) {
@@ -137,8 +136,8 @@ int append_to_database(const Arguments& a, Import& import, std::ostream& out, st
     tool::tell(err, MKDB, tool::database_failure(a.base, *failure));
     return EXIT_REFUSED;
   }
-  if (!database.failure().empty()) {
-    tool::tell(err, MKDB, database.failure());
+  if (!database.failure()) {
+    tool::tell(err, MKDB, database.failure().message());
     return EXIT_REFUSED;
   }
   // The records' values in the order of the database's fields.
@@ -170,9 +169,8 @@ int append_to_database(const Arguments& a, Import& import, std::ostream& out, st
     tool::tell(err, MKDB, safe_text(tags.error));
     return EXIT_USAGE;
   }
-  std::string failure = database.append(import.records, tags.tagged);
-  if (!failure.empty()) {
-    tool::tell(err, MKDB, failure);
+  if (Outcome appended = database.append(import.records, tags.tagged); !appended) {
+    tool::tell(err, MKDB, appended.message());
     return EXIT_REFUSED;
   }
   const std::size_t tagged = count_tagged(tags.tagged);

@@ -239,9 +239,9 @@ int write_selection(std::ostream& out, std::ostream& err, Files& files, const Da
   const std::size_t selected = chosen.order.size();
   const std::size_t wanted = std::min(selected, a.limit);
   const std::size_t tagged = std::min(wanted, TAG_POSITIONS);
-  std::string problem =
+  Outcome written =
       write_index_and_tags(files, a.base, held, reordered_index(index, chosen.order), tag_table_up_to(tagged));
-  if (!problem.empty()) return refuse(err, a.base, problem);
+  if (!written) return refuse(err, a.base, written.message());
   if (wanted > tagged) {
     tool::tell(err, SELECT,
                safe_text(a.base) + ": only the first " + std::to_string(tagged) + " of the " + std::to_string(wanted) +
@@ -279,8 +279,7 @@ int run_select(const std::vector<std::string>& args, std::ostream& out, std::ost
     return EXIT_REFUSED;
   }
   if (!a.print) {
-    std::string mended = mend_database(files, a.base, *lock);
-    if (!mended.empty()) return refuse(err, a.base, mended);
+    if (Outcome mended = mend_database(files, a.base, *lock); !mended) return refuse(err, a.base, mended.message());
   }
   Catalogue catalogue;
   RecordAccess records;
