@@ -83,7 +83,7 @@ std::string App::keep_unsaved_changes() {
 void App::open_files(const std::vector<std::string>& args) {
   if (args.size() != 2) throw FatalError{"Usage: mivo_rg database config-file"};
   const std::string& base = args[0];
-  if (read_config(platform_.files(), args[1], settings_) != 0) throw FatalError{"error in config file"};
+  if (!read_config(platform_.files(), args[1], settings_)) throw FatalError{"error in config file"};
 
   Files& files = platform_.files();
   DatabaseSnapshot opened;

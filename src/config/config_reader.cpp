@@ -123,17 +123,17 @@ std::string_view value_of(std::string_view line) {
 
 }  // namespace
 
-int read_config(Files& files, const std::string& path, Settings& settings, ConfigReport* report) {
-  const auto fail = [report](int result, int line, std::string text) {
-    if (report != nullptr) report->error = ConfigProblem{line, std::move(text)};
-    return result;
+Outcome read_config(Files& files, const std::string& path, Settings& settings, ConfigReport* report) {
+  const auto fail = [report](Failure kind, int line, std::string text) {
+    if (report != nullptr) report->error = ConfigProblem{line, text};
+    return Outcome::failed(std::move(text), kind);
   };
   // Why the file cannot be read, in the system's words where it gives them.
   const auto unreadable = [](const Outcome& failed, std::string_view otherwise) {
     return std::string(failed.reason().empty() ? otherwise : failed.reason());
   };
   Opened file = files.open_read(path);
-  if (!file) return fail(-2, 0, unreadable(file.outcome(), "cannot be read"));
+  if (!file) return fail(Failure::unavailable, 0, unreadable(file.outcome(), "cannot be read"));
   LineReader reader(**file, {.max_length = CONFIG_LINE_LIMIT});
   std::string line;
   int number = 0;
@@ -141,7 +141,7 @@ int read_config(Files& files, const std::string& path, Settings& settings, Confi
     ++number;
     line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
     if (line.empty() || line[0] == '#') continue;
-    if (std::optional<std::string> problem = line_problem(line)) return fail(-1, number, std::move(*problem));
+    if (std::optional<std::string> problem = line_problem(line)) return fail(Failure::invalid, number, std::move(*problem));
     const std::string_view key = std::string_view(line).substr(0, line.find_first_of(" \t"));
     const std::string_view value = value_of(line);
     settings.assign(key, value);
@@ -151,10 +151,13 @@ int read_config(Files& files, const std::string& path, Settings& settings, Confi
     }
   }
   if (reader.outcome().failure() == Failure::invalid) {
-    return fail(-2, number + 1, "the line is longer than " + std::to_string(CONFIG_LINE_LIMIT) + " bytes");
+    return fail(Failure::unavailable, number + 1,
+                "the line is longer than " + std::to_string(CONFIG_LINE_LIMIT) + " bytes");
   }
-  if (!reader.outcome()) return fail(-2, 0, unreadable(reader.outcome(), "cannot be read to its end"));
-  return 0;
+  if (!reader.outcome()) {
+    return fail(Failure::unavailable, 0, unreadable(reader.outcome(), "cannot be read to its end"));
+  }
+  return {};
 }
 
 }  // namespace mivo

@@ -120,7 +120,7 @@ std::string config_place(const std::string& config, const ConfigProblem& problem
 // read as their keys expect are told as warnings.
 bool read_configuration(Files& files, const std::string& config, Settings& settings, std::ostream& err) {
   ConfigReport report;
-  if (read_config(files, config, settings, &report) != 0) {
+  if (!read_config(files, config, settings, &report)) {
     const ConfigProblem problem = report.error.value_or(ConfigProblem{});
     tell_about(err, config_place(config, problem), "error in config file: " + safe_text(problem.text));
     return false;
