@@ -106,9 +106,9 @@ class SheetReport {
     }
     SheetStore store(files_, sheet_, list_, sheets_file);
     store.scan_sheet_names();
-    StoreOutcome loaded = store.load_named(name);
-    if (!loaded.ok || !loaded.message.empty()) {
-      throw std::runtime_error(sheets_file + ": " + name + ": " + std::string(loaded.message));
+    Outcome loaded = store.load_named(name);
+    if (!loaded || !loaded.message().empty()) {
+      throw std::runtime_error(sheets_file + ": " + name + ": " + std::string(loaded.message()));
     }
   }
   SheetReport(const SheetReport&) = delete;

@@ -39,9 +39,9 @@ long read_floor(Files& files, const std::string& base, std::vector<unsigned char
   benchmark::DoNotOptimize(buffer.data());
   const std::string written = base + "-floor.rpt";
   FileReplacement out(files, written);
-  bool whole = out.open();
+  bool whole = out.open().ok();
   for (long left = report_bytes; whole && left > 0; left -= static_cast<long>(buffer.size())) {
-    whole = out.file().write(buffer.data(), std::min(buffer.size(), static_cast<std::size_t>(left)));
+    whole = out.file().write(buffer.data(), std::min(buffer.size(), static_cast<std::size_t>(left))).ok();
   }
   if (!whole || !out.finish() || !out.put_in_place()) throw std::runtime_error("cannot write " + written);
   return bytes;

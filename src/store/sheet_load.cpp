@@ -61,7 +61,7 @@ bool read_block(LineReader& reader, Sheet& sheet, std::string_view& message, Blo
 
 }  // namespace
 
-StoreOutcome SheetStore::load_named(const std::string& name) {
+Outcome SheetStore::load_named(const std::string& name) {
   sheet_.start_empty_sheet();
   unknown_fields_.clear();
   layout_notes_.clear();
@@ -75,29 +75,29 @@ StoreOutcome SheetStore::load_named(const std::string& name) {
     lock = files_.lock(names_.lock, SHEETS_LOCK_WAIT).value_or(nullptr);
   }
   std::unique_ptr<File> in = open_stored();
-  if (in == nullptr) return {false, NO_SHEETS_FILE};
+  if (in == nullptr) return Outcome::failed(NO_SHEETS_FILE);
   LineReader reader(*in, SHEETS_FILE_LINES);
   std::string line;
   bool found = false;
   while (!found && reader.next(line)) found = is_marker_line(line) && marker_name(line) == name;
   if (!found) {
     in->close();
-    return {false, reader.outcome() ? NO_SUCH_SHEET : NO_SHEETS_FILE};
+    return Outcome::failed(reader.outcome() ? NO_SUCH_SHEET : NO_SHEETS_FILE);
   }
   sheet_.name = name;
-  StoreOutcome outcome;
+  std::string_view note;
   BlockRead block;
-  outcome.ok = read_block(reader, sheet_, outcome.message, block, unknown_fields_);
+  const bool read = read_block(reader, sheet_, note, block, unknown_fields_);
   in->close();
-  if (!outcome.ok) {
-    outcome.message = CORRUPT_SHEET;
+  if (!read) {
     sheet_.start_empty_sheet();
-  } else {
-    std::string_view said = apply_layout(layouts, name, block.check.text(), block.fields);
-    if (outcome.message.empty()) outcome.message = said;
+    sheet_.modified = false;
+    return Outcome::failed(CORRUPT_SHEET);
   }
+  std::string_view said = apply_layout(layouts, name, block.check.text(), block.fields);
+  if (note.empty()) note = said;
   sheet_.modified = false;
-  return outcome;
+  return note.empty() ? Outcome() : Outcome::noted(note);
 }
 
 std::string_view SheetStore::apply_layout(LayoutStore& layouts, std::string_view name, std::string_view check,
@@ -115,7 +115,7 @@ std::string_view SheetStore::apply_layout(LayoutStore& layouts, std::string_view
   return applied.kept_unknown ? LAYOUT_ENTRIES_KEPT : std::string_view();
 }
 
-StoreOutcome SheetStore::load_sheet_at_start() {
+Outcome SheetStore::load_sheet_at_start() {
   if (list_.find_sheet_name(DEFAULT_SHEET_NAME) < 0) return {};
   return load_named(std::string(DEFAULT_SHEET_NAME));
 }

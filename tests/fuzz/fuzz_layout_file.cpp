@@ -176,8 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   w.files.put(SHEETS, SHEET);
   w.files.put(LAYOUT, std::string(reinterpret_cast<const char*>(data), size));
   w.store.scan_sheet_names();
-  const StoreOutcome loaded = w.store.load_named("s");
-  fuzz::require(loaded.ok, "the sheet did not load");
+  const Outcome loaded = w.store.load_named("s");
+  fuzz::require(loaded.ok(), "the sheet did not load");
   check_sheet(w.sheet);
   ReportPlan plan;
   plan.gather(w.sheet, w.catalogue);
@@ -192,9 +192,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Stored and loaded again, it is what it was, with nothing left out.
   const std::string before = stored_form(w.sheet);
   w.sheet.modified = true;
-  fuzz::require(w.store.store_current().ok, "a store failed on files that never fail");
-  const StoreOutcome again = w.store.load_named("s");
-  fuzz::require(again.message.empty() || again.message == LAYOUT_ENTRIES_KEPT, "a stored layout loads with a loss");
+  fuzz::require(w.store.store_current().ok(), "a store failed on files that never fail");
+  const Outcome again = w.store.load_named("s");
+  fuzz::require(again.message().empty() || again.message() == LAYOUT_ENTRIES_KEPT, "a stored layout loads with a loss");
   check_sheet(w.sheet);
   fuzz::require(stored_form(w.sheet) == before, "a stored sheet loads back changed");
   return 0;

@@ -487,13 +487,13 @@ TEST(ReportCompatibilityTest, TheSheetsFileAlonePrintsAsPlainBodyLines) {
   d.lines(3, 3, gf(1));
   SheetList list;
   SheetStore store(d.posix, d.sheet, list, d.base + ".rs");
-  ASSERT_TRUE(store.store_current().ok);
+  ASSERT_TRUE(store.store_current().ok());
   ASSERT_EQ(d.run(), Failure::none);
   EXPECT_EQ(d.report(), "Title\nOslo\nAnn  1,250.00\n1250  \nRome\nBob    -42.50\n-42.5 \n\f");
 
   std::filesystem::remove(store.layout_file_name());
   store.scan_sheet_names();
-  ASSERT_EQ(store.load_named("Doc").message, "");
+  ASSERT_EQ(store.load_named("Doc").message(), "");
   ASSERT_EQ(d.run(), Failure::none);
   // Four lines for each record, as they stand on the sheet; the sum's place
   // holds its stand-in literal.

@@ -160,18 +160,18 @@ bool load_sheet(SheetStore& store, const SheetList& list, const std::string& nam
     tell_about(err, file, "no " + sheet_named(name) + " (--list shows the sheets)");
     return false;
   }
-  StoreOutcome loaded = store.load_named(name);
-  if (loaded.message == CORRUPT_SHEET) {
+  Outcome loaded = store.load_named(name);
+  if (loaded.message() == CORRUPT_SHEET) {
     tell_about(err, file, sheet_named(name) + " is corrupt");
     return false;
   }
-  tell_layout(store, name, loaded.message, err);
+  tell_layout(store, name, loaded.message(), err);
   // A literal whose text found no room prints empty, as in mivo_rg; a
   // failure here is the file gone since its names were read.
-  if (!loaded.message.empty() && !is_layout_message(loaded.message)) {
-    tell_about(err, file, sheet_named(name) + ": " + std::string(loaded.message));
+  if (!loaded.message().empty() && !is_layout_message(loaded.message())) {
+    tell_about(err, file, sheet_named(name) + ": " + std::string(loaded.message()));
   }
-  return loaded.ok;
+  return loaded.ok();
 }
 
 // Writes the report into the file --output names, as plan_output decides;
