@@ -40,15 +40,15 @@ bool read_block(LineReader& reader, Sheet& sheet, std::string_view& message, Blo
     read.check.add_line(line);
     std::optional<StoredField> stored = parse_field_line(line);
     if (!stored || stored->line < 0 || stored->line >= SHEET_LINES) return false;
-    SheetField* field = sheet.create_field(stored->column, stored->line, false).field;
+    SheetField* field = sheet.create_field(stored->column, stored->line, false).value_or(nullptr);
     if (field == nullptr) return false;
     field->kind = stored->kind;
     field->length = stored->length;
     field->flags = stored->flags;
     if (stored->kind == FIELD_LITERAL) {
-      TextResult kept = sheet.keep_text(stored->text);
-      field->text = kept.text;
-      if (field->text == nullptr) message = kept.message;
+      TextKept kept = sheet.keep_text(stored->text);
+      field->text = kept.value_or(nullptr);
+      if (field->text == nullptr) message = kept.message();
     } else {
       field->text = sheet.find_catalogue_name(std::string(stored->text).c_str());
       if (field->text == nullptr) unknown.emplace_back(stored->text);

@@ -51,11 +51,11 @@ struct Doc {
 
   SheetField* place(int column, int line, std::int16_t kind, int length, int flags, const char* text) {
     SheetField* f =
-        sheet.create_field(static_cast<std::int16_t>(column), static_cast<std::int16_t>(line), true).field;
+        sheet.create_field(static_cast<std::int16_t>(column), static_cast<std::int16_t>(line), true).value_or(nullptr);
     f->kind = kind;
     f->length = static_cast<std::int16_t>(length);
     f->flags = static_cast<std::int16_t>(flags);
-    if (kind == FIELD_LITERAL) f->text = sheet.keep_text(text).text;
+    if (kind == FIELD_LITERAL) f->text = sheet.keep_text(text).value_or(nullptr);
     else if (text != nullptr) f->text = catalogue.find_name(text);
     return f;
   }

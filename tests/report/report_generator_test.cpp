@@ -140,13 +140,13 @@ struct Bench {
   void place(const std::vector<Placed>& fields) {
     for (const Placed& p : fields) {
       SheetField* f =
-          sheet.create_field(static_cast<std::int16_t>(p.column), static_cast<std::int16_t>(p.line), true).field;
+          sheet.create_field(static_cast<std::int16_t>(p.column), static_cast<std::int16_t>(p.line), true).value_or(nullptr);
       if (f == nullptr) throw std::runtime_error("sheet full");
       f->kind = p.kind;
       f->length = static_cast<std::int16_t>(p.length);
       f->flags = static_cast<std::int16_t>(p.flags);
       if (p.kind == FIELD_LITERAL) {
-        f->text = sheet.keep_text(p.text).text;
+        f->text = sheet.keep_text(p.text).value_or(nullptr);
       } else {
         // A name missing from the catalogue stays the test's own text.
         const char* own = p.text == nullptr ? nullptr : catalogue.find_name(p.text);
@@ -369,12 +369,12 @@ TEST(ReportGenerator, LiteralsPrintTheirTextAndALiteralWithoutTextPrintsNothing)
     b.sheet.settings.indent = 0;
     b.set("rg-add-cr", "0");
     b.place({lit(5, 0, "|")});
-    SheetField* f = b.sheet.create_field(0, 0, true).field;
+    SheetField* f = b.sheet.create_field(0, 0, true).value_or(nullptr);
     ASSERT_NE(f, nullptr);
     f->kind = FIELD_LITERAL;
     f->length = 5;
     f->flags = static_cast<std::int16_t>(c.flags);
-    f->text = c.text != nullptr ? b.sheet.keep_text(c.text).text : nullptr;
+    f->text = c.text != nullptr ? b.sheet.keep_text(c.text).value_or(nullptr) : nullptr;
     // Printed twice, so a report that keeps what it found out keeps it right.
     ASSERT_EQ(b.generate(), Failure::none);
     ASSERT_EQ(b.generate(), Failure::none);

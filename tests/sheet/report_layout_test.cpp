@@ -130,11 +130,11 @@ TEST(ReportLayoutTest, AFieldsFormatGoesWithItsCopyAndAnEmptySheetHasNone) {
   SheetField* balance = s.add(FIELD_DATABASE, 0, 2, 10, "phone");
   balance->format.number.align = Align::right;
   balance->format.number.decimals = 2;
-  FieldResult copy = s.sheet.copy_field(*balance);
-  ASSERT_NE(copy.field, nullptr);
-  EXPECT_EQ(copy.field->format, balance->format);
+  FieldMade copy = s.sheet.copy_field(*balance);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ((*copy)->format, balance->format);
   // A field made afresh starts without one.
-  EXPECT_EQ(s.sheet.create_field(0, 9, false).field->format, FieldFormat{});
+  EXPECT_EQ(s.sheet.create_field(0, 9, false).value_or(nullptr)->format, FieldFormat{});
   s.sheet.layout.lines[0] = RH;
   s.sheet.start_empty_sheet();
   EXPECT_TRUE(s.sheet.layout.is_plain());

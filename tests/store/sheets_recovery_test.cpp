@@ -171,8 +171,8 @@ Outcome rewrite(Shelf& shelf, const Scenario& s) {
   shelf.store.scan_sheet_names();
   shelf.store.load_named("Cur");
   shelf.sheet.name = "Cur";
-  SheetField* f = shelf.sheet.create_field(2, 7, true).field;
-  f->text = shelf.sheet.keep_text("changed").text;
+  SheetField* f = shelf.sheet.create_field(2, 7, true).value_or(nullptr);
+  f->text = shelf.sheet.keep_text("changed").value_or(nullptr);
   f->length = 7;
   return s.drop ? shelf.store.drop_sheet("Beta") : shelf.store.store_current();
 }

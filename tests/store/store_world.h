@@ -51,12 +51,12 @@ class StoreWorld {
   // A field linked at the front of its line.
   SheetField* add(int column, int line, std::int16_t kind, int length, int flags, const char* text) {
     SheetField* f =
-        sheet.create_field(static_cast<std::int16_t>(column), static_cast<std::int16_t>(line), true).field;
+        sheet.create_field(static_cast<std::int16_t>(column), static_cast<std::int16_t>(line), true).value_or(nullptr);
     f->kind = kind;
     f->length = static_cast<std::int16_t>(length);
     f->flags = static_cast<std::int16_t>(flags);
     if (text != nullptr) {
-      f->text = kind == FIELD_LITERAL ? sheet.keep_text(text).text : sheet.find_catalogue_name(text);
+      f->text = kind == FIELD_LITERAL ? sheet.keep_text(text).value_or(nullptr) : sheet.find_catalogue_name(text);
     }
     return f;
   }
