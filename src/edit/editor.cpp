@@ -342,9 +342,8 @@ void Editor::place_floating() {
   // A computed value goes only where it has a meaning.
   if (is_computed(*field)) {
     const LineSection section = sheet_.layout.lines[static_cast<std::size_t>(sheet_.cursor_line)];
-    std::string_view refusal = computed_refusal(sheet_.layout, section, field->format);
-    if (!refusal.empty()) {
-      screen_.show_message(refusal);
+    if (Outcome refusal = computed_refusal(sheet_.layout, section, field->format); !refusal) {
+      screen_.show_message(refusal.message());
       return;
     }
   }

@@ -159,8 +159,8 @@ bool FieldDialogs::choose_computed(SheetField& field) {
     }
   }
   // A value goes only where it has a meaning.
-  if (std::string_view refusal = computed_refusal(sheet_.layout, section, f); !refusal.empty()) {
-    screen_.show_message(refusal);
+  if (Outcome refusal = computed_refusal(sheet_.layout, section, f); !refusal) {
+    screen_.show_message(refusal.message());
     return false;
   }
   field.format = chosen.format;

@@ -46,8 +46,7 @@ Outcome ReportGenerator::generate_report(const std::string& base_name, LineEnd l
 
 Outcome ReportGenerator::refusal() {
   plan_.gather(sheet_, catalogue_);
-  if (plan_.refusal().empty()) return {};
-  return Outcome::failed(plan_.refusal(), Failure::refused);
+  return plan_.refusal();
 }
 
 Outcome ReportGenerator::generate_report_to(const std::string& report_name, const std::string& mode_limit,
@@ -107,13 +106,13 @@ Outcome ReportGenerator::write_pages(File& file, LineEnd line_end, const ReportP
   }
   BufferedWriter writer(file, REPORT_BUFFER_BYTES);
   ReportRun run(sheet_, catalogue_, records_, plan_, &writer, line_end == LineEnd::cr_lf ? CR_LF : LF, time, pages);
-  std::string_view failure = run.run(progress, kept);
+  Outcome ran = run.run(progress, kept);
   kept_.clear();
   too_long_ = run.too_long();
   // After an earlier failure its message is the one that counts; otherwise
   // the writing failed.
   Outcome flushed = writer.flush();
-  if (!failure.empty()) return written_part_way(failure).caused_by(flushed);
+  if (!ran) return ran;
   if (!flushed) return written_part_way(REPORT_NOT_WRITTEN).caused_by(flushed);
   return {};
 }

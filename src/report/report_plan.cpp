@@ -59,21 +59,23 @@ void ReportPlan::gather(const Sheet& sheet, const Catalogue& catalogue) {
     for (int level = 1; level <= layout.group_levels(); ++level) {
       const std::string& key = layout.group_keys[static_cast<std::size_t>(level - 1)];
       group_fields_.push_back(catalogue.find_field(key.c_str()));
-      if (group_fields_.back() < 0) refusal_ = UNKNOWN_FIELD;
+      if (group_fields_.back() < 0) refusal_ = Outcome::failed(UNKNOWN_FIELD, Failure::refused);
     }
     const int frame = height({Section::page_header, 0}) + height({Section::page_footer, 0});
-    if (frame > 0 && frame >= settings.page_size) refusal_ = HEADER_AND_FOOTER_TOO_TALL;
+    if (frame > 0 && frame >= settings.page_size) {
+      refusal_ = Outcome::failed(HEADER_AND_FOOTER_TOO_TALL, Failure::refused);
+    }
   }
 
-  for (int line = 0; line < SHEET_LINES && refusal_.empty(); ++line) {
+  for (int line = 0; line < SHEET_LINES && refusal_; ++line) {
     LineSection section = document_ ? layout.lines[static_cast<std::size_t>(line)] : LineSection{};
     refusal_ = section_refusal(sheet, line, section);
   }
   for (const ReportBlock& b : blocks_) {
     for (int i = 0; i < b.line_count(); ++i) {
       for (const BlockField& entry : b.fields(i)) {
-        if (is_computed(*entry.field) && !note_computed(entry) && refusal_.empty()) {
-          refusal_ = UNKNOWN_FIELD;
+        if (is_computed(*entry.field) && !note_computed(entry) && refusal_) {
+          refusal_ = Outcome::failed(UNKNOWN_FIELD, Failure::refused);
         }
       }
     }

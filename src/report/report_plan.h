@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/catalogue.h"
+#include "platform/outcome.h"
 #include "report/report_block.h"
 #include "report/report_totals.h"
 #include "sheet/sheet.h"
@@ -31,8 +32,9 @@ class ReportPlan {
   // Why the sheet cannot be printed: a page header and footer that leave no
   // line for anything else, a group key or a field a computed value takes
   // that the database does not have, a computed value where it has no
-  // meaning, lines of a group that has no key. Empty when it can.
-  std::string_view refusal() const { return refusal_; }
+  // meaning, lines of a group that has no key: Failure::refused with the
+  // message that says so. Done when it can.
+  const Outcome& refusal() const { return refusal_; }
   bool document() const { return document_; }
   // True when a computed value shows the number of pages: a first pass then counts them.
   bool counts_pages() const { return counts_pages_; }
@@ -58,7 +60,7 @@ class ReportPlan {
 
   bool document_ = false;
   bool counts_pages_ = false;
-  std::string_view refusal_;
+  Outcome refusal_;
   std::array<ReportBlock, SECTIONS> blocks_;
   std::vector<int> group_fields_;
   std::vector<int> totalled_;

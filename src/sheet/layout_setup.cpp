@@ -93,16 +93,18 @@ LayoutTexts layout_texts(const Sheet& sheet, const std::vector<std::string>& key
   return texts;
 }
 
-std::string_view apply_layout_texts(Sheet& sheet, const std::vector<std::string>& key_names, const LayoutTexts& typed) {
+Outcome apply_layout_texts(Sheet& sheet, const std::vector<std::string>& key_names, const LayoutTexts& typed) {
   const std::optional<int> first = typed_number(typed.first_line);
   const std::optional<int> last = typed_number(typed.last_line);
-  if (!first || !last || *first < 1 || *last > SHEET_LINES || *first > *last) return LINES_OUT_OF_RANGE;
+  if (!first || !last || *first < 1 || *last > SHEET_LINES || *first > *last) {
+    return Outcome::failed(LINES_OUT_OF_RANGE, Failure::refused);
+  }
   std::array<std::string, GROUP_LEVELS> keys;
   for (std::size_t level = 0; level < GROUP_LEVELS; ++level) keys[level] = entry_at(key_names, typed.keys[level]);
 
   ReportLayout& layout = sheet.layout;
   const ReportLayout before = layout;
-  auto refuse = [&](std::string_view why) {
+  auto refuse = [&](Outcome why) {
     layout = before;
     return why;
   };
@@ -110,20 +112,20 @@ std::string_view apply_layout_texts(Sheet& sheet, const std::vector<std::string>
     const std::string& key = keys[static_cast<std::size_t>(level - 1)];
     std::string& kept = layout.group_keys[static_cast<std::size_t>(level - 1)];
     if (key.empty() || key == kept) continue;
-    if (std::string_view why = group_key_refusal(sheet, level, key); !why.empty()) return refuse(why);
+    if (Outcome why = group_key_refusal(sheet, level, key); !why) return refuse(std::move(why));
     kept = key;
   }
   const LineSection section = entry_at(SECTION_CHOICES, typed.section).section;
   for (int line = *first - 1; line < *last; ++line) {
     LineSection& kept = layout.lines[static_cast<std::size_t>(line)];
     if (kept == section) continue;
-    if (std::string_view why = section_refusal(sheet, line, section); !why.empty()) return refuse(why);
+    if (Outcome why = section_refusal(sheet, line, section); !why) return refuse(std::move(why));
     kept = section;
   }
   for (int level = GROUP_LEVELS; level >= 1; --level) {
     std::string& kept = layout.group_keys[static_cast<std::size_t>(level - 1)];
     if (!keys[static_cast<std::size_t>(level - 1)].empty() || kept.empty()) continue;
-    if (std::string_view why = group_key_refusal(sheet, level, ""); !why.empty()) return refuse(why);
+    if (Outcome why = group_key_refusal(sheet, level, ""); !why) return refuse(std::move(why));
     kept.clear();
   }
   layout.date_format = kept_pattern(typed.date_format, DEFAULT_DATE_FORMAT);
@@ -184,8 +186,8 @@ FormatTexts format_texts(const SheetField& field, const Catalogue& catalogue) {
   return texts;
 }
 
-std::string_view apply_format_texts(const Sheet& sheet, SheetField& field, const Catalogue& catalogue,
-                                    const FormatTexts& typed) {
+Outcome apply_format_texts(const Sheet& sheet, SheetField& field, const Catalogue& catalogue,
+                           const FormatTexts& typed) {
   FieldFormat f = field.format;
   const char* text = field.text;
   NumberFormat& n = f.number;
@@ -194,7 +196,9 @@ std::string_view apply_format_texts(const Sheet& sheet, SheetField& field, const
     n.decimals = NumberFormat::AS_WRITTEN;
   } else {
     const std::optional<int> decimals = typed_number(typed.decimals);
-    if (!decimals || *decimals > NumberFormat::DECIMALS_MOST) return DECIMALS_OUT_OF_RANGE;
+    if (!decimals || *decimals > NumberFormat::DECIMALS_MOST) {
+      return Outcome::failed(DECIMALS_OUT_OF_RANGE, Failure::refused);
+    }
     n.decimals = static_cast<std::int8_t>(*decimals);
   }
   n.thousands = FormatMark::of(entry_at(thousands_choices(field.format.number), typed.thousands));
@@ -204,7 +208,7 @@ std::string_view apply_format_texts(const Sheet& sheet, SheetField& field, const
     f.computed = entry_at(COMPUTED_CHOICES, typed.computed).computed;
     text = nullptr;
     if (f.takes_field()) {
-      if (catalogue.field_count() == 0) return NO_FIELDS;
+      if (catalogue.field_count() == 0) return Outcome::failed(NO_FIELDS, Failure::refused);
       text = catalogue.field_name(std::clamp<int>(typed.source, 0, catalogue.field_count() - 1));
     }
     f.scope = Scope::report;
@@ -215,7 +219,7 @@ std::string_view apply_format_texts(const Sheet& sheet, SheetField& field, const
       f.level = static_cast<std::uint8_t>(std::min<int>(typed.scope - 1, GROUP_LEVELS));
     }
     const LineSection section = sheet.layout.section_of(field.line);
-    if (std::string_view why = computed_refusal(sheet.layout, section, f); !why.empty()) return why;
+    if (Outcome why = computed_refusal(sheet.layout, section, f); !why) return why;
   }
   field.format = f;
   field.text = text;

@@ -84,7 +84,7 @@ void check_sheet(const Sheet& sheet) {
   for (int line = 0; line < SHEET_LINES; ++line) {
     const LineSection s = layout.lines[static_cast<std::size_t>(line)];
     if (s.is_group()) fuzz::require(s.level >= 1 && s.level <= levels, "a line of a group that has no key");
-    fuzz::require(section_refusal(sheet, line, s).empty(), "a computed value where it has no meaning");
+    fuzz::require(section_refusal(sheet, line, s).ok(), "a computed value where it has no meaning");
     for (const SheetField* f = sheet.line_list(line); f != nullptr; f = f->next) {
       const FieldFormat& format = f->format;
       fuzz::require(format.kept <= layout.kept_field_entries.size(), "a field's kept entry is not there");
@@ -112,10 +112,10 @@ void check_report(World& w, const ReportPlan& plan) {
     fuzz::require(file != nullptr, "the report could not be made in memory");
     BufferedWriter writer(*file);
     ReportRun run(w.sheet, w.catalogue, w.records, plan, &writer, "\n", time, count.pages());
-    const std::string_view failure = run.run({}, pass == 0 ? &kept : nullptr);
+    const Outcome ran = run.run({}, pass == 0 ? &kept : nullptr);
     fuzz::require(writer.flush() && file->close(), "the report could not be written in memory");
     reports[pass] = w.files.get("db.rpt").value_or("");
-    if (!failure.empty()) return;  // a database field of the sheet the catalogue lacks
+    if (!ran) return;  // a database field of the sheet the catalogue lacks
     fuzz::require(run.pages() == count.pages(), "the pages counted are not the pages written");
   }
   fuzz::require(reports[0] == reports[1], "the kept records print otherwise than the files'");
@@ -185,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int size : {0, 3, 60}) {
     w.sheet.settings.page_size = static_cast<std::int16_t>(size);
     plan.gather(w.sheet, w.catalogue);
-    if (plan.refusal().empty()) check_report(w, plan);
+    if (plan.refusal()) check_report(w, plan);
   }
   w.sheet.settings.page_size = 60;
 
