@@ -148,7 +148,8 @@ void select_growth(benchmark::State& state, const std::string& large_folder) {
                             return ms_of([&] {
                               Result<DatabaseLock> lock =
                                   lock_database_for_writing(files, copy.base(), Writing::changes);
-                              if (!lock || !write_index_and_tags(files, copy.base(), *lock, index, tag_table_up_to(511))) {
+                              if (!lock ||
+                                  !write_index_and_tags(files, copy.base(), *lock, index, tag_table_up_to(511))) {
                                 throw std::runtime_error("cannot write the index and tags");
                               }
                             });

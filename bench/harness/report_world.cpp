@@ -25,12 +25,14 @@ ReportWorld::ReportWorld(const std::string& base, const std::vector<int>& settin
   s.repeat_records = static_cast<std::int16_t>(settings[4]);
   for (const StoredSheetField& f : fields) {
     SheetField* field =
-        sheet_.create_field(static_cast<std::int16_t>(f.column), static_cast<std::int16_t>(f.line), false).value_or(nullptr);
+        sheet_.create_field(static_cast<std::int16_t>(f.column), static_cast<std::int16_t>(f.line), false)
+            .value_or(nullptr);
     if (field == nullptr) throw std::runtime_error("the benchmark sheet does not fit the field pool");
     field->kind = static_cast<std::int16_t>(f.kind);
     field->length = static_cast<std::int16_t>(f.length);
     field->flags = static_cast<std::int16_t>(f.flags);
-    field->text = f.kind == FIELD_LITERAL ? sheet_.keep_text(f.text).value_or(nullptr) : sheet_.find_catalogue_name(f.text.c_str());
+    field->text = f.kind == FIELD_LITERAL ? sheet_.keep_text(f.text).value_or(nullptr)
+                                          : sheet_.find_catalogue_name(f.text.c_str());
     sheet_.link_field(field->line, field);
   }
 }

@@ -141,7 +141,9 @@ Outcome read_config(Files& files, const std::string& path, Settings& settings, C
     ++number;
     line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
     if (line.empty() || line[0] == '#') continue;
-    if (std::optional<std::string> problem = line_problem(line)) return fail(Failure::invalid, number, std::move(*problem));
+    if (std::optional<std::string> problem = line_problem(line)) {
+      return fail(Failure::invalid, number, std::move(*problem));
+    }
     const std::string_view key = std::string_view(line).substr(0, line.find_first_of(" \t"));
     const std::string_view value = value_of(line);
     settings.assign(key, value);

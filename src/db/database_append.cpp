@@ -161,7 +161,8 @@ std::string DatabaseAppend::new_tag_file(const std::vector<bool>& tagged, const 
 Outcome DatabaseAppend::append(std::span<const std::vector<std::string>> records, const std::vector<bool>& tagged) {
   if (!failure_) return failure_;
   if (std::max(records_, entries()) + records.size() > RECORDS_MAX) {
-    return Outcome::failed("the database would hold more than " + std::to_string(RECORDS_MAX) + " records" + std::string(AS_IT_WAS));
+    return Outcome::failed("the database would hold more than " + std::to_string(RECORDS_MAX) + " records" +
+                           std::string(AS_IT_WAS));
   }
   const GenerationMark mark = generation_mark(generation_of(*header_mark_) + 1);
   const std::string index = new_index(records.size(), mark);
@@ -178,7 +179,9 @@ Outcome DatabaseAppend::append(std::span<const std::vector<std::string>> records
   for (const auto& [part, write] : contents) {
     const std::string& name = replacement.written_name(part);
     Result<File*> file = replacement.start(part);
-    if (!file) return Outcome::failed("cannot create " + safe_text(name) + because(file.outcome()) + std::string(AS_IT_WAS));
+    if (!file) {
+      return Outcome::failed("cannot create " + safe_text(name) + because(file.outcome()) + std::string(AS_IT_WAS));
+    }
     Outcome written = write(**file);
     if (written) written = replacement.finish(part);
     if (!written) {

@@ -42,7 +42,9 @@ Outcome mend_database(Files& files, const std::string& base, const DatabaseLock&
     // A change was made: its files take their places, the tag file last.
     for (const auto& [made, old] : moves) {
       if (!made_by_a_writer(files, *made, *old)) continue;
-      if (Outcome renamed = files.rename(*made, *old); !renamed) return Outcome::failed(cannot_rename(renamed, *made, *old));
+      if (Outcome renamed = files.rename(*made, *old); !renamed) {
+        return Outcome::failed(cannot_rename(renamed, *made, *old));
+      }
     }
     if (Outcome renamed = files.rename(names.new_tags, names.tags); !renamed) {
       return Outcome::failed(cannot_rename(renamed, names.new_tags, names.tags));
@@ -135,7 +137,10 @@ Outcome DatabaseReplacement::make_change() {
     return Outcome::failed(cannot_rename(renamed, new_tags_, tags.target) + MADE_ALL_THE_SAME);
   }
   if (Outcome synced_again = files_.sync_folder(tags.target); !synced_again) synced = synced_again;
-  if (!synced) return Outcome::failed("the new files are in place, but their folder could not be synced to the disk" + because(synced));
+  if (!synced) {
+    return Outcome::failed("the new files are in place, but their folder could not be synced to the disk" +
+                           because(synced));
+  }
   return {};
 }
 

@@ -42,7 +42,9 @@ Outcome write_database(Files& files, const std::string& base, std::string_view t
   const DatabaseFiles files_of = database_files(base);
   for (const std::string& target : {files_of.database, files_of.index, files_of.tags}) {
     FileKind kind = files.kind(target);
-    if (kind != FileKind::none && kind != FileKind::regular) return Outcome::failed(safe_text(target) + " exists and is not a plain file");
+    if (kind != FileKind::none && kind != FileKind::regular) {
+      return Outcome::failed(safe_text(target) + " exists and is not a plain file");
+    }
   }
   const GenerationMark mark = generation_mark(next_generation(read_database_marks(files, base)));
 

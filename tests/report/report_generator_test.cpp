@@ -140,7 +140,8 @@ struct Bench {
   void place(const std::vector<Placed>& fields) {
     for (const Placed& p : fields) {
       SheetField* f =
-          sheet.create_field(static_cast<std::int16_t>(p.column), static_cast<std::int16_t>(p.line), true).value_or(nullptr);
+          sheet.create_field(static_cast<std::int16_t>(p.column), static_cast<std::int16_t>(p.line), true)
+              .value_or(nullptr);
       if (f == nullptr) throw std::runtime_error("sheet full");
       f->kind = p.kind;
       f->length = static_cast<std::int16_t>(p.length);

@@ -83,7 +83,8 @@ TEST(ReportLayoutTest, AComputedValueHasAMeaningOnlyWhereItsScopeIsOpen) {
     EXPECT_EQ(refusal.ok(), refusal.message().empty()) << "a refusal says why";
   }
   EXPECT_EQ(computed_refusal(layout, RH, group1_sum).message(), "A group's value has no meaning outside its group");
-  EXPECT_EQ(computed_refusal(ReportLayout{}, BODY, group1_sum).message(), "No such group: give it a key in the report layout");
+  EXPECT_EQ(computed_refusal(ReportLayout{}, BODY, group1_sum).message(),
+            "No such group: give it a key in the report layout");
 }
 
 TEST(ReportLayoutTest, GroupLevelsRunFromTheFirstToTheFirstWithoutAKey) {
