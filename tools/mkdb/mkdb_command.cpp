@@ -18,7 +18,10 @@
 namespace mivo::mkdb {
 namespace {
 
-std::string check_fields(std::string_view value) { return read_field_list(value).error; }
+Outcome check_fields(std::string_view value) {
+  const std::string error = read_field_list(value).error;
+  return error.empty() ? Outcome() : Outcome::failed(error, Failure::invalid);
+}
 
 constexpr tool::Option OPTIONS[] = {
     {.name = "--tag",

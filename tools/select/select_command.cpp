@@ -61,12 +61,14 @@ std::optional<std::size_t> read_count(std::string_view text) {
   return value;
 }
 
-std::string check_dates(std::string_view value) {
-  return date_order_named(value) ? "" : "--dates takes iso, dmy or mdy, not " + std::string(value);
+Outcome check_dates(std::string_view value) {
+  if (date_order_named(value)) return {};
+  return Outcome::failed("--dates takes iso, dmy or mdy, not " + std::string(value), Failure::invalid);
 }
 
-std::string check_limit(std::string_view value) {
-  return read_count(value) ? "" : "--limit takes a number of records, not " + std::string(value);
+Outcome check_limit(std::string_view value) {
+  if (read_count(value)) return {};
+  return Outcome::failed("--limit takes a number of records, not " + std::string(value), Failure::invalid);
 }
 
 constexpr tool::Option OPTIONS[] = {
