@@ -179,17 +179,15 @@ bool load_sheet(SheetStore& store, const SheetList& list, const std::string& nam
 std::optional<Outcome> write_to_named(ReportGenerator& generator, const Arguments& a, LineEnd line_end,
                                       Files& files, std::ostream& err) {
   const std::string& named = *a.output;
-  OutputPlan plan = plan_output(files, named, database_own_files(a.base), a.config);
-  switch (plan.way) {
-    case OutputPlan::Way::refuse:
-      tell_about(err, named, plan.refusal);
-      return std::nullopt;
-    case OutputPlan::Way::replace:
-      return generator.generate_report_to(plan.path, database_files(a.base).database, line_end);
-    case OutputPlan::Way::in_place:
-      break;
+  Result<OutputPlan> plan = plan_output(files, named, database_own_files(a.base), a.config);
+  if (!plan) {
+    tell_about(err, named, plan.message());
+    return std::nullopt;
   }
-  Opened file = files.open_in_place(named, plan.status);
+  if (plan->way == OutputPlan::Way::replace) {
+    return generator.generate_report_to(plan->path, database_files(a.base).database, line_end);
+  }
+  Opened file = files.open_in_place(named, plan->status);
   if (!file) return Outcome::failed(REPORT_NOT_CREATED, Failure::not_created).caused_by(file.outcome());
   return generator.write_report(**file, line_end);
 }
