@@ -18,10 +18,7 @@
 namespace mivo::mkdb {
 namespace {
 
-Outcome check_fields(std::string_view value) {
-  const std::string error = read_field_list(value).error;
-  return error.empty() ? Outcome() : Outcome::failed(error, Failure::invalid);
-}
+Outcome check_fields(std::string_view value) { return read_field_list(value).outcome(); }
 
 constexpr tool::Option OPTIONS[] = {
     {.name = "--tag",
@@ -66,7 +63,7 @@ Arguments arguments_of(const tool::CommandLine& line) {
     if (name == "--pad") a.pad = true;
     else if (name == "--cut") a.cut = true;
     else if (name == "--append") a.append = true;
-    else if (name == "--fields") a.fields = read_field_list(value).fields;
+    else if (name == "--fields") a.fields = read_field_list(value).value_or({});
     else a.tags = value;
   }
   a.csv_files.assign(line.operands.begin(), line.operands.end() - 1);
