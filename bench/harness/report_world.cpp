@@ -42,6 +42,12 @@ ReportResult ReportWorld::generate(const std::string& name) {
 void ReportWorld::tag_first(int n) {
   auto& tags = records_.tags();
   for (std::size_t p = 0; p < tags.size(); ++p) tags[p] = p >= 1 && static_cast<int>(p) <= n ? 1 : 0;
+#if __has_include("db/tag_extension.h")
+  // The positions after the table's, as the tag file's extension tags them.
+  std::vector<std::uint8_t> more;
+  for (int p = static_cast<int>(tags.size()); p <= n; ++p) more.push_back(1);
+  records_.set_tag_extension(more.empty() ? TagExtension::none : TagExtension::used, std::move(more));
+#endif
 }
 
 }  // namespace mivo::bench

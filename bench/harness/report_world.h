@@ -26,7 +26,8 @@ class ReportWorld {
 
   // Writes the report to "<name>.rpt" with the default settings' line ends.
   ReportResult generate(const std::string& name);
-  // Tags index positions 1 to n and no other, in memory only.
+  // Tags index positions 1 to n and no other, in memory only (a commit from
+  // before the tag file's extension tags at most the table's 511).
   void tag_first(int n);
 
  private:

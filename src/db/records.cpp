@@ -11,6 +11,12 @@ void RecordAccess::attach(std::unique_ptr<File> database, std::unique_ptr<File> 
   index_ = std::move(index);
   start_walk();
   values_.fill("");
+  set_tag_extension(TagExtension::none);
+}
+
+void RecordAccess::set_tag_extension(TagExtension state, std::vector<std::uint8_t> tags) {
+  tag_extension_ = state;
+  extended_tags_ = state == TagExtension::used ? std::move(tags) : std::vector<std::uint8_t>();
 }
 
 void RecordAccess::close() {
@@ -72,8 +78,10 @@ IndexEntry RecordAccess::next_index_entry() {
 }
 
 bool RecordAccess::is_tagged(int position) const {
-  return position >= 0 && static_cast<std::size_t>(position) < tags_.size() &&
-         tags_[static_cast<std::size_t>(position)] != 0;
+  if (position < 0) return false;
+  const auto p = static_cast<std::size_t>(position);
+  if (p < tags_.size()) return tags_[p] != 0;
+  return p - tags_.size() < extended_tags_.size() && extended_tags_[p - tags_.size()] != 0;
 }
 
 bool RecordAccess::read_record(std::uint16_t record_number, int field_count) {

@@ -7,8 +7,10 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "db/database_format.h"
+#include "db/tag_extension.h"
 #include "platform/files.h"
 
 namespace mivo {
@@ -41,12 +43,18 @@ class RecordAccess {
 
   // The tag table, to be filled with the first 512 bytes of the tag file.
   std::array<std::uint8_t, TAG_BYTES>& tags() { return tags_; }
+  // The tags of the positions from TAG_BYTES on, byte k for position
+  // TAG_BYTES + k, and what the tag file's extension came to
+  // (db/tag_extension.h): with `used`, they are its tags; else there are
+  // none. attach() sets none.
+  void set_tag_extension(TagExtension state, std::vector<std::uint8_t> tags = {});
+  TagExtension tag_extension() const { return tag_extension_; }
 
   void rewind_index();
   // The next entry in file order; the end when the file has no byte left, a
   // broken entry when it ends inside an entry or a read of it fails.
   IndexEntry next_index_entry();
-  // Positions beyond the tag table are not tagged.
+  // Positions beyond the tag table are tagged only by the extension's tags.
   bool is_tagged(int position) const;
   // Reads and splits record n; false when it could not be read whole, and
   // for record 0, which is the header block and no record.
@@ -65,6 +73,8 @@ class RecordAccess {
   void start_walk();
 
   std::array<std::uint8_t, TAG_BYTES> tags_{};
+  std::vector<std::uint8_t> extended_tags_;
+  TagExtension tag_extension_ = TagExtension::none;
   std::array<unsigned char, INDEX_BUFFER_ENTRIES * INDEX_ENTRY_BYTES> index_buffer_{};
   std::size_t index_start_ = 0;  // the first byte of the buffer not handed out yet
   std::size_t index_end_ = 0;    // the end of what the buffer holds

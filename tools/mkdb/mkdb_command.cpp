@@ -20,8 +20,8 @@ namespace {
 constexpr tool::Option OPTIONS[] = {
     {.name = "--tag",
      .value = "all|none|N,M-K",
-     .help = "the records to tag, by index position from 1: all (the default,\n"
-             "up to position 511), none, or a list such as 1,4-7"},
+     .help = "the records to tag, by index position from 1: all (the default),\n"
+             "none, or a list such as 1,4-7"},
     {.name = "--pad", .help = "fill a row that has fewer fields than the first row with empty values"},
 };
 const tool::Tool MKDB{
@@ -116,11 +116,6 @@ int run_mkdb(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (!failure.empty()) {
     tool::tell(err, MKDB, failure);
     return EXIT_REFUSED;
-  }
-  if (tags.cut_short) {
-    tool::tell(err, MKDB, "only the first " + std::to_string(TAG_POSITIONS) + " of " +
-                              std::to_string(records.size()) + " records are tagged: the tag file holds " +
-                              std::to_string(TAG_POSITIONS) + " positions");
   }
   std::size_t tagged = 0;
   for (bool t : tags.tagged) tagged += t ? 1 : 0;

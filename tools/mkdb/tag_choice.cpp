@@ -1,10 +1,7 @@
 // Reading the --tag choice.
 #include "mkdb/tag_choice.h"
 
-#include <algorithm>
 #include <charconv>
-
-#include "db/database_format.h"
 
 namespace mivo::mkdb {
 namespace {
@@ -18,10 +15,6 @@ bool read_position(std::string_view text, std::size_t& value) {
 
 std::string check_position(std::size_t position, std::size_t record_count) {
   if (position == 0) return "index positions count from 1";
-  if (position > TAG_POSITIONS) {
-    return "cannot tag position " + std::to_string(position) + ": the tag file holds " +
-           std::to_string(TAG_POSITIONS) + " positions";
-  }
   if (position > record_count) {
     return "cannot tag position " + std::to_string(position) + ": the database has " +
            std::to_string(record_count) + " records";
@@ -33,12 +26,10 @@ std::string check_position(std::size_t position, std::size_t record_count) {
 
 TagChoice choose_tags(std::string_view text, std::size_t record_count) {
   TagChoice choice;
-  choice.tagged.assign(TAG_POSITIONS + 1, false);
+  choice.tagged.assign(record_count + 1, false);
   if (text == "none") return choice;
   if (text == "all") {
-    std::size_t last = std::min(record_count, TAG_POSITIONS);
-    for (std::size_t p = 1; p <= last; ++p) choice.tagged[p] = true;
-    choice.cut_short = record_count > TAG_POSITIONS;
+    for (std::size_t p = 1; p <= record_count; ++p) choice.tagged[p] = true;
     return choice;
   }
   std::string_view rest = text;

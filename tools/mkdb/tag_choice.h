@@ -11,13 +11,11 @@ namespace mivo::mkdb {
 struct TagChoice {
   std::vector<bool> tagged;  // by index position; element 0 is unused
   std::string error;         // empty when the choice was understood
-  bool cut_short = false;    // "all" tagged only the first 511 of more records
 };
 
-// "all" tags every record's position up to the last one the tag file holds;
-// "none" tags nothing; a list such as "1,4-7" tags those positions. A
-// position beyond the records, beyond the tag file, or a list that does not
-// read is an error saying why.
+// "all" tags every record's position; "none" tags nothing; a list such as
+// "1,4-7" tags those positions. A position beyond the records or a list that
+// does not read is an error saying why.
 TagChoice choose_tags(std::string_view text, std::size_t record_count);
 
 }  // namespace mivo::mkdb
