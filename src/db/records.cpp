@@ -2,6 +2,7 @@
 #include "db/records.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace mivo {
@@ -10,7 +11,9 @@ void RecordAccess::attach(std::unique_ptr<File> database, std::unique_ptr<File> 
   database_ = std::move(database);
   index_ = std::move(index);
   start_walk();
+  drop_blocks();
   values_.fill("");
+  values_set_ = 0;
   set_tag_extension(TagExtension::none);
 }
 
@@ -29,6 +32,13 @@ void RecordAccess::close() {
 void RecordAccess::rewind_index() {
   if (index_) index_->seek(0);
   start_walk();
+  drop_blocks();
+}
+
+void RecordAccess::drop_blocks() {
+  first_ = 0;
+  held_ = 0;
+  last_read_ = 0;
 }
 
 void RecordAccess::start_walk() {
@@ -85,29 +95,75 @@ bool RecordAccess::is_tagged(int position) const {
 }
 
 bool RecordAccess::read_record(std::uint16_t record_number, int field_count) {
-  values_.fill("");
-  if (record_number == 0) return false;
-  if (!database_ || !database_->seek(static_cast<std::uint32_t>(record_number) * RECORD_BYTES)) return false;
-  if (read_fully(*database_, record_.data(), RECORD_BYTES) < RECORD_BYTES) return false;
+  // The values a record before left are emptied, those this one has are split anew.
+  std::fill(values_.begin(), values_.begin() + static_cast<std::ptrdiff_t>(values_set_), std::string_view(""));
+  values_set_ = 0;
+  if (record_number == 0 || !database_) return false;
+  const std::uint32_t n = record_number;
+  if (n < first_ || n >= first_ + held_) {
+    // The next record in the file's order starts a run worth reading ahead for.
+    const std::size_t blocks = n == last_read_ + 1 ? READ_AHEAD_BLOCKS : 1;
+    blocks_.resize(READ_AHEAD_BLOCKS * RECORD_BYTES);
+    held_ = 0;
+    first_ = n;
+    // Always positioned: a reader of the file in bulk (database_file()) may have moved it.
+    if (!database_->seek(n * static_cast<std::uint32_t>(RECORD_BYTES))) return false;
+    held_ = read_fully(*database_, blocks_.data(), blocks * RECORD_BYTES) / RECORD_BYTES;
+    if (held_ == 0) return false;
+  }
+  last_read_ = n;
   const std::size_t fields = std::min(static_cast<std::size_t>(std::max(field_count, 0)), FIELDS_MAX);
-  split_record({record_.data(), RECORD_BYTES}, {values_.data(), fields});
+  values_set_ = fields;
+  split_record({blocks_.data() + (n - first_) * RECORD_BYTES, RECORD_BYTES}, {values_.data(), fields});
   return true;
 }
+
+namespace {
+
+// Where the first LF or NUL byte at or after `at` stands; the block's size when there is none.
+std::size_t value_end(std::string_view block, std::size_t at) {
+  constexpr std::uint64_t ONES = 0x0101010101010101;
+  constexpr std::uint64_t HIGH = 0x8080808080808080;
+  constexpr std::uint64_t LF = ONES * '\n';
+  // Eight bytes at a time (least significant first): the lowest byte a
+  // zero test marks is the first that is either, whatever it marks above it.
+  while (std::endian::native == std::endian::little && at + 8 <= block.size()) {
+    std::uint64_t w;
+    std::memcpy(&w, block.data() + at, 8);
+    const std::uint64_t lf = w ^ LF;
+    const std::uint64_t found = (((w - ONES) & ~w) | ((lf - ONES) & ~lf)) & HIGH;
+    if (found != 0) return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+    at += 8;
+  }
+  while (at < block.size() && block[at] != '\n' && block[at] != '\0') ++at;
+  return at;
+}
+
+}  // namespace
 
 void split_record(std::string_view block, std::span<std::string_view> values) {
   std::size_t start = 0;
   for (std::string_view& value : values) {
-    const void* lf = start < block.size() ? std::memchr(block.data() + start, '\n', block.size() - start) : nullptr;
-    if (lf == nullptr) {
+    std::size_t end = value_end(block, start);
+    if (end < block.size() && block[end] == '\0') {
+      // A NUL byte ends the value early; what follows it up to the LF is not part of it.
+      value = block.substr(start, end - start);
+      const void* lf = std::memchr(block.data() + end, '\n', block.size() - end);
+      if (lf == nullptr) {
+        // No LF: this field and the ones after it hold no value.
+        value = block.substr(block.size());
+        start = block.size();
+        continue;
+      }
+      start = static_cast<std::size_t>(static_cast<const char*>(lf) - block.data()) + 1;
+      continue;
+    }
+    if (end == block.size()) {
       value = block.substr(block.size());
       start = block.size();
       continue;
     }
-    std::size_t end = static_cast<std::size_t>(static_cast<const char*>(lf) - block.data());
     value = block.substr(start, end - start);
-    if (const void* nul = std::memchr(value.data(), '\0', value.size())) {
-      value = value.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - value.data()));
-    }
     start = end + 1;
   }
 }

@@ -6,7 +6,7 @@
 
 namespace mivo {
 
-void BufferedWriter::write(std::string_view bytes) {
+void BufferedWriter::write_through(std::string_view bytes) {
   while (!bytes.empty()) {
     if (used_ == buffer_.size() && !flush()) {
       // Keep going without keeping the data: the failure is remembered.
