@@ -32,6 +32,8 @@ struct BenchContext {
 
 // Registers the report benchmarks (report generation and the reading floor, and its growth).
 void register_report_benchmarks(const BenchContext& context);
+// Registers the report of a sheet as a document against the same records through a plain body sheet.
+void register_document_benchmarks(const BenchContext& context);
 // Registers the mivo_select benchmarks (choosing and sorting against the reading floor, and its growth).
 void register_select_benchmarks(const BenchContext& context);
 // Registers the benchmarks that run the program in a pseudo-terminal.

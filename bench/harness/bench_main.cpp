@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   register_report_benchmarks(context);
+  register_document_benchmarks(context);
   register_select_benchmarks(context);
   register_terminal_benchmarks(context);
   register_peer_benchmarks(context);

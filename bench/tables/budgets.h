@@ -71,6 +71,9 @@ struct ScaledBudget {
 // either mode, and mivo_select's selection, each as a ratio to its floor.
 inline constexpr Budget REPORT_AGAINST_FLOOR{"", Bound::at_most, 2, "× floor"};
 inline constexpr Budget SELECT_AGAINST_FLOOR{"", Bound::at_most, 2, "× floor"};
+// A report that uses every part of a sheet as a document, as a ratio to the
+// same records through a plain body sheet.
+inline constexpr Budget DOCUMENT_AGAINST_PLAIN{"", Bound::at_most, 1.3, "× plain sheet"};
 // Print report in the program, as a ratio to the same report in-process.
 inline constexpr Budget PRINT_AGAINST_IN_PROCESS{"", Bound::at_most, 1.2, "× in-process report"};
 

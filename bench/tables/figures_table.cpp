@@ -42,6 +42,21 @@ Table figures_table(const KeepingReporter& r) {
     complete = false;
   }
 
+  const std::string document = "report/document_against_plain";
+  if (r.find(document) != nullptr) {
+    double plain = r.counter(document, "plain_ms");
+    double ms = r.counter(document, "document_ms");
+    rows.push_back({"Report as a document: report, page and group headers and footers (a group for each of the 511 "
+                    "records), formats, counts, totals, running numbers, \"Page n of N\" (" +
+                        fixed(r.counter(document, "document_bytes") / (1 << 20), 1) + " MiB)",
+                    fixed(ms, 2) + " ms = " + fixed(ms / plain, 2) + " × the same body through a plain sheet (" +
+                        fixed(plain, 2) + " ms, " + fixed(r.counter(document, "plain_bytes") / (1 << 20), 1) +
+                        " MiB)",
+                    DOCUMENT_AGAINST_PLAIN.label(), DOCUMENT_AGAINST_PLAIN.met(ms / plain)});
+  } else {
+    complete = false;
+  }
+
   const std::string select = "select/against_floor";
   if (r.find(select) != nullptr) {
     double floor_ms = r.counter(select, "floor_ms");

@@ -9,13 +9,13 @@
 namespace mivo {
 namespace {
 
-constexpr int QUIT = 7;
-// Its place, 10 columns left of the centre and centred as a pop-up of 10
-// rows, and the 12 window rows repainted after it are the program's own.
+constexpr int QUIT = 8;
+// Its place, 10 columns left of the centre and centred as a pop-up of its
+// 11 rows, and the 13 window rows repainted after it are the program's own.
 constexpr int LEFT_OF_CENTRE = 10;
-constexpr int ROWS = 10;
-constexpr int REPAINTED_ROWS = 12;
-const std::array<MenuItem, 8> ITEMS{{
+constexpr int ROWS = 11;
+constexpr int REPAINTED_ROWS = 13;
+const std::array<MenuItem, 9> ITEMS{{
     {'l', "Load sheet      [L]"},
     {'s', "Save sheet      [S]"},
     {'p', "Print report    [P]"},
@@ -23,6 +23,7 @@ const std::array<MenuItem, 8> ITEMS{{
     {'e', "Erase fields    [E]"},
     {'n', "New sheet       [N]"},
     {'r', "Remove sheet    [R]"},
+    {'o', "Report layout   [O]"},
     {'q', "Quit to Mivo    [Q]"},
 }};
 
@@ -34,6 +35,7 @@ constexpr std::string_view ENTRIES_HELP[] = {
     "Erase fields\tclear the sheet",
     "New sheet\ta new sheet, empty or a copy of this one",
     "Remove sheet\tdrop another sheet from the sheets file",
+    "Report layout\tsections of lines, groups, date and time",
     "Quit to Mivo\tleave the program",
 };
 
@@ -65,6 +67,7 @@ bool MainMenu::run() {
     case 4: run_command(commands.erase_fields); break;
     case 5: run_command(commands.new_sheet); break;
     case 6: run_command(commands.remove_sheet); break;
+    case 7: run_command(commands.report_layout); break;
     default: break;
   }
   return choice == QUIT;

@@ -20,6 +20,7 @@ struct MainMenuCommands {
   std::function<void()> erase_fields;
   std::function<void()> new_sheet;
   std::function<void()> remove_sheet;
+  std::function<void()> report_layout;
 };
 
 // What each entry of the main menu does, a "name\twhat it does" line each.

@@ -29,6 +29,7 @@ MainMenuCommands commands_of(Workspace& w) {
   commands.erase_fields = [&w] { w.sheet_commands.erase_fields(); };
   commands.new_sheet = [&w] { w.file_commands.new_sheet(); };
   commands.remove_sheet = [&w] { w.file_commands.remove_sheet(); };
+  commands.report_layout = [&w] { w.layout_dialogs.report_layout(); };
   return commands;
 }
 
@@ -45,13 +46,15 @@ Workspace::Workspace(Terminal& term, Platform& platform, const Settings& setting
       sheet(catalogue, settings.number(NumberSetting::rg_default_flags)),
       view(screen, sheet),
       dialogs(screen, sheet, view, catalogue),
+      layout_dialogs(screen, sheet, catalogue),
       sheet_commands(screen, sheet, view),
       store(platform.files(), sheet, sheet_list, sheets_file_name(this->base), database_files(this->base).database),
       file_commands(screen, sheet, view, sheet_list, store, sheet_commands, history),
       report_generator(platform.files(), sheet, catalogue, records),
       report_disposition(screen, platform, sheet, view, command_interpreter),
       main_menu(screen, view.repaint(), commands_of(*this)),
-      editor(screen, sheet, view, dialogs, history, [this] { return main_menu.run(); }, MAIN_MENU_HELP) {}
+      editor(screen, sheet, view, dialogs, layout_dialogs, history, [this] { return main_menu.run(); },
+             MAIN_MENU_HELP) {}
 
 void Workspace::print_report() {
   ReopenOutcome reopened = reopen_if_changed(platform.files(), base, catalogue, records, opened_database);
@@ -76,6 +79,9 @@ void Workspace::print_report() {
   ReportOutcome outcome =
       report_generator.generate_report(base, report_line_end(settings), hint_line_progress(screen, platform));
   screen.show_outcome(outcome.message);
+  // Shown while the disposition menu is open: the report is whole, but some
+  // of its numbers show as "#".
+  screen.show_outcome(too_long_message(outcome.values_too_long));
   if (outcome.result == ReportResult::complete) report_disposition.run(outcome.report_name);
 }
 

@@ -15,6 +15,7 @@
 #include "db/records.h"
 #include "edit/editor.h"
 #include "edit/field_dialogs.h"
+#include "edit/layout_dialogs.h"
 #include "edit/sheet_commands.h"
 #include "edit/sheet_history.h"
 #include "edit/sheet_view.h"
@@ -59,6 +60,7 @@ struct Workspace {
   SheetHistory history;
   SheetView view;
   FieldDialogs dialogs;
+  LayoutDialogs layout_dialogs;
   SheetCommands sheet_commands;
   SheetList sheet_list;
   SheetStore store;

@@ -4,6 +4,21 @@
 #include <algorithm>
 
 namespace mivo {
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The length of the run of digits at the start of the text.
+std::size_t digits_at(std::string_view text) {
+  std::size_t n = 0;
+  while (n < text.size() && is_digit(text[n])) ++n;
+  return n;
+}
+
+int sign_of(int c) { return (c > 0) - (c < 0); }
+
+}  // namespace
 
 std::int16_t scan_number(std::string_view text, std::size_t& pos, int base, bool& digits, bool* beyond_16_bits) {
   while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
@@ -55,6 +70,42 @@ std::int16_t parse_decimal(std::string_view text) {
   std::size_t pos = 0;
   bool digits = false;
   return scan_number(text, pos, 10, digits);
+}
+
+std::optional<Decimal> read_decimal(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  Decimal d;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    d.negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  std::size_t whole = digits_at(text);
+  if (whole == 0) return std::nullopt;
+  d.whole = text.substr(0, whole);
+  text.remove_prefix(whole);
+  if (!text.empty()) {
+    if (text.front() != '.') return std::nullopt;
+    text.remove_prefix(1);
+    std::size_t fraction = digits_at(text);
+    if (fraction == 0 || fraction != text.size()) return std::nullopt;
+    d.fraction = text;
+    d.written_decimals = fraction;
+  }
+  while (!d.whole.empty() && d.whole.front() == '0') d.whole.remove_prefix(1);
+  while (!d.fraction.empty() && d.fraction.back() == '0') d.fraction.remove_suffix(1);
+  if (d.whole.empty() && d.fraction.empty()) d.negative = false;
+  return d;
+}
+
+int compare_decimals(const Decimal& a, const Decimal& b) {
+  if (a.negative != b.negative) return a.negative ? -1 : 1;
+  // Without leading zeros the longer whole part is the larger; parts of one
+  // length, and fractions without trailing zeros, compare digit by digit.
+  int magnitude = a.whole.size() != b.whole.size() ? (a.whole.size() < b.whole.size() ? -1 : 1)
+                                                   : sign_of(a.whole.compare(b.whole));
+  if (magnitude == 0) magnitude = sign_of(a.fraction.compare(b.fraction));
+  return a.negative ? -magnitude : magnitude;
 }
 
 }  // namespace mivo

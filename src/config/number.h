@@ -1,8 +1,11 @@
-// The one text-to-number rule of the program, and the "%D" scanning step built on it.
+// The program's text-to-number rules: the 16-bit one of the configuration,
+// the forms and the sheets file, with the "%D" scanning step built on it;
+// and the decimal one of the values in a database's records.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace mivo {
@@ -33,5 +36,26 @@ NumberReading read_number(std::string_view text);
 
 // Numbers typed into forms: always base 10.
 std::int16_t parse_decimal(std::string_view text);
+
+// A decimal number as a record's value writes it, reduced to what decides
+// its worth. The views point into the text it was read from.
+struct Decimal {
+  bool negative = false;      // never set for zero
+  std::string_view whole;     // the digits before the point, without leading zeros ("" for 0)
+  std::string_view fraction;  // the digits after the point, without trailing zeros
+  // The digits written after the point, trailing zeros included: 2 for
+  // "1250.00", so that a number shown as written keeps them.
+  std::size_t written_decimals = 0;
+};
+
+// The number a value writes: an optional sign ("+" or "-"), digits,
+// optionally a point and more digits, with blanks (spaces and tabs) around
+// it; nothing for any other text, the empty text included. Every value that
+// is compared, sorted, summed or formatted as a number is read by this rule.
+std::optional<Decimal> read_decimal(std::string_view text);
+
+// Below, equal to or above zero as a is less than, equal to or greater than
+// b. Exact for any number of digits.
+int compare_decimals(const Decimal& a, const Decimal& b);
 
 }  // namespace mivo

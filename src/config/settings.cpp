@@ -1,4 +1,4 @@
-// The 38 settings, searched in table order.
+// The 39 settings, searched in table order.
 #include "config/settings.h"
 
 #include <stdexcept>
@@ -54,6 +54,8 @@ constexpr std::array<SettingSpec, SETTING_COUNT> TABLE{{
     colour("color-tagind", C::tag_ind, 0x6B),
     colour("color-marker", C::marker, 0x7F),
     colour("color-limitind", C::limit_ind, 0x7B),
+    // The values the report computes, on the sheet: light-grey/green.
+    colour("color-computed", C::computed, 0x2F),
     text("border-chars", T::border_chars, "      ", 31),
     number("show-hints", N::show_hints, 1),
     number("show-warnings", N::show_warnings, 1),

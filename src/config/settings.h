@@ -14,9 +14,9 @@ enum class ColourSetting : std::uint8_t {
   background, alert, menu_frame, menu_text, menu_bar, menu_high, info_frame, info_text,
   prompt_frame, prompt_text, prompt_bar, edit_frame, edit_prompt, edit_text, edit_bar,
   browse_frame, browse_text, browse_head, browse_bar, browse_tag, logo, title_hi, title_lo,
-  help_frame, help_text, help_key, tag_ind, marker, limit_ind,
+  help_frame, help_text, help_key, tag_ind, marker, limit_ind, computed,
 };
-constexpr std::size_t COLOUR_SETTINGS = static_cast<std::size_t>(ColourSetting::limit_ind) + 1;
+constexpr std::size_t COLOUR_SETTINGS = static_cast<std::size_t>(ColourSetting::computed) + 1;
 
 // The number settings, in table order.
 enum class NumberSetting : std::uint8_t { show_hints, show_warnings, zoom_mode, rg_add_cr, rg_default_flags };

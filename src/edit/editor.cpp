@@ -14,15 +14,16 @@ namespace {
 constexpr std::string_view NORMAL_HINT = "[Arrow keys]=navigate, [ENTER]=edit, [ESC]=menu";
 constexpr std::string_view FLOATING_HINT = "Floating: [Arrow keys]=navigate, [ENTER]=place";
 
-const std::array<MenuItem, 4> MANIPULATE_ITEMS{{
+const std::array<MenuItem, 5> MANIPULATE_ITEMS{{
     {'e', "Edit field    [E]"},
     {'c', "Copy field    [C]"},
     {'m', "Move field    [M]"},
     {'d', "Delete field  [D]"},
+    {'f', "Format field  [F]"},
 }};
 
-// The menu's box: four entries and the frame.
-constexpr int MANIPULATE_MENU_ROWS = 6;
+// The menu's box: five entries and the frame.
+constexpr int MANIPULATE_MENU_ROWS = 7;
 
 constexpr std::string_view NOTHING_TO_UNDO = "Nothing to undo";
 constexpr std::string_view NOTHING_TO_REDO = "Nothing to redo";
@@ -58,6 +59,8 @@ constexpr std::string_view WORDS[] = {
     "\tfor each tagged record",
     "Text literal\ttext printed as it is typed",
     "Database field\teach record's value of that field",
+    "Computed value\ta page number, count or total that the",
+    "\treport works out",
 };
 
 // A help page's lines: the keys of a mode, the main menu's entries, the words.
@@ -78,12 +81,13 @@ std::int16_t i16(int v) { return static_cast<std::int16_t>(v); }
 
 }  // namespace
 
-Editor::Editor(Screen& screen, Sheet& sheet, SheetView& view, FieldDialogs& dialogs, SheetHistory& history,
-               OpenMainMenu main_menu, std::span<const std::string_view> menu_help)
+Editor::Editor(Screen& screen, Sheet& sheet, SheetView& view, FieldDialogs& dialogs, LayoutDialogs& layout_dialogs,
+               SheetHistory& history, OpenMainMenu main_menu, std::span<const std::string_view> menu_help)
     : screen_(screen),
       sheet_(sheet),
       view_(view),
       dialogs_(dialogs),
+      layout_dialogs_(layout_dialogs),
       history_(history),
       main_menu_(std::move(main_menu)),
       normal_lines_(help_lines(NORMAL_KEYS, menu_help)),
@@ -319,6 +323,7 @@ void Editor::manipulate_field(std::int16_t column, std::int16_t line) {
     case 1: pick_up(sheet_.copy_field(*field), false); break;
     case 2: pick_up(sheet_.unlink_field(field), true); break;
     case 3: screen_.show_outcome(sheet_.discard_field(field, true)); break;
+    case 4: layout_dialogs_.format_field(*field); break;
     default: break;
   }
 }
@@ -333,6 +338,15 @@ void Editor::place_floating() {
   if (Sheet::spans_overlap(sheet_.line_list(sheet_.cursor_line), *field)) {
     screen_.show_message("Overlapping fields");
     return;
+  }
+  // A computed value goes only where it has a meaning.
+  if (is_computed(*field)) {
+    const LineSection section = sheet_.layout.lines[static_cast<std::size_t>(sheet_.cursor_line)];
+    std::string_view refusal = computed_refusal(sheet_.layout, section, field->format);
+    if (!refusal.empty()) {
+      screen_.show_message(refusal);
+      return;
+    }
   }
   sheet_.link_field(sheet_.cursor_line, field);
   view_.draw_row(cursor_window_row(), sheet_.line_list(sheet_.cursor_line));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "edit/field_dialogs.h"
+#include "edit/layout_dialogs.h"
 #include "edit/sheet_history.h"
 #include "edit/sheet_view.h"
 #include "sheet/sheet.h"
@@ -31,8 +32,8 @@ class Editor {
   // Every change to the sheet goes into the history. The help shows the
   // main menu's entries as `menu_help` tells them, a "name\twhat it does"
   // line each.
-  Editor(Screen& screen, Sheet& sheet, SheetView& view, FieldDialogs& dialogs, SheetHistory& history,
-         OpenMainMenu main_menu, std::span<const std::string_view> menu_help = {});
+  Editor(Screen& screen, Sheet& sheet, SheetView& view, FieldDialogs& dialogs, LayoutDialogs& layout_dialogs,
+         SheetHistory& history, OpenMainMenu main_menu, std::span<const std::string_view> menu_help = {});
   Editor(const Editor&) = delete;
   Editor& operator=(const Editor&) = delete;
 
@@ -81,6 +82,7 @@ class Editor {
   Sheet& sheet_;
   SheetView& view_;
   FieldDialogs& dialogs_;
+  LayoutDialogs& layout_dialogs_;
   SheetHistory& history_;
   OpenMainMenu main_menu_;
   int redraw_ = REDRAW_ALL;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "sheet/layout_setup.h"
 #include "text/characters.h"
 #include "ui/length_bar.h"
 #include "ui/menu.h"
@@ -23,10 +24,37 @@ namespace {
 constexpr int LITERAL_TEXT_MAX = 81;
 constexpr int LITERAL_BYTES_PER_CELL = 4;
 // The window rows the type and flags menus cover: their entries and the frame.
-constexpr int TYPE_MENU_ROWS = 4;
+constexpr int TYPE_MENU_ROWS = 5;
 constexpr int FLAGS_MENU_ROWS = 6;
 
-const std::array<MenuItem, 2> TYPE_ITEMS{{{'l', "Text literal    [L]"}, {'f', "Database field  [F]"}}};
+const std::array<MenuItem, 3> TYPE_ITEMS{
+    {{'l', "Text literal    [L]"}, {'f', "Database field  [F]"}, {'c', "Computed value  [C]"}}};
+
+// The menus of a computed value beside the field: the values, 23 by 12
+// cells, and what a count or total is taken over, 23 by 7 at most.
+constexpr BesideField COMPUTED_MENU_PLACE{23, 23, 27, 14};
+constexpr BesideField SCOPE_MENU_PLACE{23, 23, 27, 9};
+
+const std::array<MenuItem, 5> SCOPE_ITEMS{{
+    {'r', "Report          [R]"},
+    {'p', "Page            [P]"},
+    {'1', "Group 1         [1]"},
+    {'2', "Group 2         [2]"},
+    {'3', "Group 3         [3]"},
+}};
+
+// The entry of SCOPE_ITEMS for what a value is taken over.
+int scope_entry(const FieldFormat& f) {
+  if (f.scope == Scope::group) return 1 + std::clamp<int>(f.level, 1, GROUP_LEVELS);
+  return f.scope == Scope::page ? 1 : 0;
+}
+
+// The entry a new computed value on a line of that section starts on: its
+// group in a group's lines, the page in the page footer, else the report.
+int default_scope(LineSection section) {
+  if (section.is_group()) return 1 + std::clamp<int>(section.level, 1, GROUP_LEVELS);
+  return section.section == Section::page_footer ? 1 : 0;
+}
 
 std::string_view offset_text(std::int16_t flags) {
   if (flags & FLAG_OFFSET3) return "Offset ...... [+3] ";
@@ -61,7 +89,7 @@ SheetField* FieldDialogs::new_field_dialog(std::int16_t column, std::int16_t lin
   SheetField* field = made.field;
   if (field == nullptr) return nullptr;
   bool kept = choose_field_type(*field) && edit_field_text(*field);
-  if (kept && field->kind == FIELD_DATABASE) kept = choose_field_length(*field) && choose_field_flags(*field);
+  if (kept && field->kind != FIELD_LITERAL) kept = choose_field_length(*field) && choose_field_flags(*field);
   if (kept && field->kind == FIELD_LITERAL && field->length == 0) kept = false;
   if (!kept) {
     screen_.show_outcome(sheet_.discard_field(field, true));
@@ -72,15 +100,71 @@ SheetField* FieldDialogs::new_field_dialog(std::int16_t column, std::int16_t lin
 
 void FieldDialogs::edit_field_dialog(SheetField& field) {
   if (!edit_field_text(field)) return;
-  if (field.kind == FIELD_DATABASE && choose_field_length(field)) choose_field_flags(field);
+  if (field.kind != FIELD_LITERAL && choose_field_length(field)) choose_field_flags(field);
 }
 
 bool FieldDialogs::choose_field_type(SheetField& field) {
-  const PopupMenu menu{"Select field type", beside(field, FIELD_TYPE_MENU_PLACE), TYPE_MENU_ROWS,
-                       field.kind == FIELD_LITERAL ? 0 : 1};
+  const int initial = field.kind == FIELD_LITERAL ? 0 : (field.kind == FIELD_DATABASE ? 1 : 2);
+  const PopupMenu menu{"Select field type", beside(field, FIELD_TYPE_MENU_PLACE), TYPE_MENU_ROWS, initial};
   int choice = run_popup_menu(screen_, view_.repaint(), menu, TYPE_ITEMS);
   if (choice < 0) return false;
-  field.kind = choice == 0 ? FIELD_LITERAL : FIELD_DATABASE;
+  field.kind = choice == 0 ? FIELD_LITERAL : choice == 1 ? FIELD_DATABASE : FIELD_COMPUTED;
+  return true;
+}
+
+bool FieldDialogs::choose_computed(SheetField& field) {
+  // Worked out on a copy: a step cancelled or refused leaves the field as it was.
+  SheetField chosen = field;
+  const LineSection section = sheet_.layout.section_of(field.line);
+  std::array<MenuItem, COMPUTED_CHOICES.size()> values{};
+  int initial = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    values[i] = {COMPUTED_CHOICES[i].key, COMPUTED_CHOICES[i].entry};
+    if (COMPUTED_CHOICES[i].computed == field.format.computed) initial = static_cast<int>(i);
+  }
+  const PopupMenu value_menu{"Select the value the report computes", beside(field, COMPUTED_MENU_PLACE),
+                             static_cast<int>(values.size()) + 2, initial};
+  const int value = run_popup_menu(screen_, view_.repaint(), value_menu, values);
+  if (value < 0) return false;
+  FieldFormat& f = chosen.format;
+  f.computed = COMPUTED_CHOICES[static_cast<std::size_t>(value)].computed;
+  f.scope = Scope::report;
+  f.level = 0;
+  if (!f.takes_field()) chosen.text = nullptr;
+  if (f.takes_field() && !choose_field_name(chosen)) return false;
+  if (f.has_scope()) {
+    // The report, the page (a record's number counts in the report or a
+    // group only) and the groups the sheet has.
+    std::vector<MenuItem> scopes{SCOPE_ITEMS[0]};
+    if (f.computed != Computed::record_number) scopes.push_back(SCOPE_ITEMS[1]);
+    for (int level = 1; level <= sheet_.layout.group_levels(); ++level) {
+      scopes.push_back(SCOPE_ITEMS[static_cast<std::size_t>(1 + level)]);
+    }
+    // The entry it was taken over before, or the one its line suggests.
+    const int wanted = field.format.has_scope() && field.format.computed == f.computed ? scope_entry(field.format)
+                                                                                       : default_scope(section);
+    int start = 0;
+    for (std::size_t i = 0; i < scopes.size(); ++i) {
+      if (scopes[i].key == SCOPE_ITEMS[static_cast<std::size_t>(wanted)].key) start = static_cast<int>(i);
+    }
+    const PopupMenu scope_menu{"Select what it counts over", beside(field, SCOPE_MENU_PLACE),
+                               static_cast<int>(scopes.size()) + 2, start};
+    const int scope = run_popup_menu(screen_, view_.repaint(), scope_menu, scopes);
+    if (scope < 0) return false;
+    const int key = scopes[static_cast<std::size_t>(scope)].key;
+    if (key == 'p') f.scope = Scope::page;
+    if (key >= '1' && key <= '3') {
+      f.scope = Scope::group;
+      f.level = static_cast<std::uint8_t>(key - '0');
+    }
+  }
+  // A value goes only where it has a meaning.
+  if (std::string_view refusal = computed_refusal(sheet_.layout, section, f); !refusal.empty()) {
+    screen_.show_message(refusal);
+    return false;
+  }
+  field.format = chosen.format;
+  field.text = chosen.text;
   return true;
 }
 
@@ -106,6 +190,7 @@ bool FieldDialogs::choose_field_name(SheetField& field) {
 }
 
 bool FieldDialogs::edit_field_text(SheetField& field) {
+  if (field.kind == FIELD_COMPUTED) return choose_computed(field);
   if (field.kind != FIELD_LITERAL) return choose_field_name(field);
   screen_.show_hint("Enter literal text to place in report");
   // The room, in cells, reaches the next field on the line or the sheet's

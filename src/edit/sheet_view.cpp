@@ -6,8 +6,20 @@
 #include <string_view>
 
 #include "config/format.h"
+#include "sheet/computed_words.h"
 
 namespace mivo {
+namespace {
+
+// The columns a line's mark needs left of the sheet: two for the mark and
+// one between it and the sheet, where the edge bar stands.
+constexpr int MARK_MARGIN = 3;
+
+}  // namespace
+
+bool SheetView::marks_in_margin() const {
+  return sheet_.layout.uses_sections() && sheet_.settings.indent >= MARK_MARGIN;
+}
 
 void SheetView::draw_field(const SheetField& field) {
   const Geometry& g = screen_.geometry();
@@ -22,6 +34,11 @@ void SheetView::draw_field(const SheetField& field) {
   if (field.kind == FIELD_LITERAL) {
     term.set_attribute(screen_.settings().colour(ColourSetting::browse_text));
     put_clipped(term, sx, row, text, cells);
+  } else if (is_computed(field)) {
+    // What it computes, in the words a reader of the sheets file alone
+    // prints in its place.
+    term.set_attribute(screen_.settings().colour(ColourSetting::computed));
+    put_padded(term, sx, row, computed_words(field), cells);
   } else {
     term.set_attribute(screen_.settings().colour(ColourSetting::browse_bar));
     put_padded(term, sx, row, text, cells);  // the name, then blanks up to the length
@@ -39,6 +56,14 @@ void SheetView::draw_row(int window_row, const SheetField* list) {
   term.set_attribute(screen_.settings().colour(ColourSetting::background));
   term.clear_to_end_of_row();
   draw_edge_bars(row);
+  if (marks_in_margin()) {
+    const int line = window_scroll(sheet_).line_at(window_row);
+    if (line >= 0 && line < SHEET_LINES) {
+      const std::string_view mark = section_mark(sheet_.layout.section_of(line));
+      // Against the sheet, one column left of it free for the edge bar.
+      put_clipped(term, s.indent - 1 - static_cast<int>(mark.size()), row, mark);
+    }
+  }
 
   term.set_attribute(screen_.settings().colour(ColourSetting::browse_text));
   int count = s.width + s.indent < g.columns ? s.width : g.columns - s.indent;
@@ -92,6 +117,10 @@ void SheetView::draw_status_line() {
       "C:%D L:%D T:%D O:%D%S",
       {static_cast<std::int16_t>(sheet_.cursor_column + 1), static_cast<std::int16_t>(sheet_.cursor_line + 1),
        sheet_.top_line, sheet_.left_column, std::string_view(sheet_.modified ? " *" : "")});
+  // A margin too narrow for the lines' marks leaves the cursor line's to the status line.
+  if (sheet_.layout.uses_sections() && !marks_in_margin()) {
+    text += " " + std::string(section_mark(sheet_.layout.section_of(sheet_.cursor_line)));
+  }
   int column = sheet_.settings.indent;
   // A message the status line replaces may have started left of the
   // indent (moved left on a narrow terminal): its row is cleared whole.

@@ -37,7 +37,13 @@ class SheetView {
   // Clears the screen and draws the edge bars.
   void draw_frame();
   // "C:%D L:%D T:%D O:%D%S" on the status row; the message line is then gone.
+  // When the sheet uses sections and the margin has no room for the lines'
+  // marks, the cursor line's mark follows after a blank.
   void draw_status_line();
+  // True when the margin left of the sheet shows each line's section: once
+  // the sheet uses sections (a sheet of body lines alone looks as it always
+  // has), and where the indent leaves three columns for the marks.
+  bool marks_in_margin() const;
 
  private:
   void draw_edge_bars(int screen_row);

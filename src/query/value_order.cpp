@@ -1,19 +1,9 @@
-// Reading decimal numbers and comparing values.
+// Comparing values as --where and --sort do, and the sort prefix.
 #include "query/value_order.h"
 
 
 namespace mivo::query {
 namespace {
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// The length of the run of digits at the start of the text.
-std::size_t digits_at(std::string_view text) {
-  std::size_t n = 0;
-  while (n < text.size() && is_digit(text[n])) ++n;
-  return n;
-}
 
 int sign_of(int c) { return (c > 0) - (c < 0); }
 
@@ -28,41 +18,6 @@ SortKind sort_kind(const Value& v) {
 }
 
 }  // namespace
-
-std::optional<Decimal> read_decimal(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-  Decimal d;
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-    d.negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  std::size_t whole = digits_at(text);
-  if (whole == 0) return std::nullopt;
-  d.whole = text.substr(0, whole);
-  text.remove_prefix(whole);
-  if (!text.empty()) {
-    if (text.front() != '.') return std::nullopt;
-    text.remove_prefix(1);
-    std::size_t fraction = digits_at(text);
-    if (fraction == 0 || fraction != text.size()) return std::nullopt;
-    d.fraction = text;
-  }
-  while (!d.whole.empty() && d.whole.front() == '0') d.whole.remove_prefix(1);
-  while (!d.fraction.empty() && d.fraction.back() == '0') d.fraction.remove_suffix(1);
-  if (d.whole.empty() && d.fraction.empty()) d.negative = false;
-  return d;
-}
-
-int compare_decimals(const Decimal& a, const Decimal& b) {
-  if (a.negative != b.negative) return a.negative ? -1 : 1;
-  // Without leading zeros the longer whole part is the larger; parts of one
-  // length, and fractions without trailing zeros, compare digit by digit.
-  int magnitude = a.whole.size() != b.whole.size() ? (a.whole.size() < b.whole.size() ? -1 : 1)
-                                                   : sign_of(a.whole.compare(b.whole));
-  if (magnitude == 0) magnitude = sign_of(a.fraction.compare(b.fraction));
-  return a.negative ? -magnitude : magnitude;
-}
 
 int compare_bytes(std::string_view a, std::string_view b) { return sign_of(a.compare(b)); }
 

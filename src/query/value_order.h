@@ -6,26 +6,15 @@
 #include <optional>
 #include <string_view>
 
+#include "config/number.h"
 #include "query/date_reading.h"
 
 namespace mivo::query {
 
-// A decimal number as a value writes it, reduced to what decides its worth.
-// The views point into the text it was read from.
-struct Decimal {
-  bool negative = false;      // never set for zero
-  std::string_view whole;     // the digits before the point, without leading zeros ("" for 0)
-  std::string_view fraction;  // the digits after the point, without trailing zeros
-};
-
-// The number a text writes: an optional sign, digits, optionally a point and
-// more digits, with blanks (spaces and tabs) around it; nothing for any other
-// text, the empty text included.
-std::optional<Decimal> read_decimal(std::string_view text);
-
-// Below, equal to or above zero as a is less than, equal to or greater than
-// b. Exact for any number of digits.
-int compare_decimals(const Decimal& a, const Decimal& b);
+// Numbers are read and compared by the program's rule for a record's values.
+using mivo::compare_decimals;
+using mivo::Decimal;
+using mivo::read_decimal;
 
 // A value with its number and its period read once, if it writes them. The
 // views point into the text the value was made from.

@@ -17,18 +17,23 @@ void ReportBlock::gather(const Sheet& sheet, const Catalogue& catalogue) {
   } else {
     end = std::clamp<int>(sheet.settings.page_size, 0, SHEET_LINES);
   }
-  line_count_ = end - first;
+  std::array<int, SHEET_LINES> lines{};
+  for (int i = first; i < end; ++i) lines[static_cast<std::size_t>(i - first)] = i;
+  gather_lines(sheet, catalogue, std::span<const int>(lines.data(), static_cast<std::size_t>(end - first)));
+}
 
+void ReportBlock::gather_lines(const Sheet& sheet, const Catalogue& catalogue, std::span<const int> lines) {
+  line_count_ = static_cast<int>(std::min<std::size_t>(lines.size(), SHEET_LINES));
   fields_.clear();
   for (int i = 0; i < line_count_; ++i) {
     std::size_t start = fields_.size();
     starts_[static_cast<std::size_t>(i)] = start;
-    for (const SheetField* f = sheet.line_list(first + i); f != nullptr; f = f->next) {
+    for (const SheetField* f = sheet.line_list(lines[static_cast<std::size_t>(i)]); f != nullptr; f = f->next) {
       // Insert after every field whose column is not greater, so equal columns keep list order.
       std::size_t at = fields_.size();
       while (at > start && fields_[at - 1].field->column > f->column) --at;
-      BlockField entry{f, -1, {}, {}};
-      if (f->kind == FIELD_DATABASE) {
+      BlockField entry{f, -1, {}, {}, is_computed(*f), f->format.formatted()};
+      if (f->kind == FIELD_DATABASE || entry.computed) {
         entry.catalogue_field = catalogue.find_field(f->text);
       } else {
         if (f->text != nullptr) entry.text = f->text;

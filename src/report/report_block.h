@@ -40,9 +40,13 @@ inline FieldFit fit_field(std::string_view value, int length, std::int16_t flags
 // A field of the block, with what it prints found out once per report.
 struct BlockField {
   const SheetField* field;
-  int catalogue_field;    // for a database field, find_field of its name (-1: not in the catalogue)
+  // For a database field, find_field of its name; for a computed value that
+  // takes a field, of that field's name (-1: not in the catalogue).
+  int catalogue_field;
   std::string_view text;  // for a literal, its text (empty when it has none)
   FieldFit literal_fit;   // for a literal, what it writes of its text
+  bool computed = false;   // a value the report computes
+  bool formatted = false;  // a value shown by its format (FieldFormat::formatted)
 };
 
 class ReportBlock {
@@ -54,6 +58,8 @@ class ReportBlock {
   // columns keep the order of their line list. Database fields are looked up
   // in the catalogue here, once per report, not once per record.
   void gather(const Sheet& sheet, const Catalogue& catalogue);
+  // The same for the sheet lines given, in their order.
+  void gather_lines(const Sheet& sheet, const Catalogue& catalogue, std::span<const int> lines);
 
   int line_count() const { return line_count_; }
   // The fields of the block's i-th line, by column.

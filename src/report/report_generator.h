@@ -11,14 +11,13 @@
 #include "db/catalogue.h"
 #include "db/records.h"
 #include "platform/buffered_writer.h"
+#include "platform/clock.h"
 #include "platform/files.h"
-#include "report/report_block.h"
+#include "report/report_plan.h"
+#include "report/report_run.h"
 #include "sheet/sheet.h"
 
 namespace mivo {
-
-// The message of a report that came to a database field the catalogue lacks.
-constexpr std::string_view UNKNOWN_FIELD = "unknown field name in sheet";
 
 // How every line of a report ends (the rg-add-cr setting).
 enum class LineEnd { lf, cr_lf };
@@ -35,6 +34,7 @@ constexpr int REPORT_STARTED = 0;
 
 enum class ReportResult {
   not_created,  // the report file could not be created
+  refused,      // the sheet cannot be printed as it is: nothing was written (ReportPlan::refusal)
   failed,       // the file keeps what was written up to the failure
   complete,     // every tagged record was written
 };
@@ -46,13 +46,25 @@ struct ReportOutcome {
   ReportResult result = ReportResult::complete;
   std::string_view message;  // what went wrong; empty when complete
   std::string report_name;   // the file of the run: "%S.rpt" for Print report
+  // Numbers that were too long for their fields and show as "#" (a report
+  // is complete all the same).
+  int values_too_long = 0;
 };
+
+// What the user is told of a report's numbers too long for their fields:
+// "3 numbers did not fit their fields: shown as #" (for one, "1 number did
+// not fit its field: shown as #"); empty for none.
+std::string too_long_message(int count);
 
 // A run needs no screen: what it does is told through the progress callback
 // and the outcome.
 class ReportGenerator {
  public:
-  ReportGenerator(Files& files, const Sheet& sheet, const Catalogue& catalogue, RecordAccess& records);
+  // The date and time a report shows of its run.
+  using Clock = std::function<LocalTime()>;
+
+  ReportGenerator(Files& files, const Sheet& sheet, const Catalogue& catalogue, RecordAccess& records,
+                  Clock clock = local_time_now);
 
   // Writes "<base>.rpt" from the tagged records, never readable by more
   // people than the database file "<base>.db".
@@ -66,36 +78,28 @@ class ReportGenerator {
   // file gets, within the limit, and the limit's group.
   ReportOutcome generate_report_to(const std::string& report_name, const std::string& mode_limit, LineEnd line_end,
                                    const ReportProgress& progress = {});
+  // Gathers what the sheet prints; the outcome of a sheet that cannot be
+  // printed, nothing when it can. Every writing asks first and writes
+  // nothing for such a sheet; a caller that has an output to open asks
+  // before it opens it.
+  std::optional<ReportOutcome> refusal();
   // Writes the report into a file that is already open, such as standard
   // output, and closes it; the outcome names no report file.
   ReportOutcome write_report(File& file, LineEnd line_end, const ReportProgress& progress = {});
 
  private:
-  // Where one run writes, and what it counts.
-  struct Output {
-    BufferedWriter& writer;
-    std::string_view line_end;
-    std::int16_t page_lines = 0;  // lines on the current page while records follow each other
-  };
-
   // Writes the pages of the report and flushes them; the message of the
   // first failure, empty when every tagged record was written.
   std::string_view write_pages(File& file, LineEnd line_end, const ReportProgress& progress);
-  // Writes a record for every tagged index entry; the message of a failure,
-  // empty when the walk reached the end of the index.
-  std::string_view walk_index(Output& out, const ReportProgress& progress);
-  // Writes the sheet once from the record last read; false when a database
-  // field is not in the catalogue.
-  bool emit_record(Output& out);
-  // Writes the field's value; the columns the field is taken to occupy (its
-  // length), or nothing for a database field that is not in the catalogue.
-  std::optional<int> emit_field(BufferedWriter& writer, const BlockField& entry);
 
   Files& files_;
   const Sheet& sheet_;
   const Catalogue& catalogue_;
   RecordAccess& records_;
-  ReportBlock block_;  // gathered once per run; kept to reuse its storage
+  Clock clock_;
+  ReportPlan plan_;  // gathered once per run; kept to reuse its storage
+  KeptRecords kept_;  // the records a counting pass read, for the pass that writes
+  int too_long_ = 0;  // of the last run
 };
 
 }  // namespace mivo

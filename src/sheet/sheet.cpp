@@ -21,6 +21,7 @@ void Sheet::start_empty_sheet() {
   floating = nullptr;
   cursor_column = cursor_line = top_line = left_column = 0;
   settings = SheetSettings{};
+  layout = ReportLayout{};
   modified = false;
 }
 
@@ -40,6 +41,7 @@ FieldResult Sheet::create_field(std::int16_t column, std::int16_t line, bool lin
   field->length = 0;
   field->flags = default_flags_;
   field->next = nullptr;
+  field->format = FieldFormat{};
   if (link) link_field(line, field);
   return {field, {}};
 }
@@ -98,6 +100,7 @@ FieldResult Sheet::copy_field(const SheetField& field) {
   copy->length = field.length;
   copy->flags = field.flags;
   copy->text = field.text;
+  copy->format = field.format;
   if (field.kind == FIELD_LITERAL && field.text != nullptr) {
     TextResult kept = keep_text(field.text);
     if (kept.text == nullptr) {

@@ -76,9 +76,10 @@ class Sheet : public SheetModel {
   bool line_is_empty(int line) const { return line_list(line) == nullptr; }
   std::size_t pool_used() const { return fields.pool_.used(); }
 
-  // The settings and fields alone, as a value to keep and compare.
+  // The settings, fields and report layout alone, as a value to keep and
+  // compare.
   const SheetModel& model() const { return *this; }
-  // Puts the model's settings and fields in place of the sheet's own. No
+  // Puts the model's settings, fields and layout in place of the sheet's own. No
   // field floats afterwards; the position, the name and the modified flag
   // stay as they are.
   void restore(const SheetModel& model);

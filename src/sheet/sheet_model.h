@@ -8,10 +8,9 @@
 
 #include "sheet/field.h"
 #include "sheet/field_pool.h"
+#include "sheet/report_layout.h"
 
 namespace mivo {
-
-constexpr int SHEET_LINES = 60;
 
 struct SheetSettings {
   std::int16_t indent = 4;          // blank columns before every report line; the left margin on screen
@@ -57,6 +56,9 @@ class FieldLines {
 struct SheetModel {
   SheetSettings settings;
   FieldLines fields;
+  // The report's sections, groups and date formats; the fields' formats
+  // are the fields' own.
+  ReportLayout layout;
 
   bool operator==(const SheetModel&) const = default;
 };

@@ -1,10 +1,14 @@
 // Formatting and scanning of sheets-file lines.
 #include "store/sheet_format.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <string>
 
 #include "config/format.h"
 #include "config/number.h"
+#include "store/layout_file.h"
+#include "text/characters.h"
 
 namespace mivo {
 namespace {
@@ -46,6 +50,13 @@ bool numbers(LineScanner& scan, std::initializer_list<std::int16_t*> values) {
 
 }  // namespace
 
+std::string stand_in_text(const SheetField& field) {
+  const std::string words = computed_words(field);
+  const int length = std::max<int>(field.length, 0);
+  const TextPrefix fits = first_cells(words, length);
+  return words.substr(0, fits.bytes) + std::string(static_cast<std::size_t>(length - fits.width), ' ');
+}
+
 bool is_marker_line(std::string_view line) { return !line.empty() && line.front() == MARKER_BYTE; }
 
 std::string_view marker_name(std::string_view line) {
@@ -65,7 +76,14 @@ std::string sheet_block_text(std::string_view name, const Sheet& sheet) {
   for (int line = 0; line < SHEET_LINES; ++line) {
     for (const SheetField* f = sheet.line_list(line); f != nullptr; f = f->next) {
       std::string_view text = f->text != nullptr ? std::string_view(f->text) : std::string_view();
-      block += format_text("%D %D %D %D %D [%S]\n", {f->column, f->line, f->kind, f->length, f->flags, text});
+      std::int16_t kind = f->kind;
+      std::string stand_in;
+      if (is_computed(*f)) {
+        kind = FIELD_LITERAL;
+        stand_in = stand_in_text(*f);
+        text = stand_in;
+      }
+      block += format_text("%D %D %D %D %D [%S]\n", {f->column, f->line, kind, f->length, f->flags, text});
     }
   }
   return block;

@@ -32,8 +32,13 @@ bool name_reads_back(std::string_view name);
 
 // The block of a sheet stored under the name: the marker line, the settings
 // line, then one line per field of sheet lines 0 to 59, each line's list
-// front first. Every line ends in LF.
+// front first. Every line ends in LF. A computed value is written as a
+// literal of its length with stand_in_text(): what a reader of the sheets
+// file alone loads and prints in its place; the layout file says what it is.
 std::string sheet_block_text(std::string_view name, const Sheet& sheet);
+// The literal a computed value is stored as: its words in the layout file
+// ("sum balance group 1"), cut or filled with blanks to its length in cells.
+std::string stand_in_text(const SheetField& field);
 
 // The values of one field line; the text refers into the line read.
 struct StoredField {

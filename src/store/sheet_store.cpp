@@ -27,6 +27,12 @@ void write_line(BufferedWriter& out, std::string_view line) {
   out.put('\n');
 }
 
+// A layout part with its "sheet" line naming the sheet anew.
+std::string renamed_part(const LayoutPart& part, std::string_view name) {
+  const std::size_t end = part.text.find('\n');
+  return "sheet " + std::string(name) + (end == std::string::npos ? "\n" : part.text.substr(end));
+}
+
 }  // namespace
 
 std::string sheets_file_name(const std::string& base_name) { return format_text("%S.rs", {base_name}); }
@@ -77,6 +83,17 @@ std::unique_ptr<FileLock> SheetStore::take_lock() {
   return files_.lock(names_.lock, SHEETS_LOCK_WAIT);
 }
 
+LayoutStore SheetStore::layout_store() const {
+  return LayoutStore(files_, {names_.layout, names_.layout_fresh, names_.sheets,
+                              files_.exists(names_.sheets) ? names_.sheets : names_.work, mode_limit_, false});
+}
+
+LayoutStore SheetStore::unsaved_layout_store(std::string temporary) const {
+  if (temporary.empty()) temporary = names_.unsaved_layout_fresh;
+  return LayoutStore(files_,
+                     {names_.unsaved_layout, std::move(temporary), names_.sheets, names_.sheets, mode_limit_, true});
+}
+
 StoreOutcome SheetStore::scan_sheet_names() {
   list_.clear();
   StoreOutcome outcome;
@@ -100,19 +117,26 @@ StoreOutcome SheetStore::scan_sheet_names() {
 }
 
 StoreOutcome SheetStore::store_current() {
-  StoreOutcome outcome = rewrite(sheet_.name, sheet_block_text(sheet_.name, sheet_));
+  const std::string block = sheet_block_text(sheet_.name, sheet_);
+  StoreOutcome outcome =
+      rewrite(sheet_.name, block, {{sheet_.name, layout_part_text(sheet_.name, block_check(block), sheet_)}});
   if (outcome.ok) sheet_.modified = false;
   return outcome;
 }
 
-StoreOutcome SheetStore::drop_sheet(std::string_view name) { return rewrite(name, {}); }
+StoreOutcome SheetStore::drop_sheet(std::string_view name) { return rewrite(name, {}, {{std::string(name), {}}}); }
 
-StoreOutcome SheetStore::rewrite(std::string_view left_out, std::string_view first_blocks) {
+StoreOutcome SheetStore::rewrite(std::string_view left_out, std::string_view first_blocks,
+                                 std::vector<LayoutStore::Change> layout) {
   // Held until the new file is in place or gone: another process's rewrite
   // reads the file this one leaves, never one it is about to replace.
   std::unique_ptr<FileLock> lock = take_lock();
   if (lock == nullptr) return {false, NOT_STORED};
-  return rewrite_locked(Names{left_out}, first_blocks);
+  LayoutStore layouts = layout_store();
+  if (!layouts.prepare(std::move(layout))) return {false, LAYOUT_NOT_STORED};
+  StoreOutcome outcome = rewrite_locked(Names{left_out}, first_blocks);
+  layouts.finish(outcome.ok);
+  return outcome;
 }
 
 StoreOutcome SheetStore::rewrite_locked(const Names& left_out, std::string_view first_blocks) {
@@ -188,17 +212,27 @@ bool SheetStore::keep_previous(const Previous& previous, File* previous_file, Fi
 
 StoreOutcome SheetStore::keep_unsaved() {
   // Without the lock (another program holds it for good) the changes are
-  // kept all the same, under a name of this process's own, so as not to
-  // write over another keeping's new file; of two at once, the later stays.
+  // kept all the same, under names of this process's own, so as not to
+  // write over another keeping's new files; of two at once, the later stays.
   std::unique_ptr<FileLock> lock = take_lock();
-  FileStatus there = files_.status(names_.unsaved);
-  if (!there.link && there.kind == FileKind::regular && !there.own) return {false, UNSAVED_OF_ANOTHER};
+  auto of_another = [this](const std::string& name) {
+    FileStatus there = files_.status(name);
+    return !there.link && there.kind == FileKind::regular && !there.own;
+  };
+  if (of_another(names_.unsaved) || of_another(names_.unsaved_layout)) return {false, UNSAVED_OF_ANOTHER};
+  const std::string block = sheet_block_text(sheet_.name, sheet_);
+  // The layout file first, with the new part in front of the old: whichever
+  // unsaved file a kill leaves, it finds its own part.
+  LayoutStore layouts =
+      unsaved_layout_store(lock != nullptr ? std::string() : temporary_name_for(names_.unsaved_layout));
+  if (!layouts.prepare({{sheet_.name, layout_part_text(sheet_.name, block_check(block), sheet_)}})) {
+    return {false, NOT_STORED};
+  }
   FileReplacement replacement(files_, names_.unsaved,
                               lock != nullptr ? names_.unsaved_fresh : temporary_name_for(names_.unsaved));
   replacement.limit_mode_to(mode_limit_);
   if (!replacement.open()) return {false, NOT_STORED};
   BufferedWriter writer(replacement.file());
-  const std::string block = sheet_block_text(sheet_.name, sheet_);
   bool read_whole = true;
   // Changes kept earlier, of other sheets or by another process, stay.
   if (std::unique_ptr<File> earlier = files_.open_own(names_.unsaved)) {
@@ -209,6 +243,7 @@ StoreOutcome SheetStore::keep_unsaved() {
   }
   if (!read_whole || !writer.flush() || !replacement.finish()) return {false, NOT_STORED};
   replacement.put_in_place();
+  layouts.finish(replacement.placed());
   return {replacement.placed(), replacement.placed() ? std::string_view() : NOT_STORED};
 }
 
@@ -226,8 +261,9 @@ StoreOutcome SheetStore::bring_back_unsaved() {
   if (in == nullptr) return missing() ? StoreOutcome{} : StoreOutcome{false, UNSAVED_NOT_READ};
   // Each block as it is to be stored, marker renamed, in file order; a later
   // block of a name already seen is an older version and is left.
-  std::string blocks;
-  std::vector<std::string> names;
+  std::vector<std::string> blocks;
+  std::vector<std::string> names;      // each block's name as it is stored
+  std::vector<std::string> own_names;  // and as the unsaved file has it
   std::unordered_set<std::string> seen;
   LineReader reader(*in, SHEETS_FILE_LINES);
   std::string line;
@@ -237,22 +273,44 @@ StoreOutcome SheetStore::bring_back_unsaved() {
       std::string name = recovered_name(marker_name(line));
       keep = seen.insert(name).second;
       if (keep) {
-        blocks.append(1, MARKER_BYTE).append(name).push_back('\n');
+        blocks.push_back(std::string(1, MARKER_BYTE).append(name).append("\n"));
         names.push_back(std::move(name));
+        own_names.emplace_back(marker_name(line));
       }
     } else if (keep) {
-      blocks.append(line).push_back('\n');
+      blocks.back().append(line).push_back('\n');
     }
   }
   in->close();
   if (reader.failed()) return {false, PREVIOUS_UNREADABLE};
   if (!names.empty()) {
-    // One rewrite for them all: the recovered blocks first, in the unsaved
-    // file's order, then every other stored block.
-    StoreOutcome stored = rewrite_locked(Names(names.begin(), names.end()), blocks);
+    // Each block's layout part goes along under its new name; the check
+    // leaves the marker line out, so it holds for the renamed block. An
+    // unsaved layout file that is not the user's own is not read: those
+    // sheets come back as their blocks.
+    std::vector<LayoutStore::Wanted> wanted;
+    for (std::size_t i = 0; i < names.size(); ++i) wanted.push_back({own_names[i], block_check(blocks[i])});
+    std::vector<LayoutStore::Found> kept = unsaved_layout_store().find_each(wanted);
+    std::vector<LayoutStore::Change> changes;
+    std::string all_blocks;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (kept[i].lookup == LayoutStore::Lookup::unreadable) return {false, PREVIOUS_UNREADABLE};
+      const bool found = kept[i].lookup == LayoutStore::Lookup::found;
+      changes.push_back({names[i], found ? renamed_part(kept[i].part, names[i]) : std::string()});
+      all_blocks += blocks[i];
+    }
+    // One rewrite for them all, the layout file changed around it: the
+    // recovered blocks first, in the unsaved file's order, then every other
+    // stored block.
+    LayoutStore layouts = layout_store();
+    if (!layouts.prepare(std::move(changes))) return {false, LAYOUT_NOT_STORED};
+    StoreOutcome stored = rewrite_locked(Names(names.begin(), names.end()), all_blocks);
+    layouts.finish(stored.ok);
     if (!stored.ok) return stored;
   }
   if (!files_.remove(names_.unsaved)) return {false, NOT_STORED};
+  // The unsaved file goes first: a layout file left alone is read by no one.
+  unsaved_layout_store().remove();
   files_.sync_folder(names_.unsaved);
   return {true, names.empty() ? std::string_view() : RECOVERED};
 }

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -10,6 +11,8 @@
 
 #include "platform/files.h"
 #include "sheet/sheet.h"
+#include "store/layout_file.h"
+#include "store/layout_store.h"
 #include "store/sheet_list.h"
 #include "store/sheets_files.h"
 #include "store/store_outcome.h"
@@ -23,6 +26,13 @@ class FileReplacement;
 constexpr std::string_view DEFAULT_SHEET_NAME = "*default*";
 // The message of a load whose sheet's lines do not read.
 constexpr std::string_view CORRUPT_SHEET = "Corrupt sheet (cleared)";
+// The messages of a load about the sheet's part of the layout file.
+constexpr std::string_view LAYOUT_NOT_READ = "Layout file .rs.layout not read: sheet loaded without it";
+constexpr std::string_view LAYOUT_OTHER_VERSION = "Layout in .rs.layout is for another version of this sheet: not used";
+constexpr std::string_view LAYOUT_ENTRIES_IGNORED = "Entries of .rs.layout that do not read were left out";
+constexpr std::string_view LAYOUT_ENTRIES_KEPT = "Entries of .rs.layout this version does not know are kept";
+// The message of a store that found the layout file unreadable.
+constexpr std::string_view LAYOUT_NOT_STORED = "Layout file .rs.layout not read: sheet not stored";
 
 // The sheets file of the database with that base name: "<base>.rs".
 std::string sheets_file_name(const std::string& base_name);
@@ -59,6 +69,16 @@ class SheetStore {
   // changes of a sheet are kept when the program is ended by a signal, in
   // the sheets file's format, until the next start brings them back.
   const std::string& unsaved_file_name() const { return names_.unsaved; }
+  // "<sheets file>.layout": what the sheets have beyond their blocks
+  // (store/layout_file.h). Every store and drop changes it under the lock,
+  // on both sides of the rewrite of the sheets file (LayoutStore), and
+  // only when the sheet has a part in it before or after.
+  const std::string& layout_file_name() const { return names_.layout; }
+  // The layout file of the unsaved file, kept and brought back with it by
+  // the unsaved file's rules.
+  const std::string& unsaved_layout_file_name() const { return names_.unsaved_layout; }
+  // The entries of the layout file that the last load left out, with their lines.
+  const std::vector<LayoutNote>& layout_notes() const { return layout_notes_; }
 
   // Fills the sheet list from the marker lines of the sheets file, in file
   // order. A missing file gives an empty list. Names longer than
@@ -112,9 +132,14 @@ class SheetStore {
   // UNSAVED_NOT_READ. On a failure the unsaved file stays for the next start.
   StoreOutcome bring_back_unsaved();
 
-  // Replaces the current sheet by the first block of that name. Every load
-  // starts from an empty sheet, and ends unmodified; a sheet whose lines do
-  // not read is cleared, with "Corrupt sheet (cleared)".
+  // Replaces the current sheet by the first block of that name, with its
+  // part of the layout file when that is for this very block (its check).
+  // Every load starts from an empty sheet, and ends unmodified; a sheet
+  // whose lines do not read is cleared, with "Corrupt sheet (cleared)". A
+  // layout part for another version of the block, or a layout file that
+  // does not read, leaves the sheet as its block alone, and the message
+  // says so; entries of the part that are left out, or kept unknown, are
+  // told too.
   StoreOutcome load_named(const std::string& name);
   // Loads "*default*" when the list has it; otherwise changes nothing.
   StoreOutcome load_sheet_at_start();
@@ -137,10 +162,17 @@ class SheetStore {
   // with none, the work file) as the model, and takes the lock; nullptr
   // when it is not had within SHEETS_LOCK_WAIT.
   std::unique_ptr<FileLock> take_lock();
+  // The layout file of the sheets file, or of the unsaved file, and the
+  // rules it is written by; `temporary` is the name a new version is
+  // written under (by default the place's own).
+  LayoutStore layout_store() const;
+  LayoutStore unsaved_layout_store(std::string temporary = {}) const;
   // Writes a new sheets file that holds `first_blocks` (none when empty) and
-  // every block whose name is not in `left_out`, and puts it in place.
-  StoreOutcome rewrite(std::string_view left_out, std::string_view first_blocks);
-  // The same, for a caller that holds the lock.
+  // every block whose name is not in `left_out`, and puts it in place; the
+  // layout file takes the changes around it.
+  StoreOutcome rewrite(std::string_view left_out, std::string_view first_blocks,
+                       std::vector<LayoutStore::Change> layout);
+  // The same, for a caller that holds the lock and changes the layout file.
   StoreOutcome rewrite_locked(const Names& left_out, std::string_view first_blocks);
   // Copies the blocks of `from` into the new file, `first_blocks` after the
   // lines in front of its blocks; false when `from` did not read to its end.
@@ -149,6 +181,10 @@ class SheetStore {
   // previous sheets file read from `previous_file` again, or an empty one
   // when there was none; with only a work file, that one stays.
   bool keep_previous(const Previous& previous, File* previous_file, FileReplacement& replacement);
+  // Applies the sheet's part of the layout file for the block just loaded;
+  // the load's message about it, if any.
+  std::string_view apply_layout(LayoutStore& layouts, std::string_view name, std::string_view check,
+                                std::span<SheetField* const> fields);
 
   Files& files_;
   Sheet& sheet_;
@@ -156,6 +192,7 @@ class SheetStore {
   SheetsFiles names_;
   std::string mode_limit_;
   std::vector<std::string> unknown_fields_;
+  std::vector<LayoutNote> layout_notes_;
 };
 
 // The message of a scan that read the work file: there is no sheets file.

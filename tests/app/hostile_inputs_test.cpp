@@ -21,6 +21,7 @@ std::string tour() {
   return "<Right><Right><Enter>lab<Enter>"
          "<Enter>e<Enter>"
          "<Down><Enter>f<Enter><Right><Right><Enter><Enter>"
+         "<Enter>f<Enter><Down><Enter><Down>7<Esc>"
          "c<Right><Enter>m<Down><Enter><Esc>"
          "<PgDn><PgDn><End><Right><Left><Home><PgUp><Up><Up>"
          "<Esc>u-9<Down>1<Down><Down><Down><Enter><Down><Esc>"
@@ -32,6 +33,7 @@ std::string tour() {
          "<Esc>r<Down><Enter>"
          "<Esc>en"
          "<Esc>u<Esc>"
+         "<Esc>o<Down><Down><Enter><Down><Enter><Esc>"
          "<Esc>s"
          "<Esc><Esc><Esc>qy<Esc><Esc><Esc>qy<Esc><Esc><Esc>qy";
 }
@@ -86,11 +88,11 @@ TEST(HostileInputsTest, EveryDialogStaysOnTheScreen) {
 TEST(HostileInputsTest, AOneCharacterBorderDrawsOnlyTheTopLeftCorner) {
   Program p("border-chars = #\n");
   ASSERT_EQ(p.run("<Esc><Snap><Esc><Esc>q"), 0);
-  // The main menu's box: columns 30 to 52, rows 6 to 15.
+  // The main menu's box: columns 30 to 52, rows 6 to 16.
   EXPECT_EQ(p.term.snapshot(0).text({6, 7, 30, 52}),
             "#                      |\n"
             "  Load sheet      [L]  |\n");
-  EXPECT_EQ(p.term.snapshot(0).text({15, 15, 30, 52}), "                       |\n");
+  EXPECT_EQ(p.term.snapshot(0).text({16, 16, 30, 52}), "                       |\n");
 }
 
 TEST(HostileInputsTest, ColoursThatDoNotParseAreGreyOnBlack) {

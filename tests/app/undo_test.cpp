@@ -3,6 +3,7 @@
 // modified flag.
 #include <gtest/gtest.h>
 
+#include "store/layout_file.h"
 #include "support/program.h"
 
 namespace mivo {
@@ -149,6 +150,75 @@ TEST(UndoTest, WhileAFieldFloatsUndoWaitsForTheMoveToEnd) {
   ASSERT_EQ(p.run("m<Down><Down>u<C-r><Snap><Enter>u" + SAVE_AND_QUIT), 0);
   EXPECT_EQ(message_on(p.term.snapshot(0)), "");
   EXPECT_EQ(p.sheets(), with(FIELDS));
+}
+
+// The changes the layout's screens make, undone and redone by the same
+// history: what the sheets file and the layout file beside it hold after a
+// Save, and the modified flag. Undone, a sheet that used none of it leaves
+// no layout file.
+struct LayoutChange {
+  const char* what;
+  std::string keys;
+  std::vector<FieldLine> fields;  // the sheets file's block once saved
+  std::string entries;            // the sheet's entries in the layout file once saved
+};
+
+const LayoutChange LAYOUT_CHANGES[] = {
+    {"a line's section", "<Esc>o<Down><Down><Enter><Up><Up><Up><Up><Up><Enter><Esc>", FIELDS,
+     "line 1 report-header\n"},
+    {"a group key", "<Esc>o<Down><Down><Down><Enter><Down><Down><Enter><Esc>", FIELDS, "group 1 city\n"},
+    {"the date's format", "<Esc>o<Down><Down><Down><Down><Down><Down>DD.MM.YY<Esc>", FIELDS,
+     "date-format DD.MM.YY\n"},
+    {"a field's number format", ON_CITY + "<Enter>f<Enter><Down><Enter><Down>2<Esc>", FIELDS,
+     "field 2 11 right decimals 2\n"},
+    // In the sheets file a computed value stands as the literal of its words.
+    {"a computed value", "<Down><Down><Enter>cc<Enter>5<Enter><Enter>",
+     {{0, 0, 0, 5, 24, "Hello"}, {10, 1, 1, 6, 24, "city"}, {0, 2, 0, 5, 24, "count"}}, "field 3 1 count report\n"},
+};
+
+std::string layout_file_with(const std::string& block, const std::string& entries) {
+  return "# Report layouts of the sheets in db.rs, kept by mivo_rg: see mivo_rg(1), LAYOUT FILE\nsheet *default*\n"
+         "check " +
+         block_check(block) + "\n" + entries;
+}
+
+TEST(UndoTest, EveryChangeOfTheReportLayoutIsUndoneAndRedone) {
+  const std::string before = with(FIELDS);
+  for (const LayoutChange& c : LAYOUT_CHANGES) {
+    SCOPED_TRACE(c.what);
+    const std::string after = with(c.fields);
+    Program changed;
+    changed.write_sheets(before);
+    ASSERT_EQ(changed.run(c.keys + "<Snap>" + SAVE_AND_QUIT), 0);
+    EXPECT_EQ(changed.sheets(), after);
+    EXPECT_EQ(test::read_file(changed.base + ".rs.layout"), layout_file_with(after, c.entries));
+    EXPECT_TRUE(status_on(changed.term.snapshot(0)).ends_with(" *")) << status_on(changed.term.snapshot(0));
+
+    // Undone: not modified, so quitting asks nothing; saved, the files are
+    // as they were, and no layout file is made.
+    Program undone;
+    undone.write_sheets(before);
+    ASSERT_EQ(undone.run(c.keys + "u<Snap>" + SAVE_AND_QUIT), 0);
+    EXPECT_FALSE(status_on(undone.term.snapshot(0)).ends_with(" *")) << status_on(undone.term.snapshot(0));
+    EXPECT_EQ(undone.sheets(), before);
+    EXPECT_FALSE(test::file_exists(undone.base + ".rs.layout"));
+
+    Program redone;
+    redone.write_sheets(before);
+    ASSERT_EQ(redone.run(c.keys + "u<C-r>" + SAVE_AND_QUIT), 0);
+    EXPECT_EQ(redone.sheets(), after);
+    EXPECT_EQ(test::read_file(redone.base + ".rs.layout"), layout_file_with(after, c.entries));
+
+    // Undone after the Save: the layout file keeps the saved sheet's part
+    // until the sheet is saved again, and then holds none.
+    Program saved_then_undone;
+    saved_then_undone.write_sheets(before);
+    ASSERT_EQ(saved_then_undone.run(c.keys + "<Esc>su<Snap>" + SAVE_AND_QUIT), 0);
+    EXPECT_TRUE(status_on(saved_then_undone.term.snapshot(0)).ends_with(" *"));
+    EXPECT_EQ(saved_then_undone.sheets(), before);
+    EXPECT_EQ(test::read_file(saved_then_undone.base + ".rs.layout"),
+              "# Report layouts of the sheets in db.rs, kept by mivo_rg: see mivo_rg(1), LAYOUT FILE\n");
+  }
 }
 
 }  // namespace

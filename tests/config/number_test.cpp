@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace mivo {
 namespace {
 
@@ -60,6 +62,20 @@ TEST(ScanNumber, StopsAtTheFirstOtherCharacterAndTellsWhetherDigitsCame) {
   pos = 0;
   EXPECT_EQ(scan_number("  x", pos, 10, digits), 0);
   EXPECT_FALSE(digits);
+}
+
+TEST(ReadDecimal, KeepsTheDecimalsAsWrittenBesideItsWorth) {
+  std::optional<Decimal> d = read_decimal(" -1250.00 ");
+  ASSERT_TRUE(d.has_value());
+  EXPECT_TRUE(d->negative);
+  EXPECT_EQ(d->whole, "1250");
+  EXPECT_EQ(d->fraction, "");
+  EXPECT_EQ(d->written_decimals, 2u);
+  EXPECT_EQ(read_decimal("12")->written_decimals, 0u);
+  EXPECT_EQ(read_decimal("0.050")->written_decimals, 3u);
+  for (const char* text : {"", "1,5", "1.", ".5", "%5", "1e3", "12 3", "-"}) {
+    EXPECT_FALSE(read_decimal(text).has_value()) << text;
+  }
 }
 
 }  // namespace

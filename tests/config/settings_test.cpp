@@ -23,6 +23,7 @@ TEST(Settings, DefaultsAreTheTablesValues) {
   EXPECT_EQ(s.colour(ColourSetting::browse_text), 0x78);
   EXPECT_EQ(s.colour(ColourSetting::browse_head), 0x74);
   EXPECT_EQ(s.colour(ColourSetting::browse_bar), 0x6F);
+  EXPECT_EQ(s.colour(ColourSetting::computed), 0x2F);
   EXPECT_EQ(s.text(TextSetting::border_chars), "      ");
   EXPECT_EQ(s.number(NumberSetting::show_hints), 1);
   EXPECT_EQ(s.number(NumberSetting::zoom_mode), 0);
@@ -33,10 +34,11 @@ TEST(Settings, DefaultsAreTheTablesValues) {
   EXPECT_EQ(s.number(NumberSetting::rg_default_flags), 24);
 }
 
-TEST(Settings, TableHoldsThirtyEightDistinctKeys) {
+TEST(Settings, TableHoldsThirtyNineDistinctKeys) {
   std::set<std::string_view> keys;
   for (const SettingSpec& spec : Settings::table()) keys.insert(spec.key);
-  EXPECT_EQ(keys.size(), 38u);
+  EXPECT_EQ(keys.size(), 39u);
+  EXPECT_EQ(keys.count("color-computed"), 1u);
 }
 
 TEST(Settings, AssignConvertsByTypeAndDefaultsComeBack) {

@@ -33,6 +33,7 @@ class DemoFolder {
         << made.output;
     EXPECT_EQ(std::count(made.output.begin(), made.output.end(), '\n'), 1) << made.output;
     std::filesystem::copy_file(examples + "/demo.rs", file("demo.rs"));
+    std::filesystem::copy_file(examples + "/demo.rs.layout", file("demo.rs.layout"));
     write_file(file("viewer"), recorder("viewer"));
     write_file(file("printer"), recorder("printer"));
     std::filesystem::permissions(file("viewer"), std::filesystem::perms::owner_all);

@@ -58,7 +58,7 @@ void load_sheet_in_mivo_rg(TmuxSession& tmux, int place, const std::string& name
 }
 
 TEST(ReportToolE2E, EverySheetOfTheDemoGivesPrintReportsBytes) {
-  const std::vector<std::string> sheets = {"*default*", "Phone list", "Balance letter"};
+  const std::vector<std::string> sheets = {"*default*", "Phone list", "Balance letter", "Balance list"};
   for (const char* add_cr : {"0", "1"}) {
     SCOPED_TRACE(std::string("rg-add-cr ") + add_cr);
     DemoFolder demo({"--tag", "1-3,7,12-40"});
@@ -115,7 +115,7 @@ TEST(ReportToolE2E, FailuresFromAScript) {
 
   ReportRun listed = report_in(demo, {"--list", "demo", "mivo.cfg"});
   EXPECT_EQ(listed.status, 0) << listed.err;
-  EXPECT_EQ(listed.out, "*default*\nPhone list\nBalance letter\n");
+  EXPECT_EQ(listed.out, "*default*\nPhone list\nBalance letter\nBalance list\tsections\n");
 
   ReportRun usage = report_in(demo, {"demo"});
   EXPECT_EQ(usage.status, 2);

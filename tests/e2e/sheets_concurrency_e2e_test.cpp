@@ -27,7 +27,7 @@ using test::DemoFolder;
 using test::shell_quote;
 using test::TmuxSession;
 
-const std::string DEMO_SHEETS = "*default*\nPhone list\nBalance letter\n";
+const std::string DEMO_SHEETS = "*default*\nPhone list\nBalance letter\nBalance list\tsections\n";
 
 // What a program wrote to standard output and standard error, and its exit status.
 struct Ran {
@@ -139,7 +139,7 @@ TEST(SheetsConcurrencyE2E, ReadersNeverFindTheSheetsFileMissingWhileAnotherProgr
     Shelf shelf(base);
     StoreOutcome scanned = shelf.store.scan_sheet_names();
     StoreOutcome loaded = shelf.store.load_named("Phone list");
-    return scanned.message.empty() && shelf.list.count() == 3 && loaded.ok && loaded.message.empty();
+    return scanned.message.empty() && shelf.list.count() == 4 && loaded.ok && loaded.message.empty();
   });
   // Any program that opens the file.
   pid_t opens = start_reading(200000, [&] {

@@ -33,18 +33,20 @@ TEST(SheetsE2E, NewSheetThenLoadAnotherThenRemoveIt) {
   EXPECT_EQ(TmuxSession::row(list, 3).substr(9, 14), "*default*     ");
   EXPECT_EQ(TmuxSession::row(list, 4).substr(9, 14), "Phone list    ");
   EXPECT_EQ(TmuxSession::row(list, 5).substr(9, 14), "Balance letter");
-  EXPECT_EQ(TmuxSession::row(list, 6).substr(9, 14), "Test sheet    ");
+  EXPECT_EQ(TmuxSession::row(list, 6).substr(9, 14), "Balance list  ");
+  EXPECT_EQ(TmuxSession::row(list, 7).substr(9, 14), "Test sheet    ");
   ASSERT_TRUE(keys_then(tmux, {"Down", "Enter"}, " Phone list "));
 
   ASSERT_TRUE(keys_then(tmux, {"Escape"}, "Remove sheet    [R]"));
   ASSERT_TRUE(keys_then(tmux, {"r"}, "Select sheet to remove"));
-  ASSERT_TRUE(keys_then(tmux, {"Down", "Down", "Down", "Enter"}, DemoFolder::EDITOR_HINT));
+  ASSERT_TRUE(keys_then(tmux, {"Down", "Down", "Down", "Down", "Enter"}, DemoFolder::EDITOR_HINT));
   ASSERT_TRUE(keys_then(tmux, {"Escape"}, "Load sheet      [L]"));
   ASSERT_TRUE(keys_then(tmux, {"l"}, "Select sheet to load from the menu"));
   list = tmux.capture();
   EXPECT_EQ(TmuxSession::row(list, 3).substr(7, 14), "*default*     ");
   EXPECT_EQ(TmuxSession::row(list, 4).substr(7, 14), "Phone list    ");
   EXPECT_EQ(TmuxSession::row(list, 5).substr(7, 14), "Balance letter");
+  EXPECT_EQ(TmuxSession::row(list, 6).substr(7, 14), "Balance list  ");
   EXPECT_EQ(list.find("Test sheet"), std::string::npos) << list;
   ASSERT_TRUE(keys_then(tmux, {"Escape"}, DemoFolder::EDITOR_HINT));
   EXPECT_EQ(test::read_file(demo.file("demo.rs")).find("Test sheet"), std::string::npos);

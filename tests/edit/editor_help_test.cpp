@@ -42,11 +42,8 @@ TEST(EditorHelpTest, F1ShowsTheEditorsKeysTheMainMenuAndTheWordsOverTheWindow) {
             "           Load sheet      edit another sheet of this database                  |\n"
             "           Save sheet      store this sheet in the sheets file                  |\n"
             "           Print report    the tagged records through this sheet                |\n"
-            "                      [Up/Down]=more, [Esc]=close  1-16/26                      |\n");
+            "                      [Up/Down]=more, [Esc]=close  1-16/29                      |\n");
   EXPECT_EQ(rows(s.term.snapshot(1), 3, 18),
-            "           F1, ?           this help; Esc closes it                             |\n"
-            "                                                                                |\n"
-            "           The main menu (Esc):                                                 |\n"
             "           Load sheet      edit another sheet of this database                  |\n"
             "           Save sheet      store this sheet in the sheets file                  |\n"
             "           Print report    the tagged records through this sheet                |\n"
@@ -54,12 +51,15 @@ TEST(EditorHelpTest, F1ShowsTheEditorsKeysTheMainMenuAndTheWordsOverTheWindow) {
             "           Erase fields    clear the sheet                                      |\n"
             "           New sheet       a new sheet, empty or a copy of this one             |\n"
             "           Remove sheet    drop another sheet from the sheets file              |\n"
+            "           Report layout   sections of lines, groups, date and time             |\n"
             "           Quit to Mivo    leave the program                                    |\n"
             "                                                                                |\n"
             "           Sheet           a report's layout, printed line by line              |\n"
             "                           for each tagged record                               |\n"
             "           Text literal    text printed as it is typed                          |\n"
-            "           Database field  each record's value of that field                    |\n");
+            "           Database field  each record's value of that field                    |\n"
+            "           Computed value  a page number, count or total that the               |\n"
+            "                           report works out                                     |\n");
   // The box in color-helpframe, keys in color-helpkey, texts in color-helptext.
   const std::vector<std::pair<std::uint8_t, char>> legend{{0x1F, '.'}, {0x30, 'f'}, {0x31, 't'}, {0x34, 'k'},
                                                           {0x78, 's'}};
@@ -83,17 +83,17 @@ TEST(EditorHelpTest, WhileAFieldFloatsHelpSaysWhatEscapeDoesInTheZoomLayout) {
             "   F1, ?            this help; Esc closes it                    |\n"
             "                                                                |\n"
             "   The main menu (Esc):                                         |\n"
-            "              [Up/Down]=more, [Esc]=close  1-9/22               |\n");
+            "              [Up/Down]=more, [Esc]=close  1-9/25               |\n");
   EXPECT_EQ(rows(s.term.snapshot(1), 3, 11, 63),
-            "   Erase fields     clear the sheet                             |\n"
-            "   New sheet        a new sheet, empty or a copy of this one    |\n"
-            "   Remove sheet     drop another sheet from the sheets file     |\n"
+            "   Report layout    sections of lines, groups, date and time    |\n"
             "   Quit to Mivo     leave the program                           |\n"
             "                                                                |\n"
             "   Sheet            a report's layout, printed line by line     |\n"
             "                    for each tagged record                      |\n"
             "   Text literal     text printed as it is typed                 |\n"
-            "   Database field   each record's value of that field           |\n");
+            "   Database field   each record's value of that field           |\n"
+            "   Computed value   a page number, count or total that the      |\n"
+            "                    report works out                            |\n");
   // Escape closed the help, not the field's move: the next Escape dropped it.
   EXPECT_TRUE(s.fields_of(0).empty());
 }
@@ -107,7 +107,8 @@ TEST(EditorHelpTest, EveryPageFitsTheZoomLayoutUncut) {
   s.sheet.link_field(0, s.sheet.floating);
   s.sheet.floating = nullptr;
   for (const HelpPage* page : {&normal, &floating, &s.main_menu.help(), &MENU_HELP, &PROMPT_HELP, &FORM_HELP,
-                               &LENGTH_BAR_HELP}) {
+                               &LENGTH_BAR_HELP, &s.workspace.layout_dialogs.layout_help(),
+                               &s.workspace.layout_dialogs.format_help()}) {
     EXPECT_LE(help_box({0, 0, 1000, 100}, *page).width, 64) << page->title;
   }
 }
@@ -133,12 +134,12 @@ TEST(EditorHelpTest, F1InTheMainMenuShowsItsKeysAndEntriesAndTheMenuStaysOpen) {
   s.editor.run_editor();
   EXPECT_EQ(rows(s.term.snapshot(1), 2, 8),
             "                                Help: main menu                                 |\n"
-            "            Up, Ctrl+P    the bar to the entry above                            |\n"
-            "            Down, Ctrl+N  the bar to the entry below                            |\n"
-            "            Enter, Right  choose the entry under the bar                        |\n"
-            "            a letter      choose the entry with that letter in [ ]              |\n"
-            "            Esc, Left     close without a choice                                |\n"
-            "            F1            this help; Esc closes it                              |\n");
+            "            Up, Ctrl+P     the bar to the entry above                           |\n"
+            "            Down, Ctrl+N   the bar to the entry below                           |\n"
+            "            Enter, Right   choose the entry under the bar                       |\n"
+            "            a letter       choose the entry with that letter in [ ]             |\n"
+            "            Esc, Left      close without a choice                               |\n"
+            "            F1             this help; Esc closes it                             |\n");
   EXPECT_TRUE(same_cells(s.term.snapshot(2), s.term.snapshot(0)));
   EXPECT_EQ(s.commands_run, std::vector<std::string>{"erase"});
 }

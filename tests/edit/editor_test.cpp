@@ -297,12 +297,13 @@ TEST(EditorTest, ManipulateMenuOpensBesideTheField) {
     s.sheet.cursor_line = static_cast<std::int16_t>(c.line);
     s.edit("<Enter><Snap><Esc>");
     const ScreenGrid& shot = s.term.snapshot(0);
-    EXPECT_EQ(shot.text({c.box_row, c.box_row + 5, c.box_column, c.box_column + 20}),
+    EXPECT_EQ(shot.text({c.box_row, c.box_row + 6, c.box_column, c.box_column + 20}),
               "                     |\n"
               "  Edit field    [E]  |\n"
               "  Copy field    [C]  |\n"
               "  Move field    [M]  |\n"
               "  Delete field  [D]  |\n"
+              "  Format field  [F]  |\n"
               "                     |\n")
         << "field at " << c.column << "," << c.line << "\n"
         << shot.dump();
@@ -324,13 +325,13 @@ TEST(EditorTest, DeleteFromTheManipulateMenu) {
 
 TEST(EditorTest, MainMenuRunsTheChosenCommand) {
   Session s;
-  s.term.push_keys("<Esc><Snap>l<Esc>s:p<Esc>u<Esc>e<Esc>n<Esc>r<Esc><Down><Enter><Esc>L<Esc><Esc>q");
+  s.term.push_keys("<Esc><Snap>l<Esc>s:p<Esc>u<Esc>e<Esc>n<Esc>r<Esc>o<Esc><Down><Enter><Esc>L<Esc><Esc>q");
   s.editor.run_editor();
   EXPECT_EQ(s.commands_run,
-            (std::vector<std::string>{"load", "save", "print", "setup", "erase", "new", "remove", "save"}));
+            (std::vector<std::string>{"load", "save", "print", "setup", "erase", "new", "remove", "layout", "save"}));
   EXPECT_EQ(s.term.keys_left(), 0u);
   const ScreenGrid& menu = s.term.snapshot(0);
-  EXPECT_EQ(menu.text({6, 15, 30, 52}), "                       |\n"
+  EXPECT_EQ(menu.text({6, 16, 30, 52}), "                       |\n"
                                         "  Load sheet      [L]  |\n"
                                         "  Save sheet      [S]  |\n"
                                         "  Print report    [P]  |\n"
@@ -338,6 +339,7 @@ TEST(EditorTest, MainMenuRunsTheChosenCommand) {
                                         "  Erase fields    [E]  |\n"
                                         "  New sheet       [N]  |\n"
                                         "  Remove sheet    [R]  |\n"
+                                        "  Report layout   [O]  |\n"
                                         "  Quit to Mivo    [Q]  |\n"
                                         "                       |\n");
   EXPECT_EQ(menu.attrs({7, 8, 30, 52}, {{0x3F, 'm'}, {0x6F, 'B'}}), "mmBBBBBBBBBBBBBBBBBBBmm|\n"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/program.h"
 #include "support/session.h"
 
 namespace mivo {
@@ -18,9 +19,10 @@ TEST(FieldDialogsTest, ALiteralIsTypedOnItsOwnCells) {
   s.edit("<Enter><Snap>l<Snap>Hello<Snap><Enter><Snap>");
   EXPECT_EQ(s.fields_of(2), (std::vector<std::string>{"10:5:Hello"}));
   const ScreenGrid& type_menu = s.term.snapshot(0);
-  EXPECT_EQ(type_menu.text({4, 7, 14, 36}), "                       |\n"
+  EXPECT_EQ(type_menu.text({4, 8, 14, 36}), "                       |\n"
                                             "  Text literal    [L]  |\n"
                                             "  Database field  [F]  |\n"
+                                            "  Computed value  [C]  |\n"
                                             "                       |\n");
   EXPECT_EQ(type_menu.text({23, 23, 29, 49}), "   Select field type |\n");
   const ScreenGrid& prompt = s.term.snapshot(1);
@@ -240,6 +242,94 @@ TEST(FieldDialogsTest, ATextThatDoesNotFitThePoolDropsANewLiteralAndKeepsAnOldTe
   EXPECT_STREQ(old->text, "old");
   EXPECT_EQ(s.term.snapshot(1).text({21, 21, 19, 60}), " >>> Not enough memory to save string <<< |\n");
   EXPECT_EQ(s.term.snapshot(1).text({3, 3, 4, 8}), "old  |\n");
+}
+
+// A computed value is the type menu's third kind: its value, the field it
+// takes and what it is taken over, each a menu beside the field, then the
+// length and the flags as for a database field.
+TEST(FieldDialogsTest, AComputedValueIsPlacedThroughTheTypeMenu) {
+  Session s;
+  s.sheet.layout.group_keys[0] = "city";
+  s.sheet.layout.lines[5] = {Section::group_footer, 1};
+  s.sheet.cursor_column = 10;
+  s.sheet.cursor_line = 5;
+  s.edit("<Enter>c<Snap>s<Down><Down><Enter><Snap><Enter>8<Enter><Enter>");
+  const ScreenGrid& values = s.term.snapshot(0);
+  EXPECT_EQ(values.text({7, 18, 14, 36}), "                       |\n"
+                                          "  Page number     [P]  |\n"
+                                          "  Number of pages [N]  |\n"
+                                          "  Date            [D]  |\n"
+                                          "  Time            [T]  |\n"
+                                          "  Record number   [R]  |\n"
+                                          "  Count           [C]  |\n"
+                                          "  Sum             [S]  |\n"
+                                          "  Minimum         [I]  |\n"
+                                          "  Maximum         [X]  |\n"
+                                          "  Average         [A]  |\n"
+                                          "                       |\n");
+  EXPECT_EQ(test::hint_on(values), "Select the value the report computes");
+  // What it is taken over: the report, the page and the groups the sheet
+  // has, the bar on its line's own group.
+  const ScreenGrid& scopes = s.term.snapshot(1);
+  EXPECT_EQ(scopes.text({7, 11, 14, 36}), "                       |\n"
+                                          "  Report          [R]  |\n"
+                                          "  Page            [P]  |\n"
+                                          "  Group 1         [1]  |\n"
+                                          "                       |\n");
+  EXPECT_EQ(scopes.attrs({10, 10, 14, 36}, {{0x3F, 'm'}, {0x6F, 'B'}}), "mmBBBBBBBBBBBBBBBBBBBmm|\n");
+  ASSERT_EQ(s.fields_of(5), (std::vector<std::string>{"10:8:phone"}));
+  const SheetField* f = s.sheet.line_list(5);
+  EXPECT_EQ(f->kind, FIELD_COMPUTED);
+  EXPECT_EQ(f->format.computed, Computed::sum);
+  EXPECT_EQ(f->format.scope, Scope::group);
+  EXPECT_EQ(f->format.level, 1);
+  EXPECT_EQ(f->flags, 24);
+}
+
+TEST(FieldDialogsTest, AComputedValueIsRefusedWhereItHasNoMeaningAndNoFieldIsLeft) {
+  const struct {
+    const char* what;
+    LineSection section;
+    const char* keys;
+    const char* message;
+  } cases[] = {
+      {"the report's count in the report header", {Section::report_header, 0}, "<Enter>cc<Enter><Snap>",
+       "The report's value has no meaning in its header"},
+      {"the page's sum in the page header", {Section::page_header, 0}, "<Enter>cs<Enter>p<Snap>",
+       "A page's value has no meaning in a report or page header"},
+      {"a record's number in the page footer", {Section::page_footer, 0}, "<Enter>cr<Enter><Snap>",
+       "A record's number has no meaning outside body and group lines"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    s.sheet.layout.lines[0] = c.section;
+    s.edit(c.keys);
+    EXPECT_TRUE(s.fields_of(0).empty());
+    EXPECT_EQ(s.sheet.pool_used(), 0u);
+    EXPECT_EQ(test::message_on(s.term.snapshot(0)), c.message);
+  }
+}
+
+// Edit field on a computed value runs its steps again; one cancelled leaves
+// the value as it was, and a record's number is offered no page.
+TEST(FieldDialogsTest, EditingAComputedValueKeepsItWhenAStepIsCancelled) {
+  Session s;
+  SheetField* f = s.add(FIELD_COMPUTED, 0, 0, 6, "phone");
+  f->format.computed = Computed::sum;
+  s.edit("<Enter>e<Snap>r<Snap><Esc>");
+  // The bar starts on the value it computes.
+  EXPECT_EQ(s.term.snapshot(0).attrs({9, 9, 4, 26}, {{0x3F, 'm'}, {0x6F, 'B'}}), "mmBBBBBBBBBBBBBBBBBBBmm|\n");
+  EXPECT_EQ(s.term.snapshot(1).text({2, 4, 4, 26}), "                       |\n"
+                                                    "  Report          [R]  |\n"
+                                                    "                       |\n");
+  EXPECT_EQ(f->format.computed, Computed::sum);
+  EXPECT_STREQ(f->text, "phone");
+
+  s.edit("<Enter>ec<Enter><Enter><Enter>");
+  EXPECT_EQ(f->format.computed, Computed::count);
+  EXPECT_EQ(f->text, nullptr);
+  EXPECT_EQ(f->length, 6);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 namespace mivo {
 namespace {
 
+using test::repeat;
+
 // Legend of the default colours.
 const std::vector<std::pair<std::uint8_t, char>> LEGEND = {
     {0x1F, '.'},  // color-background
@@ -184,6 +186,86 @@ TEST_F(SheetViewTest, ZoomModeUsesElevenWindowRowsAndStatusRow14) {
   // The sheet area stops at column 63 in zoom mode: 4 + 72 runs past it.
   EXPECT_EQ(term.attr_at(63, 2), 0x78);
   EXPECT_EQ(term.attr_at(64, 2), 0x1F);
+}
+
+// The marks of the sections: in the margin where the indent leaves room for
+// them, against the sheet with the edge bar's column free; on the status
+// line where it does not; nowhere on a sheet of body lines alone.
+TEST_F(SheetViewTest, EachLinesSectionShowsInTheMarginOnceTheSheetUsesSections) {
+  settings.assign("color-browsetext", "light-grey/blue");  // the edge bars show
+  view.draw_sheet();
+  view.draw_status_line();
+  EXPECT_EQ(term.text({2, 4, 0, 5}), repeat("   |  |\n", 3));
+  EXPECT_EQ(term.text({21, 21, 0, 20}), "    C:1 L:1 T:0 O:0  |\n");
+
+  sheet.layout.lines[0] = {Section::report_header, 0};
+  sheet.layout.lines[1] = {Section::group_header, 1};
+  sheet.layout.group_keys[0] = "city";
+  sheet.layout.lines[3] = {Section::page_footer, 0};
+  sheet.top_line = 0;
+  view.draw_sheet();
+  view.draw_status_line();
+  EXPECT_EQ(term.text({2, 6, 0, 5}), " RH|  |\n"
+                                     " G1|  |\n"
+                                     "  B|  |\n"
+                                     " PF|  |\n"
+                                     "  B|  |\n");
+  EXPECT_EQ(term.attrs({2, 2, 0, 5}, LEGEND), "......|\n");
+  EXPECT_EQ(term.text({21, 21, 0, 20}), "    C:1 L:1 T:0 O:0  |\n");
+  // The marks scroll with the lines.
+  sheet.top_line = 1;
+  view.draw_sheet();
+  EXPECT_EQ(term.text({2, 3, 0, 3}), " G1||\n  B||\n");
+
+  const struct {
+    int indent;
+    std::string margin;  // window row 0
+    std::string status;
+  } cases[] = {
+      {3, "G1|", "   C:1 L:1 T:1 O:0   |\n"},
+      {10, "       G1|", "          C:1 L:1 T:1 O:0   |\n"},
+      {2, " |", "  C:1 L:1 T:1 O:0 RH|\n"},
+      {0, "", "C:1 L:1 T:1 O:0 RH|\n"},
+  };
+  for (const auto& c : cases) {
+    sheet.settings.indent = static_cast<std::int16_t>(c.indent);
+    view.draw_frame();
+    view.draw_sheet();
+    view.draw_status_line();
+    if (!c.margin.empty()) {
+      EXPECT_EQ(term.text({2, 2, 0, c.indent - 1}), c.margin + "|\n") << "indent " << c.indent;
+    }
+    EXPECT_EQ(term.text({21, 21, 0, c.indent + 17}), c.status) << "indent " << c.indent;
+  }
+}
+
+TEST_F(SheetViewTest, TheZoomLayoutShowsTheMarksInTheSameMargin) {
+  screen.set_geometry(Geometry::for_zoom(true));
+  screen.clear_screen();
+  sheet.layout.lines[10] = {Section::report_footer, 0};
+  view.draw_sheet();
+  EXPECT_EQ(term.text({11, 12, 0, 4}), "  B  |\n RF  |\n");
+  EXPECT_EQ(term.text({13, 13, 0, 4}), "     |\n");  // below the window
+}
+
+// A computed value shows what it computes, cut to its length, in its own
+// colour (color-computed); a field of that kind that computes nothing is
+// drawn as a database field, as it always was.
+TEST_F(SheetViewTest, AComputedValueShowsItsWordsInItsOwnColour) {
+  SheetField* sum = add(FIELD_COMPUTED, 0, 0, 14, "city");
+  sum->format.computed = Computed::sum;
+  sum->format.scope = Scope::group;
+  sum->format.level = 1;
+  SheetField* page = add(FIELD_COMPUTED, 20, 0, 2, nullptr);
+  page->format.computed = Computed::page_count;
+  add(FIELD_COMPUTED, 30, 0, 6, "name");
+  view.draw_sheet();
+  EXPECT_EQ(term.text({2, 2, 4, 40}), "sum city group      pa        name   |\n");
+  const std::vector<std::pair<std::uint8_t, char>> legend{{0x78, 's'}, {0x6F, 'D'}, {0x2F, 'C'}};
+  EXPECT_EQ(term.attrs({2, 2, 4, 40}, legend), "CCCCCCCCCCCCCCssssssCCssssssssDDDDDDs|\n");
+  settings.assign("color-computed", "yellow/red");
+  view.draw_sheet();
+  EXPECT_EQ(term.attr_at(4, 2), 0x46);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // reports they print.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -11,6 +12,9 @@
 #include "app/app.h"
 #include "csv/csv_reader.h"
 #include "mkdb/mkdb_command.h"
+#include "report/report_command.h"
+#include "select/select_command.h"
+#include "support/demo_reports.h"
 #include "support/memory_terminal.h"
 #include "support/fake_platform.h"
 #include "support/fixtures.h"
@@ -33,6 +37,7 @@ struct Demo {
     int status = mkdb::run_mkdb({DEMO_DIR + "/customers.csv", base}, out, err, files, false);
     EXPECT_EQ(status, mkdb::EXIT_DONE) << err.str();
     std::filesystem::copy_file(DEMO_DIR + "/demo.rs", base + ".rs");
+    std::filesystem::copy_file(DEMO_DIR + "/demo.rs.layout", base + ".rs.layout");
     std::filesystem::copy_file(DEMO_DIR + "/mivo.cfg", dir.file("mivo.cfg"));
   }
   int run(const std::string& keys) {
@@ -165,6 +170,45 @@ TEST(DemoTest, TheBalanceLetterGivesEachCustomerAPage) {
     expected += "\f";
   }
   EXPECT_EQ(read_file(d.base + ".rpt"), expected);
+}
+
+// The balance list, the fourth sheet, of the customers by city and name:
+// the title once, the column heads and "Page n of N" on every page of 30
+// lines, a count and a subtotal after each city, the total at the end. Print
+// report and mivo_report write the same bytes.
+TEST(DemoTest, TheBalanceListGroupsTheCustomersByCityWithSubtotalsAndATotal) {
+  Demo d;
+  PosixFiles files;
+  std::ostringstream out, err;
+  ASSERT_EQ(select::run_select({"--sort", "city", "--sort", "name", d.base}, out, err, files, false),
+            select::EXIT_DONE)
+      << err.str();
+  ASSERT_EQ(d.run(load(3) + "<Snap><Esc>pf<Esc>q"), 0);
+  EXPECT_EQ(test::message_on(d.term.snapshot(0)), "");
+  const std::string report = read_file(d.base + ".rpt");
+  const std::size_t first_page = report.find('\f') + 1;
+  EXPECT_EQ(report.substr(0, first_page), test::BALANCE_LIST_FIRST_PAGE);
+  EXPECT_EQ(std::count(report.begin(), report.end(), '\f'), 3);
+  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 90);  // three pages of 30 lines
+  for (const char* total : {"      8 customers                     4,455.15\n",
+                            "      8 customers                     1,961.76\n",
+                            "      8 customers                     3,295.54\n",
+                            "  --------------------------------------------\n"
+                            "     40 customers in all             19,664.40\n",
+                            "                                Page 3 of 3\n\f"}) {
+    EXPECT_NE(report.find(total), std::string::npos) << total;
+  }
+
+  std::ostringstream listed;
+  ASSERT_EQ(report_tool::run_report({"--list", d.base, d.dir.file("mivo.cfg")}, listed, err, files, false), 0);
+  EXPECT_EQ(listed.str(), "*default*\nPhone list\nBalance letter\nBalance list\tsections\n");
+  std::ostringstream printed;
+  ASSERT_EQ(report_tool::run_report({"--sheet", "Balance list", "--output", "-", d.base, d.dir.file("mivo.cfg")},
+                                    printed, err, files, false),
+            0)
+      << err.str();
+  EXPECT_EQ(printed.str(), report);
+  EXPECT_EQ(err.str(), "");
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ endif()
 list(TRANSFORM pages PREPEND "${MANDIR}/man1/" OUTPUT_VARIABLE installed_pages)
 foreach(installed "${BINDIR}/mivo_rg" "${BINDIR}/mivo_mkdb" "${BINDIR}/mivo_select" "${BINDIR}/mivo_report"
                   ${installed_pages}
-                  "${DOCDIR}/examples/mivo.cfg" "${DOCDIR}/examples/customers.csv" "${DOCDIR}/examples/demo.rs")
+                  "${DOCDIR}/examples/mivo.cfg" "${DOCDIR}/examples/customers.csv" "${DOCDIR}/examples/demo.rs"
+                  "${DOCDIR}/examples/demo.rs.layout")
   if(NOT EXISTS "${prefix}/${installed}")
     message(FATAL_ERROR "cmake --install put no ${installed} under the prefix")
   endif()
@@ -75,7 +76,7 @@ endif()
 # sheets copied, the database made, mivo_rg started.
 set(work "${prefix}/work")
 file(MAKE_DIRECTORY "${work}")
-file(COPY "${examples}/demo.rs" DESTINATION "${work}")
+file(COPY "${examples}/demo.rs" "${examples}/demo.rs.layout" DESTINATION "${work}")
 execute_process(COMMAND "${mkdb}" "${examples}/customers.csv" demo WORKING_DIRECTORY "${work}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT status EQUAL 0 OR NOT output MATCHES "^mivo_mkdb: demo.db, .x, .tg: 6 fields, 40 records, 40 tagged\n$")

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/settings.h"
 #include "db/catalogue.h"
@@ -17,15 +18,17 @@
 
 namespace mivo::test {
 
-// The catalogue holds the fields "name" and "city"; the sheets file is db.rs
-// in a fresh folder. Files go through a FaultyFiles that fails nothing until
-// told. There is no screen and no terminal: the store's operations are run
-// through the functions below, which keep their messages the way the
-// message line would, the last message given staying until another comes.
+// The catalogue holds the fields "name" and "city", or those given; the
+// sheets file is db.rs in a fresh folder (or in the folder given). Files go
+// through a FaultyFiles that fails nothing until told. There is no screen
+// and no terminal: the store's operations are run through the functions
+// below, which keep their messages the way the message line would, the last
+// message given staying until another comes.
 class StoreWorld {
  public:
-  StoreWorld() {
-    std::string block = header_block({"name", "city"});
+  explicit StoreWorld(const std::vector<std::string>& fields = {"name", "city"}, const std::string& folder = {})
+      : sheets_file(folder.empty() ? dir.file("db.rs") : folder + "/db.rs") {
+    std::string block = header_block(fields);
     std::memcpy(catalogue.header().data(), block.data(), block.size());
     catalogue.build();
     sheet.start_empty_sheet();
@@ -59,7 +62,7 @@ class StoreWorld {
   }
 
   TempDir dir;
-  std::string sheets_file = dir.file("db.rs");
+  std::string sheets_file;
   Settings settings;
   Catalogue catalogue;
   Sheet sheet{catalogue, settings.number(NumberSetting::rg_default_flags)};

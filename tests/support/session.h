@@ -26,7 +26,7 @@ struct Session {
         [this] { commands_run.push_back("load"); },  [this] { commands_run.push_back("save"); },
         [this] { commands_run.push_back("print"); }, [this] { commands_run.push_back("setup"); },
         [this] { commands_run.push_back("erase"); }, [this] { commands_run.push_back("new"); },
-        [this] { commands_run.push_back("remove"); },
+        [this] { commands_run.push_back("remove"); }, [this] { commands_run.push_back("layout"); },
     };
   }
 

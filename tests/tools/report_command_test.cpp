@@ -29,7 +29,8 @@ const std::string HELP =
     "\n"
     "  --sheet NAME   the sheet to print; *default* when not given\n"
     "  --output FILE  the report file; database.rpt when not given, - for standard output\n"
-    "  --list         show the names of the database's sheets, one a line, and write no report\n"
+    "  --list         show the names of the database's sheets, one a line, and write no report;\n"
+    "                 a sheet printed as a document of sections has a tab and \"sections\" after it\n"
     "  --help         show this text\n"
     "  --version      show the version\n";
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -179,12 +180,49 @@ TEST(ReportOutputTest, OnlyARegularFileOfTheUsersOwnIsReplaced) {
   EXPECT_EQ(after.st_mode & 07777, 0664u);
 }
 
+// A sheet that cannot be printed is refused before the output is opened:
+// nothing is written to standard output, and neither a file of the user's
+// own nor another user's file, which would be emptied to be written where
+// it stands, is touched.
+TEST(ReportOutputTest, ASheetThatCannotBePrintedLeavesEveryOutputAsItWas) {
+  OutputWorld w;
+  // A page of two lines, both taken by the page header and footer.
+  write_file(w.base + ".rs", test::sheet_block("*default*", {0, 40, 0, 2, 0},
+                                               {{0, 0, 0, 4, 0, "Head"}, {0, 1, 0, 4, 0, "Foot"}}));
+  write_file(w.base + ".rs.layout", "sheet *default*\nline 1 page-header\nline 2 page-footer\n");
+  const std::string refusal =
+      "mivo_report: " + w.base + ".rs: sheet \"*default*\": Page header and footer leave no room on a page\n";
+  std::vector<std::string> outputs = {w.file("own.txt")};
+  write_file(outputs[0], "an older report");
+  if (std::optional<test::OtherUser> other = test::other_user()) {
+    outputs.push_back(w.file("theirs.txt"));
+    write_file(outputs[1], "their older report");
+    ASSERT_EQ(::chown(outputs[1].c_str(), other->uid, other->gid), 0);
+  } else {
+    std::cout << "another user's file left out: it needs the tests to run as root\n";
+  }
+  for (const std::string& output : outputs) {
+    SCOPED_TRACE(output);
+    const std::string before = read_file(output);
+    Outcome r = w.report_to(output);
+    EXPECT_EQ(r.status, EXIT_REFUSED);
+    EXPECT_EQ(r.err, refusal);
+    EXPECT_EQ(read_file(output), before);
+  }
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(run_report({"--output", "-", w.base, w.config}, out, err, w.files, false), EXIT_REFUSED);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), refusal);
+}
+
 // Every file of the database, and the configuration, by its own name, through
 // a link, by another path or another name for the same file; present or not.
 TEST(ReportOutputTest, TheDatabasesOwnFilesAndTheConfigurationAreRefused) {
   OutputWorld w;
   write_file(w.base + ".rs-", "the work file");
   write_file(w.base + ".rs.unsaved", "unsaved changes");
+  write_file(w.base + ".rs.layout", "sheet *default*\nline 1 report-header\n");
   std::filesystem::create_directory(w.file("sub"));
   std::filesystem::create_symlink(w.base + ".rs", w.file("sub/to-sheets"));
   std::filesystem::create_symlink(w.base + ".lock", w.file("to-missing-lock"));
@@ -207,6 +245,10 @@ TEST(ReportOutputTest, TheDatabasesOwnFilesAndTheConfigurationAreRefused) {
       {w.base + ".x+", w.base + ".x+", database_file},
       {w.base + ".tg+", w.base + ".tg+", database_file},
       {w.base + ".tg+.tmp", w.base + ".tg+.tmp", database_file},
+      {w.base + ".rs.layout", w.base + ".rs.layout", database_file},
+      {w.base + ".rs.layout+", w.base + ".rs.layout+", database_file},
+      {w.base + ".rs.unsaved.layout", w.base + ".rs.unsaved.layout", database_file},
+      {w.base + ".rs.unsaved.layout+", w.base + ".rs.unsaved.layout+", database_file},
       {w.file("sub/to-sheets"), w.base + ".rs", database_file},
       {w.file("sub/../db.tg"), w.base + ".tg", database_file},
       {w.file("to-missing-lock"), w.base + ".lock", database_file},

@@ -29,7 +29,9 @@ constexpr tool::Option OPTIONS[] = {
     {.name = "--output",
      .value = "FILE",
      .help = "the report file; database.rpt when not given, - for standard output"},
-    {.name = "--list", .help = "show the names of the database's sheets, one a line, and write no report"},
+    {.name = "--list",
+     .help = "show the names of the database's sheets, one a line, and write no report;\n"
+             "a sheet printed as a document of sections has a tab and \"sections\" after it"},
 };
 const tool::Tool REPORT{
     .name = "mivo_report",
@@ -90,6 +92,24 @@ int refuse(std::ostream& err, std::string_view file, std::string_view text) {
 
 std::string sheet_named(std::string_view name) { return "sheet \"" + safe_text(name) + "\""; }
 
+bool is_layout_message(std::string_view message) {
+  return message == LAYOUT_NOT_READ || message == LAYOUT_OTHER_VERSION || message == LAYOUT_ENTRIES_IGNORED ||
+         message == LAYOUT_ENTRIES_KEPT;
+}
+
+// Tells what a load said of the sheet's part of the layout file, naming
+// that file: each entry left out with its line, or the load's own words.
+// The sheet is printed all the same, with what was taken of its part.
+void tell_layout(const SheetStore& store, std::string_view name, std::string_view message, std::ostream& err) {
+  const std::string file = store.layout_file_name();
+  for (const LayoutNote& note : store.layout_notes()) {
+    tell_about(err, file + ":" + std::to_string(note.line), sheet_named(name) + ": " + note.text);
+  }
+  if (is_layout_message(message) && message != LAYOUT_ENTRIES_IGNORED) {
+    tell_about(err, file, sheet_named(name) + ": " + std::string(message));
+  }
+}
+
 // "file:line" for a problem of a line, "file" for one of the whole file.
 std::string config_place(const std::string& config, const ConfigProblem& problem) {
   return problem.line > 0 ? config + ":" + std::to_string(problem.line) : config;
@@ -145,9 +165,12 @@ bool load_sheet(SheetStore& store, const SheetList& list, const std::string& nam
     tell_about(err, file, sheet_named(name) + " is corrupt");
     return false;
   }
+  tell_layout(store, name, loaded.message, err);
   // A literal whose text found no room prints empty, as in mivo_rg; a
   // failure here is the file gone since its names were read.
-  if (!loaded.message.empty()) tell_about(err, file, sheet_named(name) + ": " + std::string(loaded.message));
+  if (!loaded.message.empty() && !is_layout_message(loaded.message)) {
+    tell_about(err, file, sheet_named(name) + ": " + std::string(loaded.message));
+  }
   return loaded.ok;
 }
 
@@ -198,9 +221,12 @@ int write_where_asked(ReportGenerator& generator, const Arguments& a, LineEnd li
   }
   switch (outcome.result) {
     case ReportResult::complete:
+      // The one line a report with numbers too long for their fields needs.
+      if (outcome.values_too_long > 0) tell_about(err, outcome.report_name, too_long_message(outcome.values_too_long));
       return EXIT_DONE;
     case ReportResult::not_created:
       return refuse(err, outcome.report_name, std::string(outcome.message) + because(files));
+    case ReportResult::refused:  // asked before anything was opened: not here
     case ReportResult::failed:
       break;
   }
@@ -235,7 +261,11 @@ int run_report(const std::vector<std::string>& args, std::ostream& out, std::ost
   // mivo_rg's menus; asking for it says so.
   store.scan_sheet_names();
   if (a->list) {
-    for (int i = 0; i < list.count(); ++i) out << safe_text(list.name(i)) + "\n";
+    for (int i = 0; i < list.count(); ++i) {
+      // Loaded as Load sheet loads it, its layout part and all.
+      store.load_named(std::string(list.name(i)));
+      out << safe_text(list.name(i)) + (sheet.layout.uses_sections() ? "\tsections\n" : "\n");
+    }
     return tool::finish_output(REPORT, out, err, EXIT_DONE);
   }
   if (!load_sheet(store, list, a->sheet, err)) return EXIT_REFUSED;
@@ -247,6 +277,11 @@ int run_report(const std::vector<std::string>& args, std::ostream& out, std::ost
                "program since they were written; the report has the tagged records of positions 1 to 511");
   }
   ReportGenerator generator(files, sheet, catalogue, records);
+  // A sheet that cannot be printed is refused before any output is opened:
+  // nothing is written, nor a file emptied.
+  if (std::optional<ReportOutcome> refusal = generator.refusal()) {
+    return refuse(err, store.stored_file_name(), sheet_named(a->sheet) + ": " + std::string(refusal->message));
+  }
   return write_where_asked(generator, *a, report_line_end(settings), files, out, out_is_terminal, err,
                            unknown_field_detail(store, a->sheet, a->base, catalogue));
 }

@@ -1,0 +1,83 @@
+// Gathering the sections of a report and checking that it can be printed.
+#include "report/report_plan.h"
+
+#include <algorithm>
+
+namespace mivo {
+
+std::size_t ReportPlan::index_of(LineSection s) {
+  const std::size_t level = static_cast<std::size_t>(std::clamp<int>(s.level, 1, GROUP_LEVELS));
+  switch (s.section) {
+    case Section::body: return BODY;
+    case Section::report_header: return 1;
+    case Section::page_header: return 2;
+    case Section::page_footer: return 3;
+    case Section::report_footer: return 4;
+    case Section::group_header: return 4 + level;
+    case Section::group_footer: return 4 + GROUP_LEVELS + level;
+  }
+  return BODY;
+}
+
+bool ReportPlan::note_computed(const BlockField& entry) {
+  const FieldFormat& f = entry.field->format;
+  if (f.computed == Computed::page_count) counts_pages_ = true;
+  if (!f.has_scope()) return true;
+  used_slots_[static_cast<std::size_t>(ReportTotals::slot_of(f.scope, f.level))] = true;
+  if (!f.takes_field()) return true;
+  if (entry.catalogue_field < 0) return false;
+  if (std::find(totalled_.begin(), totalled_.end(), entry.catalogue_field) == totalled_.end()) {
+    totalled_.push_back(entry.catalogue_field);
+  }
+  return true;
+}
+
+void ReportPlan::gather(const Sheet& sheet, const Catalogue& catalogue) {
+  const ReportLayout& layout = sheet.layout;
+  const SheetSettings& settings = sheet.settings;
+  document_ = layout.uses_sections();
+  counts_pages_ = false;
+  refusal_ = {};
+  group_fields_.clear();
+  totalled_.clear();
+  used_slots_ = {};
+  for (ReportBlock& b : blocks_) b.gather_lines(sheet, catalogue, {});
+
+  if (!document_) {
+    blocks_[BODY].gather(sheet, catalogue);
+  } else {
+    std::array<std::vector<int>, SECTIONS> lines;
+    for (int line = 0; line < SHEET_LINES; ++line) {
+      lines[index_of(layout.lines[static_cast<std::size_t>(line)])].push_back(line);
+    }
+    // The body runs from its first line with fields to its last.
+    std::vector<int>& body = lines[BODY];
+    auto has_fields = [&sheet](int line) { return !sheet.line_is_empty(line); };
+    body.erase(body.begin(), std::find_if(body.begin(), body.end(), has_fields));
+    body.erase(std::find_if(body.rbegin(), body.rend(), has_fields).base(), body.end());
+    for (std::size_t i = 0; i < SECTIONS; ++i) blocks_[i].gather_lines(sheet, catalogue, lines[i]);
+    for (int level = 1; level <= layout.group_levels(); ++level) {
+      const std::string& key = layout.group_keys[static_cast<std::size_t>(level - 1)];
+      group_fields_.push_back(catalogue.find_field(key.c_str()));
+      if (group_fields_.back() < 0) refusal_ = UNKNOWN_FIELD;
+    }
+    const int frame = height({Section::page_header, 0}) + height({Section::page_footer, 0});
+    if (frame > 0 && frame >= settings.page_size) refusal_ = HEADER_AND_FOOTER_TOO_TALL;
+  }
+
+  for (int line = 0; line < SHEET_LINES && refusal_.empty(); ++line) {
+    LineSection section = document_ ? layout.lines[static_cast<std::size_t>(line)] : LineSection{};
+    refusal_ = section_refusal(sheet, line, section);
+  }
+  for (const ReportBlock& b : blocks_) {
+    for (int i = 0; i < b.line_count(); ++i) {
+      for (const BlockField& entry : b.fields(i)) {
+        if (is_computed(*entry.field) && !note_computed(entry) && refusal_.empty()) {
+          refusal_ = UNKNOWN_FIELD;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace mivo
