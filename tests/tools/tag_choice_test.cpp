@@ -58,6 +58,30 @@ TEST(TagChoiceTest, AllTagsEveryRecord) {
   }
 }
 
+TEST(TagChoiceTest, RecordsAddedAfterAnIndexAreCountedFromOne) {
+  const struct {
+    std::string text;
+    std::size_t added, after;
+    std::vector<std::size_t> tagged;
+  } cases[] = {
+      {"none", 3, 10, {}},
+      {"all", 3, 10, {11, 12, 13}},
+      {"all", 3, 0, {1, 2, 3}},
+      {"2-3", 3, 10, {12, 13}},
+      {"1,3", 3, 508, {509, 511}},
+      // Past the tag table as well.
+      {"all", 3, 509, {510, 511, 512}},
+      {"1,3", 3, 65532, {65533, 65535}},
+      {"all", 0, 511, {}},
+  };
+  for (const auto& c : cases) {
+    TagChoice t = choose_tags(c.text, c.added, c.after);
+    EXPECT_EQ(t.error, "") << c.text << " after " << c.after;
+    EXPECT_EQ(positions(t), c.tagged) << c.text << " after " << c.after;
+  }
+  EXPECT_EQ(choose_tags("4", 3, 0).error, "--tag 4: cannot tag record 4 of those added: 3 are added");
+}
+
 TEST(TagChoiceTest, RefusalsSayWhy) {
   struct Case {
     std::string text;
