@@ -76,13 +76,21 @@ TextPrefix first_cells_of_any(std::string_view text, int cells);
 inline std::size_t printable_ascii_start(const char* bytes, std::size_t limit) {
   constexpr std::uint64_t ONES = 0x0101010101010101;
   constexpr std::uint64_t HIGH = 0x8080808080808080;
-  std::size_t at = 0;
-  while (at + 8 <= limit) {
+  const auto printable = [](const char* at) {
     std::uint64_t w;
-    __builtin_memcpy(&w, bytes + at, 8);
-    if (((w | (w + ONES) | (w - ONES * 0x20)) & HIGH) != 0) break;
-    at += 8;
+    __builtin_memcpy(&w, at, 8);
+    return ((w | (w + ONES) | (w - ONES * 0x20)) & HIGH) == 0;
+  };
+  std::size_t at = 0;
+  for (; at + 8 <= limit; at += 8) {
+    if (!printable(bytes + at)) {
+      limit = at + 8;  // a byte among these eight is not
+      break;
+    }
   }
+  // Fewer than eight left after whole words of printable bytes: the last
+  // eight, which overlap those, settle them at once.
+  if (at < limit && limit >= 8 && at + 8 > limit && printable(bytes + limit - 8)) return limit;
   while (at < limit && static_cast<unsigned char>(bytes[at] - 0x20) < 0x5F) ++at;
   return at;
 }
