@@ -118,54 +118,42 @@ bool RecordAccess::read_record(std::uint16_t record_number, int field_count) {
   return true;
 }
 
-namespace {
-
-// Where the first LF or NUL byte at or after `at` stands; the block's size when there is none.
-std::size_t value_end(std::string_view block, std::size_t at) {
-  constexpr std::uint64_t ONES = 0x0101010101010101;
-  constexpr std::uint64_t HIGH = 0x8080808080808080;
-  constexpr std::uint64_t LF = ONES * '\n';
-  // Eight bytes at a time (least significant first): the lowest byte a
-  // zero test marks is the first that is either, whatever it marks above it.
-  while (std::endian::native == std::endian::little && at + 8 <= block.size()) {
+void split_record(std::string_view block, std::span<std::string_view> values) {
+  std::size_t found = 0;                         // the values split so far
+  std::size_t start = 0;                         // where the next value begins
+  std::size_t cut = std::string_view::npos;      // the first NUL byte in it
+  // Takes the LF or NUL byte at `at`; false once every value is split.
+  const auto take = [&](std::size_t at) {
+    if (block[at] == '\0') {
+      if (cut == std::string_view::npos) cut = at;
+      return true;
+    }
+    values[found++] = block.substr(start, (cut == std::string_view::npos ? at : cut) - start);
+    start = at + 1;
+    cut = std::string_view::npos;
+    return found < values.size();
+  };
+  std::size_t at = 0;
+  bool more = !values.empty();
+  // Eight bytes at a time: a mask with the high bit of every byte that is an
+  // LF or a NUL, exact byte by byte (no carry crosses a byte), least
+  // significant first.
+  constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7F;
+  constexpr std::uint64_t LF = 0x0A0A0A0A0A0A0A0A;
+  const auto zero_bytes = [](std::uint64_t w) { return ~(((w & LOW7) + LOW7) | w | LOW7); };
+  while (std::endian::native == std::endian::little && more && at + 8 <= block.size()) {
     std::uint64_t w;
     std::memcpy(&w, block.data() + at, 8);
-    const std::uint64_t lf = w ^ LF;
-    const std::uint64_t found = (((w - ONES) & ~w) | ((lf - ONES) & ~lf)) & HIGH;
-    if (found != 0) return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+    for (std::uint64_t mask = zero_bytes(w) | zero_bytes(w ^ LF); mask != 0 && more; mask &= mask - 1) {
+      more = take(at + static_cast<std::size_t>(std::countr_zero(mask)) / 8);
+    }
     at += 8;
   }
-  while (at < block.size() && block[at] != '\n' && block[at] != '\0') ++at;
-  return at;
-}
-
-}  // namespace
-
-void split_record(std::string_view block, std::span<std::string_view> values) {
-  std::size_t start = 0;
-  for (std::string_view& value : values) {
-    std::size_t end = value_end(block, start);
-    if (end < block.size() && block[end] == '\0') {
-      // A NUL byte ends the value early; what follows it up to the LF is not part of it.
-      value = block.substr(start, end - start);
-      const void* lf = std::memchr(block.data() + end, '\n', block.size() - end);
-      if (lf == nullptr) {
-        // No LF: this field and the ones after it hold no value.
-        value = block.substr(block.size());
-        start = block.size();
-        continue;
-      }
-      start = static_cast<std::size_t>(static_cast<const char*>(lf) - block.data()) + 1;
-      continue;
-    }
-    if (end == block.size()) {
-      value = block.substr(block.size());
-      start = block.size();
-      continue;
-    }
-    value = block.substr(start, end - start);
-    start = end + 1;
+  for (; more && at < block.size(); ++at) {
+    if (block[at] == '\n' || block[at] == '\0') more = take(at);
   }
+  // A field the block holds no LF-ended value for is empty, and so is every one after it.
+  for (std::size_t v = found; v < values.size(); ++v) values[v] = block.substr(block.size());
 }
 
 }  // namespace mivo
