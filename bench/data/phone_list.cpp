@@ -16,13 +16,13 @@
 namespace mivo::bench {
 namespace {
 
-constexpr std::array<const char*, 16> NAMES{"Abernethy", "Baxendale", "Carrow",  "Dunmore", "Elphick", "Fairweather",
-                                            "Gadsby",    "Hollis",    "Ingram",  "Jessop",  "Kettle",  "Lomax",
+constexpr std::array<const char*, 16> NAMES{"Abernethy", "Baxendale", "Carrow",   "Dunmore", "Elphick", "Fairweather",
+                                            "Gadsby",    "Hollis",    "Ingram",   "Jessop",  "Kettle",  "Lomax",
                                             "Marchbank", "Nettleton", "Oakshott", "Pilling"};
 constexpr std::array<const char*, 12> FIRST_NAMES{"Clara", "Tomas", "Imogen", "Felix", "Ada",  "Rufus",
                                                   "Maud",  "Edwin", "Hester", "Jonah", "Iris", "Cyril"};
-constexpr std::array<const char*, 6> STREETS{"Willow Row", "Mill Lane", "Harbour Street", "Chapel Close", "High Street",
-                                             "Orchard Way"};
+constexpr std::array<const char*, 6> STREETS{"Willow Row",   "Mill Lane",   "Harbour Street",
+                                             "Chapel Close", "High Street", "Orchard Way"};
 constexpr std::array<const char*, 8> CITIES{"Elmbridge", "Northwick", "Harwell Bay", "Stonemoor",
                                             "Ashford",   "Fenwick",   "Kingsmere",   "Redhill"};
 

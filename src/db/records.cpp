@@ -119,9 +119,9 @@ bool RecordAccess::read_record(std::uint16_t record_number, int field_count) {
 }
 
 void split_record(std::string_view block, std::span<std::string_view> values) {
-  std::size_t found = 0;                         // the values split so far
-  std::size_t start = 0;                         // where the next value begins
-  std::size_t cut = std::string_view::npos;      // the first NUL byte in it
+  std::size_t found = 0;                     // the values split so far
+  std::size_t start = 0;                     // where the next value begins
+  std::size_t cut = std::string_view::npos;  // the first NUL byte in it
   // Takes the LF or NUL byte at `at`; false once every value is split.
   const auto take = [&](std::size_t at) {
     if (block[at] == '\0') {

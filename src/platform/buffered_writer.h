@@ -16,10 +16,7 @@ constexpr std::size_t WRITE_BUFFER_BYTES = 1024;
 class BufferedWriter {
  public:
   explicit BufferedWriter(File& file, std::size_t buffer_bytes = WRITE_BUFFER_BYTES)
-      : file_(file),
-        buffer_(buffer_bytes + SLACK),
-        next_(buffer_.data()),
-        end_(buffer_.data() + buffer_bytes) {}
+      : file_(file), buffer_(buffer_bytes + SLACK), next_(buffer_.data()), end_(buffer_.data() + buffer_bytes) {}
   // The writer points into its own buffer.
   BufferedWriter(const BufferedWriter&) = delete;
   BufferedWriter& operator=(const BufferedWriter&) = delete;

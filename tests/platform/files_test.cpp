@@ -230,7 +230,8 @@ TEST(BufferedWriter, WritesAndFillsOfEverySizeKeepExactlyTheirBytesAtAnyPointOfT
         }
         writer.write("|");
         ASSERT_TRUE(writer.flush());
-        ASSERT_EQ(file.bytes, source.substr(0, before) + piece + "|") << before << " then " << n << (fill ? " filled" : "");
+        ASSERT_EQ(file.bytes, source.substr(0, before) + piece + "|")
+            << before << " then " << n << (fill ? " filled" : "");
         for (std::size_t size : file.writes) ASSERT_LE(size, BUFFER);
       }
     }

@@ -235,7 +235,8 @@ TEST(TextCharacters, PrintableAsciiStartStopsAtTheFirstByteThatIsNot) {
       for (std::size_t at = 0; at < size; ++at) {
         std::string t = text;
         t[at] = stop;
-        EXPECT_EQ(text_detail::printable_ascii_start(t.data(), t.size()), at) << size << " with " << int(stop) << " at " << at;
+        EXPECT_EQ(text_detail::printable_ascii_start(t.data(), t.size()), at)
+            << size << " with " << int(stop) << " at " << at;
       }
     }
   }

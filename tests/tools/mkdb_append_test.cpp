@@ -136,7 +136,8 @@ TEST(MkdbAppendTest, TagsPastTheTableGoInTheExtensionWrittenForTheNewIndex) {
   Outcome r = append(dir, {added}, {"--tag", "2"});
   ASSERT_EQ(r.status, EXIT_DONE) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(read_file(dir.file("db.tg")), test::extended_tag_bytes({512}, read_file(dir.file("db.x")), test_runs::gen(2)));
+  EXPECT_EQ(read_file(dir.file("db.tg")),
+            test::extended_tag_bytes({512}, read_file(dir.file("db.x")), test_runs::gen(2)));
   // The old extension's tag is kept, the new positions' are added.
   r = append(dir, {added}, {"--tag", "all"});
   ASSERT_EQ(r.status, EXIT_DONE) << r.err;
@@ -231,7 +232,8 @@ TEST(MkdbAppendTest, TheRecordLimitCountsTheOldRecords) {
   EXPECT_TRUE(read_file(dir.file("db.x")) == old_index);
   r = append(dir, {"n\na\nb\n"});
   ASSERT_EQ(r.status, EXIT_DONE) << r.err;
-  EXPECT_EQ(r.out, "mivo_mkdb: " + dir.file("db") + ".db, .x, .tg: 1 fields, 65535 records, 2 of them added, 65533 tagged\n");
+  EXPECT_EQ(r.out,
+            "mivo_mkdb: " + dir.file("db") + ".db, .x, .tg: 1 fields, 65535 records, 2 of them added, 65533 tagged\n");
   EXPECT_EQ(read_file(dir.file("db.x")).substr(65534 * 32), entry(65535, 2));
 }
 
