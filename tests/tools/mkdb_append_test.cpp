@@ -142,7 +142,7 @@ TEST(MkdbAppendTest, TagsPastTheTableGoInTheExtensionWrittenForTheNewIndex) {
   r = append(dir, {added}, {"--tag", "all"});
   ASSERT_EQ(r.status, EXIT_DONE) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out, "mivo_mkdb: " + dir.file("db") + ".db, .x, .tg: 1 fields, 516 records, 3 of them added, 4 tagged\n");
+  EXPECT_EQ(r.out, "mivo_mkdb: " + dir.file("db") + ".db, .x, .tg: 1 field, 516 records, 3 of them added, 4 tagged\n");
   EXPECT_EQ(read_file(dir.file("db.tg")),
             test::extended_tag_bytes({512, 514, 515, 516}, read_file(dir.file("db.x")), test_runs::gen(3)));
   // Another program rewrites the table in place: the extension no longer
@@ -152,7 +152,7 @@ TEST(MkdbAppendTest, TagsPastTheTableGoInTheExtensionWrittenForTheNewIndex) {
   write_file(dir.file("db.tg"), tag_file);
   r = append(dir, {"n\nd\n"});
   ASSERT_EQ(r.status, EXIT_DONE) << r.err;
-  EXPECT_EQ(r.out, "mivo_mkdb: " + dir.file("db") + ".db, .x, .tg: 1 fields, 517 records, 1 of them added, 1 tagged\n");
+  EXPECT_EQ(r.out, "mivo_mkdb: " + dir.file("db") + ".db, .x, .tg: 1 field, 517 records, 1 of them added, 1 tagged\n");
   EXPECT_EQ(read_file(dir.file("db.tg")), tags({1}, 4));
 }
 
@@ -233,7 +233,7 @@ TEST(MkdbAppendTest, TheRecordLimitCountsTheOldRecords) {
   r = append(dir, {"n\na\nb\n"});
   ASSERT_EQ(r.status, EXIT_DONE) << r.err;
   EXPECT_EQ(r.out,
-            "mivo_mkdb: " + dir.file("db") + ".db, .x, .tg: 1 fields, 65535 records, 2 of them added, 65533 tagged\n");
+            "mivo_mkdb: " + dir.file("db") + ".db, .x, .tg: 1 field, 65535 records, 2 of them added, 65533 tagged\n");
   EXPECT_EQ(read_file(dir.file("db.x")).substr(65534 * 32), entry(65535, 2));
 }
 

@@ -41,6 +41,13 @@ Outcome mkdb(const TempDir& dir, const std::string& csv, const std::vector<std::
 // The names in the folder besides the CSV file.
 std::vector<std::string> left_behind(const TempDir& dir) { return test_runs::beside_the_csv_files(dir); }
 
+TEST(MkdbCommandTest, SummaryCountsOneFieldAndOneRecordInTheSingular) {
+  TempDir dir;
+  Outcome r = mkdb(dir, "name\nAnn\n");
+  ASSERT_EQ(r.status, EXIT_DONE) << r.err;
+  EXPECT_EQ(r.out, "mivo_mkdb: " + dir.file("db") + ".db, .x, .tg: 1 field, 1 record, 1 tagged\n");
+}
+
 TEST(MkdbCommandTest, WritesTheThreeFilesByteForByte) {
   TempDir dir;
   Outcome r = mkdb(dir, "name,city\r\nAnn,\"Oslo, West\"\r\n\"Bo \"\"B\"\"\",\r\n");

@@ -88,8 +88,8 @@ struct Summary {
 
 // "db.db, .x, .tg: 6 fields, 50 records, 10 of them added from 2 files, 12 tagged, 3 values cut".
 std::string summary_line(const std::string& base, const Summary& s) {
-  std::string line = safe_text(base) + ".db, .x, .tg: " + std::to_string(s.fields) + " fields, " +
-                     std::to_string(s.records) + " records";
+  std::string line = safe_text(base) + ".db, .x, .tg: " + counted(s.fields, "field", "fields") + ", " +
+                     counted(s.records, "record", "records");
   if (s.added) line += ", " + std::to_string(*s.added) + " of them added";
   if (s.files > 1) line += " from " + std::to_string(s.files) + " files";
   line += ", " + std::to_string(s.tagged) + " tagged";
