@@ -9,6 +9,11 @@
 namespace mivo {
 namespace {
 
+// What Print report says when the tag file's extension is not the one of
+// the table and index beside it: only positions 1 to 511 are printed.
+constexpr std::string_view TAGS_PAST_TABLE_IGNORED = "Tags past 511 ignored -- tag file or index changed";
+constexpr std::string_view REOPENED_TAGS_PAST_TABLE_IGNORED = "Database opened again -- tags past 511 ignored";
+
 MainMenuCommands commands_of(Workspace& w) {
   MainMenuCommands commands;
   commands.load_sheet = [&w] { w.file_commands.load_sheet(); };
@@ -49,8 +54,15 @@ void Workspace::print_report() {
   // The database opened again, when another program changed it, or nothing
   // printed and why.
   Outcome reopened = reopen_if_changed(platform.files(), base, catalogue, records, opened_database);
-  screen.show_outcome(reopened.message());
-  if (!reopened) return;
+  if (!reopened) {
+    screen.show_message(reopened.message());
+    return;
+  }
+  if (records.tag_extension() == TagExtension::ignored) {
+    screen.show_message(reopened.message().empty() ? TAGS_PAST_TABLE_IGNORED : REOPENED_TAGS_PAST_TABLE_IGNORED);
+  } else {
+    screen.show_outcome(reopened.message());
+  }
   Outcome outcome =
       report_generator.generate_report(base, report_line_end(settings), hint_line_progress(screen, platform));
   // Done: shown while the disposition menu is open, the note that the report

@@ -3,9 +3,11 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "db/database_files.h"
+#include "db/database_image.h"
 #include "db/database_replacement.h"
 #include "db/failure_reason.h"
 #include "text/safe_text.h"
@@ -17,23 +19,20 @@ std::string cannot(std::string_view what, const std::string& name, const Outcome
   return "cannot " + std::string(what) + " " + safe_text(name) + because(failure);
 }
 
-// Copies what the file `from_name` holds after its first `skip` bytes into
-// the file `to_name`; a file that ends within them has nothing to copy. A
-// failure says which file failed: "cannot read ..." or "cannot write ...".
-Outcome copy_after(File& from, const std::string& from_name, std::size_t skip, File& to,
-                   const std::string& to_name) {
-  std::vector<char> buffer(64 * 1024);
-  std::size_t skipped = 0;
-  for (;;) {
-    Result<std::size_t> n = from.read(buffer.data(), skipped < skip ? skip - skipped : buffer.size());
-    if (!n) return Outcome::failed(cannot("read", from_name, n.outcome()));
-    if (*n == 0) return {};
-    if (skipped < skip) {
-      skipped += *n;
-    } else if (Outcome written = to.write(buffer.data(), *n); !written) {
-      return Outcome::failed(cannot("write", to_name, written));
-    }
+// The bytes of the old tag file in the generation mark's place, as many of
+// them as it holds; the read's failure when one fails, which is no end of
+// it: the mark would be lost.
+Result<std::string> after_table(File& old_tags) {
+  std::array<char, TAG_EXTENSION_OFFSET> bytes{};
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    Result<std::size_t> n = old_tags.read(bytes.data() + got, bytes.size() - got);
+    if (!n) return n.outcome();
+    if (*n == 0) break;
+    got += *n;
   }
+  if (got <= TAG_BYTES) return std::string();
+  return std::string(bytes.data() + TAG_BYTES, got - TAG_BYTES);
 }
 
 }  // namespace
@@ -53,7 +52,7 @@ std::string reordered_index(const IndexImage& index, std::span<const std::uint32
 }
 
 Outcome write_index_and_tags(Files& files, const std::string& base, const DatabaseLock& held,
-                             const std::string& index, const std::string& tags) {
+                             const std::string& index, const std::vector<bool>& tagged) {
   using Part = DatabaseReplacement::Part;
   const std::string tags_name = database_files(base).tags;
   const std::string unchanged = "; the database is as it was";
@@ -66,21 +65,15 @@ Outcome write_index_and_tags(Files& files, const std::string& base, const Databa
   if (index_done) index_done = replacement.finish(Part::index);
   if (!index_done) return Outcome::failed(cannot("write", index_written, index_done) + unchanged);
   Opened old_tags = files.open_read(tags_name);
-  if (!old_tags) return Outcome::failed(cannot("read", tags_name, old_tags.outcome()) + unchanged);
+  Result<std::string> kept = old_tags ? after_table(**old_tags) : Result<std::string>(old_tags.outcome());
+  if (!kept) return Outcome::failed(cannot("read", tags_name, kept.outcome()) + unchanged);
   Result<File*> new_tags = replacement.start(Part::tags);
   const std::string& tags_written = replacement.written_name(Part::tags);
   if (!new_tags) return Outcome::failed(cannot("create", tags_written, new_tags.outcome()) + unchanged);
-  // A read of the old file that fails is no end of it: the bytes after its
-  // table (the generation mark among them) would be lost.
-  if (Outcome table = (*new_tags)->write(tags.data(), tags.size()); !table) {
-    return Outcome::failed(cannot("write", tags_written, table) + unchanged);
-  }
-  if (Outcome tail = copy_after(**old_tags, tags_name, TAG_BYTES, **new_tags, tags_written); !tail) {
-    return Outcome::failed(std::string(tail.message()) + unchanged);
-  }
-  if (Outcome finished = replacement.finish(Part::tags); !finished) {
-    return Outcome::failed(cannot("write", tags_written, finished) + unchanged);
-  }
+  const std::string bytes = tag_file(tagged, *kept, index);
+  Outcome tags_done = (*new_tags)->write(bytes.data(), bytes.size());
+  if (tags_done) tags_done = replacement.finish(Part::tags);
+  if (!tags_done) return Outcome::failed(cannot("write", tags_written, tags_done) + unchanged);
   return replacement.make_change();
 }
 
