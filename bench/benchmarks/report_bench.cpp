@@ -109,7 +109,7 @@ void phone_list_against_floor(benchmark::State& state, const std::string& folder
     state.SkipWithError(e.what());
     return;
   }
-  if (world->generate(base) != ReportResult::complete) {
+  if (!world->generate(base)) {
     state.SkipWithError("the phone list did not complete");
     return;
   }
@@ -130,7 +130,7 @@ void phone_list_against_floor(benchmark::State& state, const std::string& folder
     }
     state.SetIterationTime(median(report_ms) / 1000);
   }
-  if (world->generate(base) != ReportResult::complete || file_size(base + ".rpt") != report_bytes) {
+  if (!world->generate(base) || file_size(base + ".rpt") != report_bytes) {
     state.SkipWithError("the phone list did not complete");
     return;
   }
