@@ -77,31 +77,32 @@ class FileReader {
   // file's first row, or --fields, names the fields.
   std::optional<std::vector<std::size_t>> columns_of(std::uint32_t k, const CsvRow& first_row, int line) {
     const std::string at = where(choice_.files[k], line);
-    Columns columns;
+    Columns columns = std::vector<std::size_t>();
     if (!choice_.fields.empty()) {
       columns = choose_columns(first_row, choice_.fields);
-      if (!columns.problem.empty()) return fail(tool::EXIT_USAGE, at + columns.problem);
+      if (!columns) return fail(tool::EXIT_USAGE, at + std::string(columns.message()));
       if (k == 0) {
         for (const FieldChoice& field : choice_.fields) import_.names.push_back(field.name);
       }
     } else if (k == 0) {
       import_.names = first_row;
-      columns.of_field.resize(first_row.size());
-      std::iota(columns.of_field.begin(), columns.of_field.end(), std::size_t{0});
+      columns->resize(first_row.size());
+      std::iota(columns->begin(), columns->end(), std::size_t{0});
     } else {
       columns = match_names(first_row, import_.names);
-      if (!columns.problem.empty()) {
+      if (!columns) {
         return fail(tool::EXIT_REFUSED, at + "the first row does not name the fields of " +
                                             safe_text(choice_.files[0]) + " (" + quoted_list(import_.names) + "): " +
-                                            columns.problem + "; --fields takes the same columns from every file");
+                                            std::string(columns.message()) +
+                                            "; --fields takes the same columns from every file");
       }
     }
     if (k == 0) {
       import_.first_line = line;
-      const std::string problem = check_field_names(import_.names, choice_.title);
-      if (!problem.empty()) return fail(tool::EXIT_REFUSED, at + problem);
+      const Outcome named = check_field_names(import_.names, choice_.title);
+      if (!named) return fail(tool::EXIT_REFUSED, at + std::string(named.message()));
     }
-    return std::move(columns.of_field);
+    return std::move(*columns);
   }
   std::nullopt_t fail(int status, std::string message) {
     refuse(status, std::move(message));

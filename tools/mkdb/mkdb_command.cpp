@@ -106,12 +106,12 @@ std::size_t count_tagged(const std::vector<bool>& tagged) {
 // Writes a new database of the records; its status.
 int make_database(const Arguments& a, std::string_view title, const Import& import, std::ostream& out,
                   std::ostream& err, Files& files) {
-  TagChoice tags = choose_tags(a.tags.value_or("all"), import.records.size());
-  if (!tags.error.empty()) {
-    tool::tell(err, MKDB, safe_text(tags.error));
+  Result<std::vector<bool>> tags = choose_tags(a.tags.value_or("all"), import.records.size());
+  if (!tags) {
+    tool::tell(err, MKDB, safe_text(tags.message()));
     return EXIT_USAGE;
   }
-  if (Outcome written = write_database(files, a.base, title, import.names, import.records, tags.tagged); !written) {
+  if (Outcome written = write_database(files, a.base, title, import.names, import.records, *tags); !written) {
     tool::tell(err, MKDB, written.message());
     return EXIT_REFUSED;
   }
@@ -119,7 +119,7 @@ int make_database(const Arguments& a, std::string_view title, const Import& impo
              summary_line(a.base, {.fields = import.names.size(),
                                    .records = import.records.size(),
                                    .files = a.csv_files.size(),
-                                   .tagged = count_tagged(tags.tagged),
+                                   .tagged = count_tagged(*tags),
                                    .cut = import.values_cut}));
   return tool::finish_output(MKDB, out, err, EXIT_DONE);
 }
@@ -137,17 +137,17 @@ int append_to_database(const Arguments& a, Import& import, std::ostream& out, st
   }
   // The records' values in the order of the database's fields.
   Columns order = match_names(import.names, database.names());
-  if (!order.problem.empty()) {
+  if (!order) {
     const std::string what = a.fields.empty() ? "the first row does not name" : "--fields does not name";
     tool::tell(err, MKDB,
                where(a.csv_files[0], import.first_line) + what + " the fields of " + safe_text(a.base) + ".db (" +
-                   quoted_list(database.names()) + "): " + order.problem);
+                   quoted_list(database.names()) + "): " + std::string(order.message()));
     return EXIT_REFUSED;
   }
   for (CsvRow& record : import.records) {
     CsvRow values;
-    values.reserve(order.of_field.size());
-    for (std::size_t column : order.of_field) values.push_back(std::move(record[column]));
+    values.reserve(order->size());
+    for (std::size_t column : *order) values.push_back(std::move(record[column]));
     record = std::move(values);
   }
   const std::size_t before = std::max(database.records(), database.entries());
@@ -159,16 +159,16 @@ int append_to_database(const Arguments& a, Import& import, std::ostream& out, st
                    safe_text(a.base) + ".db holds " + std::to_string(before) + " already");
     return EXIT_REFUSED;
   }
-  TagChoice tags = choose_tags(a.tags.value_or("none"), import.records.size(), database.entries());
-  if (!tags.error.empty()) {
-    tool::tell(err, MKDB, safe_text(tags.error));
+  Result<std::vector<bool>> tags = choose_tags(a.tags.value_or("none"), import.records.size(), database.entries());
+  if (!tags) {
+    tool::tell(err, MKDB, safe_text(tags.message()));
     return EXIT_USAGE;
   }
-  if (Outcome appended = database.append(import.records, tags.tagged); !appended) {
+  if (Outcome appended = database.append(import.records, *tags); !appended) {
     tool::tell(err, MKDB, appended.message());
     return EXIT_REFUSED;
   }
-  const std::size_t tagged = count_tagged(tags.tagged);
+  const std::size_t tagged = count_tagged(*tags);
   tool::tell(out, MKDB,
              summary_line(a.base, {.fields = database.names().size(),
                                    .records = database.entries() + import.records.size(),

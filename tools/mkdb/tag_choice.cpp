@@ -39,15 +39,18 @@ std::string check(std::size_t n, std::size_t record_count, std::optional<std::si
 
 }  // namespace
 
-TagChoice choose_tags(std::string_view text, std::size_t record_count, std::optional<std::size_t> added_after) {
+Result<std::vector<bool>> choose_tags(std::string_view text, std::size_t record_count,
+                                      std::optional<std::size_t> added_after) {
   const std::size_t before = added_after.value_or(0);
-  TagChoice choice;
-  choice.tagged.assign(before + record_count + 1, false);
-  if (text == "none") return choice;
+  std::vector<bool> tagged(before + record_count + 1, false);
+  if (text == "none") return tagged;
   if (text == "all") {
-    for (std::size_t p = before + 1; p <= before + record_count; ++p) choice.tagged[p] = true;
-    return choice;
+    for (std::size_t p = before + 1; p <= before + record_count; ++p) tagged[p] = true;
+    return tagged;
   }
+  const auto not_read = [&](const std::string& why) {
+    return Outcome::failed("--tag " + std::string(text) + ": " + why, Failure::invalid);
+  };
   std::string_view rest = text;
   for (;;) {
     std::size_t comma = rest.find(',');
@@ -59,26 +62,17 @@ TagChoice choose_tags(std::string_view text, std::size_t record_count, std::opti
                     ? read_position(item, first)
                     : read_position(item.substr(0, dash), first) && read_position(item.substr(dash + 1), last);
     if (dash == std::string_view::npos) last = first;
-    if (!read) {
-      choice.error = "--tag " + std::string(text) + ": give all, none, or positions such as 1,4-7";
-      return choice;
-    }
-    if (last < first) {
-      choice.error = "--tag " + std::string(text) + ": the range " + std::string(item) + " runs backwards";
-      return choice;
-    }
+    if (!read) return not_read("give all, none, or positions such as 1,4-7");
+    if (last < first) return not_read("the range " + std::string(item) + " runs backwards");
     for (std::size_t p : {first, last}) {
       std::string problem = check(p, record_count, added_after);
-      if (!problem.empty()) {
-        choice.error = "--tag " + std::string(text) + ": " + problem;
-        return choice;
-      }
+      if (!problem.empty()) return not_read(problem);
     }
-    for (std::size_t p = first; p <= last; ++p) choice.tagged[before + p] = true;
+    for (std::size_t p = first; p <= last; ++p) tagged[before + p] = true;
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }
-  return choice;
+  return tagged;
 }
 
 }  // namespace mivo::mkdb
