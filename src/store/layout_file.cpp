@@ -517,7 +517,7 @@ std::string layout_part_text(std::string_view name, std::string_view check, cons
       // Fields that start at one place are told apart by their order.
       int k = 1;
       for (const SheetField* p = sheet.line_list(line); p != f; p = p->next) k += p->column == f->column ? 1 : 0;
-      std::string words = format_words(format.number);
+      std::string words = field_format_words(format);
       // The place's "#k" is written for the first of them too when what
       // follows would read as one.
       const bool hash_next = !is_computed(*f) && words.empty() && kept &&
@@ -529,6 +529,15 @@ std::string layout_part_text(std::string_view name, std::string_view check, cons
       fields += '\n';
     }
   }
+  const std::string sheet_entries = layout_sheet_entries(layout);
+  if (sheet_entries.empty() && fields.empty()) return {};
+  std::string part = "sheet " + std::string(name) + "\ncheck " + std::string(check) + "\n";
+  return part + sheet_entries + fields;
+}
+
+std::string field_format_words(const FieldFormat& format) { return format_words(format.number); }
+
+std::string layout_sheet_entries(const ReportLayout& layout) {
   std::string sheet_entries;
   if (layout.date_format != DEFAULT_DATE_FORMAT) sheet_entries += "date-format " + layout.date_format + "\n";
   if (layout.time_format != DEFAULT_TIME_FORMAT) sheet_entries += "time-format " + layout.time_format + "\n";
@@ -549,9 +558,7 @@ std::string layout_part_text(std::string_view name, std::string_view check, cons
     line = end;
   }
   for (const std::string& entry : layout.kept_entries) sheet_entries += entry + "\n";
-  if (sheet_entries.empty() && fields.empty()) return {};
-  std::string part = "sheet " + std::string(name) + "\ncheck " + std::string(check) + "\n";
-  return part + sheet_entries + fields;
+  return sheet_entries;
 }
 
 LayoutApplied apply_layout_part(const LayoutPart& part, Sheet& sheet, std::span<SheetField* const> block_fields) {
