@@ -77,6 +77,32 @@ TEST(MkdbE2E, ADebianReleaseListIsMadeWithPad) {
   EXPECT_NE(report.find("Bookworm    \n"), std::string::npos) << report;
 }
 
+TEST(MkdbE2E, TheDebianAndUbuntuReleaseListsMakeOneDatabaseWithFields) {
+  const std::string debian = "/usr/share/distro-info/debian.csv";
+  const std::string ubuntu = "/usr/share/distro-info/ubuntu.csv";
+  if (!std::filesystem::exists(debian) || !std::filesystem::exists(ubuntu)) {
+    GTEST_SKIP() << "the release lists of distro-info are not installed";
+  }
+  TempDir dir;
+  // Their columns differ after the sixth.
+  CommandResult refused = mkdb({"--pad", debian, ubuntu, dir.file("db")});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.output.rfind("mivo_mkdb: " + ubuntu + ":1: the first row does not name the fields of " + debian +
+                                     " (\"version\", \"codename\", \"series\", \"created\", \"release\", \"eol\", ",
+                                 0),
+            0u)
+      << refused.output;
+  CommandResult made =
+      mkdb({"--pad", "--fields", "version,codename,series,created,release,eol", debian, ubuntu, dir.file("db")});
+  ASSERT_EQ(made.status, 0) << made.output;
+  EXPECT_NE(made.output.find(".db, .x, .tg: 6 fields, "), std::string::npos) << made.output;
+  EXPECT_NE(made.output.find(" records from 2 files, "), std::string::npos) << made.output;
+  std::string report = report_of_field(dir, "codename");
+  EXPECT_EQ(report.rfind("Buzz        \nRex         \nBo          \n", 0), 0u) << report;
+  // Debian's last, then Ubuntu's first.
+  EXPECT_NE(report.find("\nExperimental\nWarty Wartho\nHoary Hedgeh\n"), std::string::npos) << report;
+}
+
 TEST(MkdbE2E, MessagesCarryNoControlBytesFromTheFile) {
   TempDir dir;
   test::write_file(dir.file("in.csv"), "\x1b]0;owned\x07,\x1b]0;owned\x07\n");

@@ -237,9 +237,12 @@ std::map<std::string, int> steps_of(const Folder& f, const std::string& command)
 // Ends the command line with SIGKILL at each of its steps in turn (strace
 // counts each call apart), on a fresh folder made by `prepare`; each time,
 // what a reader then prints must be `before` or `after`, and `command` run
-// again must give `after` and leave nothing behind.
-void end_at_every_step(const std::vector<std::string>& prepare, const std::string& command,
-                       const std::string& before, const std::string& after) {
+// again must give `after` and leave nothing behind. A command that changes
+// the database again each time it runs names with `again_after` the one
+// that follows where a reader found `after`, and must change nothing a
+// report shows.
+void end_at_every_step(const std::vector<std::string>& prepare, const std::string& command, const std::string& before,
+                       const std::string& after, const std::string& again_after = "") {
   std::map<std::string, int> steps;
   {
     Folder f;
@@ -264,7 +267,8 @@ void end_at_every_step(const std::vector<std::string>& prepare, const std::strin
         EXPECT_EQ(read, after) << where;
         seen.insert("after");
       }
-      test::CommandResult again = f.sh(command + " 2>&1 >/dev/null");
+      const bool changed = read != before && !again_after.empty();
+      test::CommandResult again = f.sh((changed ? again_after : command) + " 2>&1 >/dev/null");
       EXPECT_EQ(again.status, 0) << where << ": " << again.output;
       EXPECT_EQ(again.output, "") << where;
       EXPECT_EQ(f.report(), after) << where;
@@ -288,6 +292,19 @@ TEST(OneDatabaseE2E, AnImportEndedAtAnyStepLeavesTheOldDatabaseOrTheNew) {
   const std::string a = f.report();
   const std::string b = report_after({f.MKDB + " --tag 1-20 b.csv demo"});
   end_at_every_step({}, f.MKDB + " --tag 1-20 b.csv demo", a, b);
+}
+
+TEST(OneDatabaseE2E, AnAppendEndedAtAnyStepLeavesTheOldDatabaseOrTheNew) {
+  if (!strace_works()) GTEST_SKIP() << NO_STRACE;
+  Folder f;
+  const std::string a = f.report();
+  // The 30 customers of b.csv after the 40 of the demo, five of them tagged;
+  // once they are there, adding a file without records changes nothing a
+  // report shows.
+  const std::string append = f.MKDB + " --append --tag 1-5 b.csv demo";
+  const std::string b = report_after({append});
+  ASSERT_NE(a, b);
+  end_at_every_step({"(head -1 a.csv >none.csv)"}, append, a, b, f.MKDB + " --append none.csv demo");
 }
 
 TEST(OneDatabaseE2E, AReadOfTheOldTagFileThatFailsFailsTheSelectAndChangesNothing) {

@@ -35,7 +35,7 @@ set(rg "${prefix}/${BINDIR}/mivo_rg")
 set(report "${prefix}/${BINDIR}/mivo_report")
 
 execute_process(COMMAND "${mkdb}" --help RESULT_VARIABLE status OUTPUT_VARIABLE output)
-string(FIND "${output}" "Usage: mivo_mkdb [--tag all|none|N,M-K] [--pad] file.csv database\n" usage_at)
+string(FIND "${output}" "Usage: mivo_mkdb [--tag all|none|N,M-K] [--pad] [--fields LIST] [--cut] [--append] file.csv... database\n" usage_at)
 if(NOT status EQUAL 0 OR NOT usage_at EQUAL 0)
   message(FATAL_ERROR "the installed mivo_mkdb --help gave ${status}: ${output}")
 endif()

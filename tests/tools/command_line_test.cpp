@@ -110,6 +110,29 @@ TEST(CommandLineTest, TheToolsOwnWordsForTooFewOrTooManyOperands) {
   }
 }
 
+TEST(CommandLineTest, AnOperandEndingInDotsTakesOneOrMore) {
+  const Tool files{.name = "mivo_try", .operands = "file... database"};
+  const std::string usage = "Usage: mivo_try file... database\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{}, usage},
+      {{"db"}, usage},
+      {{"a", "db"}, ""},
+      {{"a", "b", "c", "db"}, ""},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream err;
+    CommandLine line = read_command_line(files, c.args, err);
+    EXPECT_EQ(line.request, c.err.empty() ? Request::run : Request::usage_error) << testing::PrintToString(c.args);
+    EXPECT_EQ(err.str(), c.err) << testing::PrintToString(c.args);
+    if (c.err.empty()) {
+      EXPECT_EQ(line.operands, c.args);
+    }
+  }
+}
+
 TEST(CommandLineTest, TheUsageLineAndTheHelpAreMadeFromTheOptions) {
   constexpr Option WHERE_AND_ALL[] = {
       {.name = "--where",

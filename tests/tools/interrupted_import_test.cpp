@@ -14,6 +14,7 @@
 #include "db/database_replacement.h"
 #include "db/open_database.h"
 #include "mkdb/mkdb_command.h"
+#include "select/select_command.h"
 #include "support/faulty_files.h"
 #include "support/fixtures.h"
 
@@ -78,10 +79,14 @@ std::string csv_of(const std::string& first_row, int records) {
   return csv;
 }
 
-int import(Files& files, const std::string& csv_file, const std::string& base) {
+int import(Files& files, const std::string& csv_file, const std::string& base,
+           const std::vector<std::string>& options = {}) {
   std::ostringstream out;
   std::ostringstream err;
-  return mkdb::run_mkdb({csv_file, base}, out, err, files, false);
+  std::vector<std::string> args = options;
+  args.push_back(csv_file);
+  args.push_back(base);
+  return mkdb::run_mkdb(args, out, err, files, false);
 }
 
 // What stands in the folder before the import.
@@ -157,6 +162,71 @@ TEST(InterruptedImportTest, EndingAtAnyStepLeavesTheEarlierDatabaseOrTheNewOneFo
       ASSERT_EQ(import(real, dir.file("new.csv"), base), mkdb::EXIT_DONE) << where;
       EXPECT_EQ(open_database(real, base, catalogue, records).value_or(""), "") << where;
       EXPECT_TRUE(without_marks(files_of(base)) == without_marks(new_files)) << where;
+      EXPECT_EQ(left_over(dir), std::vector<std::string>{}) << where;
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"old", "new"})) << s.what;
+  }
+}
+
+TEST(InterruptedImportTest, AnAppendEndedAtAnyStepLeavesTheOldDatabaseOrTheNewOneForEveryReader) {
+  const struct {
+    const char* what;
+    bool selected;  // the old database's index reordered and tagged by mivo_select
+  } scenarios[] = {{"records added to an import", false}, {"records added to a selection", true}};
+  const auto lay_out_old = [](const TempDir& dir, bool selected) {
+    PosixFiles files;
+    write_file(dir.file("old.csv"), csv_of("name,city", 4));
+    ASSERT_EQ(import(files, dir.file("old.csv"), dir.file("db"), {"--tag", "none"}), mkdb::EXIT_DONE);
+    if (selected) {
+      std::ostringstream out;
+      std::ostringstream err;
+      ASSERT_EQ(select::run_select({"--sort", "name:desc", "--limit", "2", dir.file("db")}, out, err, files, false),
+                select::EXIT_DONE)
+          << err.str();
+    }
+    write_file(dir.file("new.csv"), "city,name\nKyiv,Dan\nBern,Eve\nLima,Fay\n");
+    write_file(dir.file("none.csv"), "name,city\n");
+  };
+  const std::vector<std::string> tag_all = {"--append", "--tag", "all"};
+  for (const auto& s : scenarios) {
+    TempDir clean_dir;
+    lay_out_old(clean_dir, s.selected);
+    const Files3 old_files = files_of(clean_dir.file("db"));
+    PosixFiles real;
+    test::FaultyFiles counting(real);
+    ASSERT_EQ(import(counting, clean_dir.file("new.csv"), clean_dir.file("db"), tag_all), mkdb::EXIT_DONE) << s.what;
+    const int steps = counting.total_calls();
+    const Files3 new_files = files_of(clean_dir.file("db"));
+    ASSERT_FALSE(without_marks(new_files) == without_marks(old_files));
+
+    std::set<std::string> seen;
+    for (int k = 0; k < steps; ++k) {
+      const std::string where = std::string(s.what) + ", ended after " + std::to_string(k) + " operations";
+      TempDir dir;
+      lay_out_old(dir, s.selected);
+      const std::string base = dir.file("db");
+      test::FaultyFiles ending(real);
+      ending.end_process_after(k);
+      EXPECT_THROW(import(ending, dir.file("new.csv"), base, tag_all), test::ProcessEnded) << where;
+
+      Catalogue catalogue;
+      RecordAccess records;
+      EXPECT_EQ(open_database(real, base, catalogue, records).value_or(""), "") << where;
+      records.close();
+      const Files3 read = read_as_the_database(base);
+      if (read == old_files) {
+        seen.insert("old");
+        // Made again, the append gives the new database, marks and all.
+        ASSERT_EQ(import(real, dir.file("new.csv"), base, tag_all), mkdb::EXIT_DONE) << where;
+        EXPECT_TRUE(files_of(base) == new_files) << where;
+      } else {
+        seen.insert("new");
+        EXPECT_TRUE(read == new_files) << where;
+        // The next writer, adding nothing, puts the new database in place.
+        ASSERT_EQ(import(real, dir.file("none.csv"), base, {"--append"}), mkdb::EXIT_DONE) << where;
+        EXPECT_TRUE(without_marks(files_of(base)) == without_marks(new_files)) << where;
+      }
+      EXPECT_EQ(open_database(real, base, catalogue, records).value_or(""), "") << where;
       EXPECT_EQ(left_over(dir), std::vector<std::string>{}) << where;
     }
     EXPECT_EQ(seen, (std::set<std::string>{"old", "new"})) << s.what;

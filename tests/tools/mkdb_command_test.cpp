@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/fixtures.h"
+#include "tools/mkdb_runs.h"
 
 namespace mivo::mkdb {
 namespace {
@@ -21,36 +22,12 @@ using test::read_file;
 using test::TempDir;
 using test::write_file;
 
-// The generation mark of a first import.
-const std::string GEN1 = "MIVO-GEN0000000000000001";
-
-// A block of 1024 bytes: the text, then NUL bytes.
-std::string padded(const std::string& text) {
-  std::string block = text;
-  block.resize(1024, '\0');
-  return block;
-}
-// A header block of a first import: the text, NUL bytes, the mark.
-std::string header(const std::string& text) { return padded(text).substr(0, 1000) + GEN1; }
-// An index entry of a first import.
-std::string entry(const std::string& number) { return GEN1 + std::string(6, '\0') + number; }
-// A tag file of a first import.
-std::string tags(const std::string& first_512) { return first_512 + GEN1; }
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-// Runs the command on these words.
-Outcome run(const std::vector<std::string>& args) {
-  PosixFiles files;
-  std::ostringstream out;
-  std::ostringstream err;
-  int status = run_mkdb(args, out, err, files, false);
-  return {status, out.str(), err.str()};
-}
+using test_runs::entry;
+using test_runs::header;
+using test_runs::Outcome;
+using test_runs::padded;
+using test_runs::run;
+using test_runs::tags;
 
 // Runs the command with the CSV text in dir/in.csv and the database dir/db.
 Outcome mkdb(const TempDir& dir, const std::string& csv, const std::vector<std::string>& options = {}) {
@@ -62,14 +39,7 @@ Outcome mkdb(const TempDir& dir, const std::string& csv, const std::vector<std::
 }
 
 // The names in the folder besides the CSV file.
-std::vector<std::string> left_behind(const TempDir& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    std::string name = entry.path().filename().string();
-    if (name != "in.csv") names.push_back(name);
-  }
-  return names;
-}
+std::vector<std::string> left_behind(const TempDir& dir) { return test_runs::beside_the_csv_files(dir); }
 
 TEST(MkdbCommandTest, WritesTheThreeFilesByteForByte) {
   TempDir dir;
@@ -79,8 +49,8 @@ TEST(MkdbCommandTest, WritesTheThreeFilesByteForByte) {
   EXPECT_EQ(r.out, "mivo_mkdb: " + dir.file("db") + ".db, .x, .tg: 2 fields, 2 records, 2 tagged\n");
   EXPECT_EQ(read_file(dir.file("db.db")), header("MIVO  020000000db\nCname\nCcity\n") +
                                               padded("Ann\nOslo, West\n") + padded("Bo \"B\"\n\n"));
-  EXPECT_EQ(read_file(dir.file("db.x")), entry(std::string("\x01\x00", 2)) + entry(std::string("\x02\x00", 2)));
-  EXPECT_EQ(read_file(dir.file("db.tg")), tags(std::string("\0\1\1", 3) + std::string(509, '\0')));
+  EXPECT_EQ(read_file(dir.file("db.x")), entry(1) + entry(2));
+  EXPECT_EQ(read_file(dir.file("db.tg")), tags({1, 2}));
 }
 
 TEST(MkdbCommandTest, NoRecordsMakesAnEmptyIndex) {
@@ -89,7 +59,7 @@ TEST(MkdbCommandTest, NoRecordsMakesAnEmptyIndex) {
   ASSERT_EQ(r.status, EXIT_DONE) << r.err;
   EXPECT_EQ(read_file(dir.file("db.db")), header("MIVO  010000000db\nConly\n"));
   EXPECT_EQ(read_file(dir.file("db.x")), "");
-  EXPECT_EQ(read_file(dir.file("db.tg")), tags(std::string(512, '\0')));
+  EXPECT_EQ(read_file(dir.file("db.tg")), tags({}));
 }
 
 TEST(MkdbCommandTest, RecordNumbersAboveTwoHundredAndFiftyFiveUseBothBytes) {
@@ -99,7 +69,7 @@ TEST(MkdbCommandTest, RecordNumbersAboveTwoHundredAndFiftyFiveUseBothBytes) {
   ASSERT_EQ(mkdb(dir, csv).status, EXIT_DONE);
   std::string index = read_file(dir.file("db.x"));
   ASSERT_EQ(index.size(), 300u * 32);
-  EXPECT_EQ(index.substr(299 * 32), entry(std::string("\x2C\x01", 2)));  // 300 = 0x012C
+  EXPECT_EQ(index.substr(299 * 32), entry(300));
   EXPECT_EQ(read_file(dir.file("db.db")).substr(300 * 1024), padded("300\n"));
 }
 
@@ -120,7 +90,7 @@ TEST(MkdbCommandTest, TagForms) {
     TempDir dir;
     Outcome r = mkdb(dir, "n\na\nb\nc\nd\ne\n", c.options);
     ASSERT_EQ(r.status, EXIT_DONE) << testing::PrintToString(c.options) << r.err;
-    EXPECT_EQ(read_file(dir.file("db.tg")), tags(test::tag_bytes(c.tagged))) << testing::PrintToString(c.options);
+    EXPECT_EQ(read_file(dir.file("db.tg")), tags(c.tagged)) << testing::PrintToString(c.options);
     EXPECT_NE(r.out.find(", " + std::to_string(c.tagged.size()) + " tagged\n"), std::string::npos) << r.out;
   }
 }
@@ -132,7 +102,7 @@ TEST(MkdbCommandTest, AllTagsTheFirst511AndSaysSo) {
   Outcome r = mkdb(dir, csv);
   ASSERT_EQ(r.status, EXIT_DONE);
   EXPECT_EQ(r.err, "mivo_mkdb: only the first 511 of 520 records are tagged: the tag file holds 511 positions\n");
-  EXPECT_EQ(read_file(dir.file("db.tg")), tags(std::string(1, '\0') + std::string(511, '\1')));
+  EXPECT_EQ(read_file(dir.file("db.tg")), std::string(1, '\0') + std::string(511, '\1') + test_runs::gen(1));
 }
 
 TEST(MkdbCommandTest, RefusalsLeaveNoFiles) {
@@ -150,7 +120,7 @@ TEST(MkdbCommandTest, RefusalsLeaveNoFiles) {
   const std::vector<Case> cases = {
       {"empty file", "", {}, EXIT_REFUSED, ": the file is empty; its first row must name the fields"},
       {"17 fields", seventeen + "\n", {}, EXIT_REFUSED,
-       ":1: the first row names 17 fields; a database holds at most 16"},
+       ":1: the first row names 17 fields; a database holds at most 16, and --fields chooses which"},
       {"empty name", "a,,c\n1,2,3\n", {}, EXIT_REFUSED, ":1: field 2 has no name in the first row"},
       {"empty header line", "\n1\n", {}, EXIT_REFUSED, ":1: field 1 has no name in the first row"},
       {"name with LF", "a,\"b\nc\"\n", {}, EXIT_REFUSED, ":1: the name of field 2 holds a line break"},
@@ -171,7 +141,8 @@ TEST(MkdbCommandTest, RefusalsLeaveNoFiles) {
       {"value with NUL", std::string("a\n\0\n", 4), {}, EXIT_REFUSED,
        ":2: record 1, field \"a\": the value holds a NUL byte"},
       {"record too long", "a,b\n" + std::string(1000, 'v') + "," + std::string(23, 'w') + "\n", {}, EXIT_REFUSED,
-       ":2: record 1 needs 1025 bytes (each value and its line end); a record holds 1024"},
+       ":2: record 1 needs 1025 bytes (each value and its line end), 1 more than the 1024 a record holds; its "
+       "longest value, of field \"a\", has 1000 bytes; --cut shortens the longest values to fit"},
       {"short row", "a,b\n1,2\n3\n", {}, EXIT_REFUSED,
        ":3: record 2 has 1 field where the first row names 2; --pad fills short rows with empty values"},
       {"long row", "a,b\n1,2,3\n", {}, EXIT_REFUSED, ":2: record 1 has 3 fields where the first row names 2"},
@@ -204,8 +175,37 @@ TEST(MkdbCommandTest, TheLargestHeaderAndRecordFit) {
   std::string db = read_file(dir.file("db.db"));
   ASSERT_EQ(db.size(), 2048u);
   EXPECT_EQ(db[999], '\n');
-  EXPECT_EQ(db.substr(1000, 24), GEN1);
+  EXPECT_EQ(db.substr(1000, 24), test_runs::gen(1));
   EXPECT_EQ(db.substr(1024), std::string(1000, 'v') + "\n" + std::string(22, 'w') + "\n");
+}
+
+// A record too long names its longest value; --cut shortens the longest
+// values between characters instead, and the summary counts them.
+TEST(MkdbCommandTest, CutShortensTheLongestValuesBetweenCharactersAndCountsThem) {
+  std::string e_acute;  // é, 600 times: 1200 bytes
+  for (int i = 0; i < 600; ++i) e_acute += "\xC3\xA9";
+  std::string euro;  // €, 200 times: 600 bytes
+  for (int i = 0; i < 200; ++i) euro += "\xE2\x82\xAC";
+  const std::string csv = "title,notes\nShort,ok\n" + e_acute + ",n\n" + euro + "," + euro + "\n";
+  TempDir dir;
+  Outcome r = mkdb(dir, csv);
+  EXPECT_EQ(r.status, EXIT_REFUSED);
+  EXPECT_EQ(r.err, "mivo_mkdb: " + dir.file("in.csv") +
+                       ":3: record 2 needs 1203 bytes (each value and its line end), 179 more than the 1024 a record "
+                       "holds; its longest value, of field \"title\", has 1200 bytes; --cut shortens the longest "
+                       "values to fit\n");
+  EXPECT_EQ(left_behind(dir), std::vector<std::string>{});
+
+  r = mkdb(dir, csv, {"--cut"});
+  ASSERT_EQ(r.status, EXIT_DONE) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "mivo_mkdb: " + dir.file("db") + ".db, .x, .tg: 2 fields, 3 records, 3 tagged, 3 values cut\n");
+  // 1021 bytes of the 1022 the values have room for would end inside an é;
+  // 511 of each 600 inside a €.
+  const std::string db = read_file(dir.file("db.db"));
+  EXPECT_EQ(db.substr(1024, 1024), padded("Short\nok\n"));
+  EXPECT_EQ(db.substr(2048, 1024), padded(e_acute.substr(0, 1020) + "\nn\n"));
+  EXPECT_EQ(db.substr(3072, 1024), padded(euro.substr(0, 510) + "\n" + euro.substr(0, 510) + "\n"));
 }
 
 // The title is the database's name, cut to 64 bytes between characters: a
@@ -252,15 +252,22 @@ TEST(MkdbCommandTest, BadTagsLeaveNoFiles) {
 TEST(MkdbCommandTest, CommandLines) {
   TempDir dir;
   write_file(dir.file("in.csv"), "n\nv\n");
-  const std::string usage = "Usage: mivo_mkdb [--tag all|none|N,M-K] [--pad] file.csv database\n";
+  const std::string usage =
+      "Usage: mivo_mkdb [--tag all|none|N,M-K] [--pad] [--fields LIST] [--cut] [--append] file.csv... database\n";
   const std::string help =
       usage +
-      "Makes a database for mivo_rg from a CSV file: its first row names the fields, and every\n"
-      "other row is one record, in the file's order.\n"
+      "Makes a database for mivo_rg from CSV files: the first row of each names the fields, and\n"
+      "every other row is one record, in the order of the files.\n"
       "\n"
       "  --tag all|none|N,M-K  the records to tag, by index position from 1: all (the default,\n"
-      "                        up to position 511), none, or a list such as 1,4-7\n"
+      "                        up to position 511), none, or a list such as 1,4-7; with --append,\n"
+      "                        none by default, and a list counts the records added from 1\n"
       "  --pad                 fill a row that has fewer fields than the first row with empty values\n"
+      "  --fields LIST         take these columns of the first row, in this order: Title,Year=Date\n"
+      "                        takes Title, and Year as the field Date; a name that holds a comma\n"
+      "                        or \"=\", or has blanks at its ends, goes in double quotes\n"
+      "  --cut                 shorten the longest values of a record over 1024 bytes until it fits\n"
+      "  --append              add the records after those of the database, which mivo_mkdb made\n"
       "  --help                show this text\n"
       "  --version             show the version\n";
   struct Case {
@@ -272,7 +279,9 @@ TEST(MkdbCommandTest, CommandLines) {
   const std::vector<Case> cases = {
       {{}, EXIT_USAGE, "", usage},
       {{dir.file("in.csv")}, EXIT_USAGE, "", usage},
-      {{dir.file("in.csv"), dir.file("db"), "extra"}, EXIT_USAGE, "", usage},
+      // Every operand before the last is a CSV file.
+      {{dir.file("in.csv"), dir.file("db"), "extra"}, EXIT_REFUSED, "",
+       "mivo_mkdb: cannot read " + dir.file("db") + ": No such file or directory\n"},
       {{"--tag"}, EXIT_USAGE, "", "mivo_mkdb: --tag needs a value\n" + usage},
       {{"-x", dir.file("in.csv"), dir.file("db")}, EXIT_USAGE, "", "mivo_mkdb: unknown option -x\n" + usage},
       {{"--help"}, EXIT_DONE, help, ""},

@@ -56,6 +56,31 @@ TEST(TagChoiceTest, AllStopsAtTheLastPositionOfTheTagFile) {
   EXPECT_FALSE(choose_tags("all", 511).cut_short);
 }
 
+TEST(TagChoiceTest, RecordsAddedAfterAnIndexAreCountedFromOne) {
+  const struct {
+    std::string text;
+    std::size_t added, after;
+    std::vector<std::size_t> tagged;
+    bool cut_short;
+  } cases[] = {
+      {"none", 3, 10, {}, false},
+      {"all", 3, 10, {11, 12, 13}, false},
+      {"all", 3, 0, {1, 2, 3}, false},
+      {"2-3", 3, 10, {12, 13}, false},
+      {"1,3", 3, 508, {509, 511}, false},
+      {"all", 3, 509, {510, 511}, true},
+      {"all", 3, 511, {}, true},
+      {"all", 0, 511, {}, false},
+  };
+  for (const auto& c : cases) {
+    TagChoice t = choose_tags(c.text, c.added, c.after);
+    EXPECT_EQ(t.error, "") << c.text << " after " << c.after;
+    EXPECT_EQ(positions(t), c.tagged) << c.text << " after " << c.after;
+    EXPECT_EQ(t.cut_short, c.cut_short) << c.text << " after " << c.after;
+  }
+  EXPECT_EQ(choose_tags("4", 3, 0).error, "--tag 4: cannot tag record 4 of those added: 3 are added");
+}
+
 TEST(TagChoiceTest, RefusalsSayWhy) {
   struct Case {
     std::string text;

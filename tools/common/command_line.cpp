@@ -45,6 +45,14 @@ std::size_t words_in(std::string_view text) {
   return count;
 }
 
+// True when a word of the operands ends in "...": it stands for one or more.
+bool operand_repeats(std::string_view operands) {
+  for (std::size_t at = operands.find("..."); at != std::string_view::npos; at = operands.find("...", at + 1)) {
+    if (at + 3 == operands.size() || operands[at + 3] == ' ') return true;
+  }
+  return false;
+}
+
 // Reads the option that args[i] names, with its value, into the line, and
 // moves i past a value given as the next word. "" when it reads, else the
 // usage error's text, shown safely.
@@ -141,7 +149,7 @@ CommandLine read_command_line(const Tool& tool, const std::vector<std::string>& 
   }
   const std::size_t wanted = words_in(tool.operands);
   if (line.operands.size() < wanted) return wrong(err, tool, tool.too_few);
-  if (line.operands.size() > wanted) return wrong(err, tool, tool.too_many);
+  if (line.operands.size() > wanted && !operand_repeats(tool.operands)) return wrong(err, tool, tool.too_many);
   return line;
 }
 

@@ -33,7 +33,10 @@ struct Option {
 struct Tool {
   std::string_view name = {};  // the program's name, and the start of every message
   std::span<const Option> options = {};
-  std::string_view operands = {};  // the operands as the usage line names them, one word each: "file.csv database"
+  // The operands as the usage line names them, one word each: "file.csv
+  // database". A word ending in "..." stands for one or more operands:
+  // "file.csv... database" takes two or more.
+  std::string_view operands = {};
   std::string_view about = {};     // what the help says before the options, its lines ended by LF; may be empty
   std::string_view more = {};      // ... and after them; may be empty
   // The usage error's text for fewer or more operands than `operands`

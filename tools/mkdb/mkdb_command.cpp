@@ -1,15 +1,16 @@
-// Reads the arguments, checks the CSV file against the formats, writes the database.
+// Reads the arguments, checks the CSV files against the formats, writes the database or adds to it.
 #include "mkdb/mkdb_command.h"
 
-#include <algorithm>
 #include <optional>
 #include <string_view>
 
-#include "csv/csv_reader.h"
+#include "common/database_failure.h"
+#include "db/database_append.h"
 #include "db/database_format.h"
 #include "db/database_image.h"
 #include "db/database_writer.h"
-#include "db/failure_reason.h"
+#include "mkdb/csv_import.h"
+#include "mkdb/field_list.h"
 #include "mkdb/table_check.h"
 #include "mkdb/tag_choice.h"
 #include "text/safe_text.h"
@@ -17,55 +18,178 @@
 namespace mivo::mkdb {
 namespace {
 
+std::string check_fields(std::string_view value) { return read_field_list(value).error; }
+
 constexpr tool::Option OPTIONS[] = {
     {.name = "--tag",
      .value = "all|none|N,M-K",
      .help = "the records to tag, by index position from 1: all (the default,\n"
-             "up to position 511), none, or a list such as 1,4-7"},
+             "up to position 511), none, or a list such as 1,4-7; with --append,\n"
+             "none by default, and a list counts the records added from 1"},
     {.name = "--pad", .help = "fill a row that has fewer fields than the first row with empty values"},
+    {.name = "--fields",
+     .value = "LIST",
+     .help = "take these columns of the first row, in this order: Title,Year=Date\n"
+             "takes Title, and Year as the field Date; a name that holds a comma\n"
+             "or \"=\", or has blanks at its ends, goes in double quotes",
+     .check = check_fields},
+    {.name = "--cut", .help = "shorten the longest values of a record over 1024 bytes until it fits"},
+    {.name = "--append", .help = "add the records after those of the database, which mivo_mkdb made"},
 };
 const tool::Tool MKDB{
     .name = "mivo_mkdb",
     .options = OPTIONS,
-    .operands = "file.csv database",
+    .operands = "file.csv... database",
     .about =
-        "Makes a database for mivo_rg from a CSV file: its first row names the fields, and every\n"
-        "other row is one record, in the file's order.\n",
+        "Makes a database for mivo_rg from CSV files: the first row of each names the fields, and\n"
+        "every other row is one record, in the order of the files.\n",
 };
-constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 struct Arguments {
-  std::string tags = "all";
+  std::optional<std::string> tags;  // the default depends on --append
   bool pad = false;
-  std::string csv_file;
+  std::vector<FieldChoice> fields;  // empty: every column
+  bool cut = false;
+  bool append = false;
+  std::vector<std::string> csv_files;
   std::string base;
 };
 
-// The arguments of a command line that asks for a run.
+// The arguments of a command line that asks for a run, whose values the
+// options' checks have let through.
 Arguments arguments_of(const tool::CommandLine& line) {
   Arguments a;
   for (const auto& [name, value] : line.options) {
     if (name == "--pad") a.pad = true;
+    else if (name == "--cut") a.cut = true;
+    else if (name == "--append") a.append = true;
+    else if (name == "--fields") a.fields = read_field_list(value).fields;
     else a.tags = value;
   }
-  a.csv_file = line.operands[0];
-  a.base = line.operands[1];
+  a.csv_files.assign(line.operands.begin(), line.operands.end() - 1);
+  a.base = line.operands.back();
   return a;
 }
 
-// The whole file, which must be a regular file; nothing after a message has gone to err.
-std::optional<std::string> read_csv_file(Files& files, const std::string& path, std::ostream& err) {
-  std::unique_ptr<File> file = files.open_read(path);
-  std::optional<std::string> bytes = file ? read_whole(*file) : std::nullopt;
-  if (!bytes) {
-    tool::tell(err, MKDB, "cannot read " + safe_text(path) + because(files));
-    return std::nullopt;
-  }
-  return bytes;
+// "1 value", "2 values".
+std::string counted(std::size_t count, const char* one, const char* more) {
+  return std::to_string(count) + " " + (count == 1 ? one : more);
 }
 
-std::string where(const std::string& file, int line) {
-  return safe_text(file) + (line > 0 ? ":" + std::to_string(line) + ": " : ": ");
+// What the summary line says of the records.
+struct Summary {
+  std::size_t fields = 0;
+  std::size_t records = 0;                // in the database
+  std::optional<std::size_t> added = {};  // with --append
+  std::size_t files = 0;
+  std::size_t tagged = 0;
+  std::size_t cut = 0;
+};
+
+// "db.db, .x, .tg: 6 fields, 50 records, 10 of them added from 2 files, 12 tagged, 3 values cut".
+std::string summary_line(const std::string& base, const Summary& s) {
+  std::string line = safe_text(base) + ".db, .x, .tg: " + std::to_string(s.fields) + " fields, " +
+                     std::to_string(s.records) + " records";
+  if (s.added) line += ", " + std::to_string(*s.added) + " of them added";
+  if (s.files > 1) line += " from " + std::to_string(s.files) + " files";
+  line += ", " + std::to_string(s.tagged) + " tagged";
+  if (s.cut > 0) line += ", " + counted(s.cut, "value", "values") + " cut";
+  return line;
+}
+
+std::size_t count_tagged(const std::vector<bool>& tagged) {
+  std::size_t count = 0;
+  for (bool t : tagged) count += t ? 1 : 0;
+  return count;
+}
+
+// Writes a new database of the records; its status.
+int make_database(const Arguments& a, std::string_view title, const Import& import, std::ostream& out,
+                  std::ostream& err, Files& files) {
+  TagChoice tags = choose_tags(a.tags.value_or("all"), import.records.size());
+  if (!tags.error.empty()) {
+    tool::tell(err, MKDB, safe_text(tags.error));
+    return EXIT_USAGE;
+  }
+  std::string failure = write_database(files, a.base, title, import.names, import.records, tags.tagged);
+  if (!failure.empty()) {
+    tool::tell(err, MKDB, failure);
+    return EXIT_REFUSED;
+  }
+  if (tags.cut_short) {
+    tool::tell(err, MKDB,
+               "only the first " + std::to_string(TAG_POSITIONS) + " of " + std::to_string(import.records.size()) +
+                   " records are tagged: the tag file holds " + std::to_string(TAG_POSITIONS) + " positions");
+  }
+  tool::tell(out, MKDB,
+             summary_line(a.base, {.fields = import.names.size(),
+                                   .records = import.records.size(),
+                                   .files = a.csv_files.size(),
+                                   .tagged = count_tagged(tags.tagged),
+                                   .cut = import.values_cut}));
+  return tool::finish_output(MKDB, out, err, EXIT_DONE);
+}
+
+// Adds the records to the database; its status.
+int append_to_database(const Arguments& a, Import& import, std::ostream& out, std::ostream& err, Files& files) {
+  DatabaseAppend database(files, a.base);
+  if (std::optional<std::string_view> failure = database.open_failure()) {
+    tool::tell(err, MKDB, tool::database_failure(files, a.base, *failure));
+    return EXIT_REFUSED;
+  }
+  if (!database.failure().empty()) {
+    tool::tell(err, MKDB, database.failure());
+    return EXIT_REFUSED;
+  }
+  // The records' values in the order of the database's fields.
+  Columns order = match_names(import.names, database.names());
+  if (!order.problem.empty()) {
+    const std::string what = a.fields.empty() ? "the first row does not name" : "--fields does not name";
+    tool::tell(err, MKDB,
+               where(a.csv_files[0], import.first_line) + what + " the fields of " + safe_text(a.base) + ".db (" +
+                   quoted_list(database.names()) + "): " + order.problem);
+    return EXIT_REFUSED;
+  }
+  for (CsvRow& record : import.records) {
+    CsvRow values;
+    values.reserve(order.of_field.size());
+    for (std::size_t column : order.of_field) values.push_back(std::move(record[column]));
+    record = std::move(values);
+  }
+  const std::size_t before = std::max(database.records(), database.entries());
+  if (before + import.records.size() > RECORDS_MAX) {
+    const RecordOrigin& over = import.origins[RECORDS_MAX - before];
+    tool::tell(err, MKDB,
+               where(a.csv_files[over.file], over.line) + "record " + std::to_string(RECORDS_MAX + 1) +
+                   " of the database: a database holds at most " + std::to_string(RECORDS_MAX) + " records, and " +
+                   safe_text(a.base) + ".db holds " + std::to_string(before) + " already");
+    return EXIT_REFUSED;
+  }
+  TagChoice tags = choose_tags(a.tags.value_or("none"), import.records.size(), database.entries());
+  if (!tags.error.empty()) {
+    tool::tell(err, MKDB, safe_text(tags.error));
+    return EXIT_USAGE;
+  }
+  std::string failure = database.append(import.records, tags.tagged);
+  if (!failure.empty()) {
+    tool::tell(err, MKDB, failure);
+    return EXIT_REFUSED;
+  }
+  const std::size_t tagged = count_tagged(tags.tagged);
+  if (tags.cut_short) {
+    tool::tell(err, MKDB,
+               (tagged == 0 ? "none" : "only " + std::to_string(tagged)) + " of the " +
+                   std::to_string(import.records.size()) + " records added are tagged: the tag file holds " +
+                   std::to_string(TAG_POSITIONS) + " positions");
+  }
+  tool::tell(out, MKDB,
+             summary_line(a.base, {.fields = database.names().size(),
+                                   .records = database.entries() + import.records.size(),
+                                   .added = import.records.size(),
+                                   .files = a.csv_files.size(),
+                                   .tagged = database.tagged() + tagged,
+                                   .cut = import.values_cut}));
+  return tool::finish_output(MKDB, out, err, EXIT_DONE);
 }
 
 }  // namespace
@@ -76,58 +200,18 @@ int run_mkdb(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (std::optional<int> status = tool::answer_without_running(MKDB, line, out, err)) return *status;
   Arguments a = arguments_of(line);
 
-  std::optional<std::string> text = read_csv_file(files, a.csv_file, err);
-  if (!text) return EXIT_REFUSED;
-  std::string_view csv = *text;
-  if (csv.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) {
-    csv.remove_prefix(BYTE_ORDER_MARK.size());
-    tool::tell(err, MKDB, where(a.csv_file, 0) + "the UTF-8 byte-order mark at its start is skipped");
+  // The files are read and checked before the database is looked at, so
+  // that its lock is held only while it changes. Records added keep the
+  // header, and so its title.
+  const std::string title = a.append ? "" : title_line(a.base.substr(a.base.find_last_of('/') + 1));
+  Import import =
+      import_csv_files(files, {.files = a.csv_files, .fields = a.fields, .pad = a.pad, .cut = a.cut, .title = title});
+  for (const std::string& note : import.notes) tool::tell(err, MKDB, note);
+  if (!import.refusal.empty()) {
+    tool::tell(err, MKDB, import.refusal);
+    return import.status;
   }
-  // The first row names the fields; reading stops at the first record
-  // beyond what a database can number.
-  CsvTable table = parse_csv(csv, RECORDS_MAX + 1);
-  if (table.too_many_rows) {
-    tool::tell(err, MKDB, where(a.csv_file, table.error_line) + "record " + std::to_string(RECORDS_MAX + 1) +
-                              ": a database holds at most " + std::to_string(RECORDS_MAX) +
-                              " records; the rest of the file is not read");
-    return EXIT_REFUSED;
-  }
-  if (!table.error.empty()) {
-    tool::tell(err, MKDB, where(a.csv_file, table.error_line) + table.error);
-    return EXIT_REFUSED;
-  }
-  if (a.pad && !table.rows.empty()) {
-    const std::size_t width = table.rows.front().size();
-    for (CsvRow& row : table.rows) row.resize(std::max(row.size(), width));
-  }
-  std::string title = title_line(a.base.substr(a.base.find_last_of('/') + 1));
-  Refusal refusal = check_table(table, title);
-  if (!refusal.text.empty()) {
-    tool::tell(err, MKDB, where(a.csv_file, refusal.line) + refusal.text);
-    return EXIT_REFUSED;
-  }
-  std::span<const CsvRow> records(table.rows.begin() + 1, table.rows.end());
-  TagChoice tags = choose_tags(a.tags, records.size());
-  if (!tags.error.empty()) {
-    tool::tell(err, MKDB, safe_text(tags.error));
-    return EXIT_USAGE;
-  }
-  std::string failure = write_database(files, a.base, title, table.rows.front(), records, tags.tagged);
-  if (!failure.empty()) {
-    tool::tell(err, MKDB, failure);
-    return EXIT_REFUSED;
-  }
-  if (tags.cut_short) {
-    tool::tell(err, MKDB, "only the first " + std::to_string(TAG_POSITIONS) + " of " +
-                              std::to_string(records.size()) + " records are tagged: the tag file holds " +
-                              std::to_string(TAG_POSITIONS) + " positions");
-  }
-  std::size_t tagged = 0;
-  for (bool t : tags.tagged) tagged += t ? 1 : 0;
-  tool::tell(out, MKDB, safe_text(a.base) + ".db, .x, .tg: " + std::to_string(table.rows.front().size()) +
-                            " fields, " + std::to_string(records.size()) + " records, " + std::to_string(tagged) +
-                            " tagged");
-  return tool::finish_output(MKDB, out, err, EXIT_DONE);
+  return a.append ? append_to_database(a, import, out, err, files) : make_database(a, title, import, out, err, files);
 }
 
 }  // namespace mivo::mkdb

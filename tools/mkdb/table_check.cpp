@@ -1,8 +1,11 @@
-// Checking rows against the limits of the database's files.
+// Checking rows against the limits of the database's files, and finding the columns of the fields.
 #include "mkdb/table_check.h"
+
+#include <algorithm>
 
 #include "db/database_format.h"
 #include "db/database_image.h"
+#include "mkdb/record_cut.h"
 #include "text/safe_text.h"
 
 namespace mivo::mkdb {
@@ -19,16 +22,45 @@ Unfit unfit_byte(std::string_view text) {
   return found;
 }
 
-// A field name as messages show it.
-std::string quoted(std::string_view name) { return "\"" + safe_text(name) + "\""; }
-
 // "1 field", "2 fields".
 std::string fields(std::size_t count) { return std::to_string(count) + (count == 1 ? " field" : " fields"); }
 
-std::string check_names(const CsvRow& names, std::string_view title) {
+// The positions of the row's columns of that name.
+std::vector<std::size_t> columns_named(const CsvRow& row, std::string_view name) {
+  std::vector<std::size_t> found;
+  for (std::size_t c = 0; c < row.size(); ++c) {
+    if (row[c] == name) found.push_back(c);
+  }
+  return found;
+}
+
+// The message of a record whose values need more room than a record has.
+std::string too_long(std::span<const std::string> names, const CsvRow& values, std::size_t bytes, std::size_t record) {
+  std::size_t longest = 0;
+  for (std::size_t i = 1; i < values.size(); ++i) {
+    if (values[i].size() > values[longest].size()) longest = i;
+  }
+  return "record " + std::to_string(record) + " needs " + std::to_string(bytes) +
+         " bytes (each value and its line end), " + std::to_string(bytes - RECORD_BYTES) + " more than the " +
+         std::to_string(RECORD_BYTES) + " a record holds; its longest value, of field " + quoted(names[longest]) +
+         ", has " + std::to_string(values[longest].size()) + " bytes; --cut shortens the longest values to fit";
+}
+
+}  // namespace
+
+std::string quoted(std::string_view name) { return "\"" + safe_text(name) + "\""; }
+
+std::string quoted_list(std::span<const std::string> names) {
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + quoted(name);
+  return list;
+}
+
+std::string check_field_names(std::span<const std::string> names, std::string_view title) {
+  // --fields names no more than a database holds: this is a first row.
   if (names.size() > FIELDS_MAX) {
     return "the first row names " + std::to_string(names.size()) + " fields; a database holds at most " +
-           std::to_string(FIELDS_MAX);
+           std::to_string(FIELDS_MAX) + ", and --fields chooses which";
   }
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
@@ -52,46 +84,88 @@ std::string check_names(const CsvRow& names, std::string_view title) {
   return "";
 }
 
-std::string check_record(const CsvRow& names, const CsvRow& values, std::size_t record) {
+Columns choose_columns(const CsvRow& first_row, std::span<const FieldChoice> fields) {
+  Columns columns;
+  const std::string listed = "; the columns of the first row are " + quoted_list(first_row);
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    const std::string& name = fields[f].column;
+    for (std::size_t g = 0; g < f; ++g) {
+      if (fields[g].column == name) {
+        columns.problem = "--fields names the column " + quoted(name) + " twice" + listed;
+        return columns;
+      }
+    }
+    const std::vector<std::size_t> found = columns_named(first_row, name);
+    if (found.empty()) {
+      columns.problem = "--fields names " + quoted(name) + ", which is not a column of the first row" + listed;
+      return columns;
+    }
+    if (found.size() > 1) {
+      columns.problem = "--fields names " + quoted(name) + ", which the first row names twice, as columns " +
+                        std::to_string(found[0] + 1) + " and " + std::to_string(found[1] + 1) + listed;
+      return columns;
+    }
+    columns.of_field.push_back(found.front());
+  }
+  return columns;
+}
+
+Columns match_names(std::span<const std::string> names, std::span<const std::string> wanted) {
+  Columns columns;
+  for (std::size_t c = 0; c < names.size(); ++c) {
+    if (std::find(wanted.begin(), wanted.end(), names[c]) == wanted.end()) {
+      columns.problem = quoted(names[c]) + " is not one of them";
+      return columns;
+    }
+    if (std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(c), names[c]) !=
+        names.begin() + static_cast<std::ptrdiff_t>(c)) {
+      columns.problem = quoted(names[c]) + " stands twice";
+      return columns;
+    }
+  }
+  for (const std::string& name : wanted) {
+    auto at = std::find(names.begin(), names.end(), name);
+    if (at == names.end()) {
+      columns.problem = quoted(name) + " is missing";
+      columns.of_field.clear();
+      return columns;
+    }
+    columns.of_field.push_back(static_cast<std::size_t>(at - names.begin()));
+  }
+  return columns;
+}
+
+Record take_record(CsvRow& row, std::size_t width, std::span<const std::size_t> columns,
+                   std::span<const std::string> names, std::size_t record, bool cut, CsvRow& values) {
   // The message is made only for a record at fault: every record of a large
   // file passes through here.
   const auto which = [&] { return "record " + std::to_string(record); };
-  const auto field = [&](std::size_t i) { return which() + ", field " + quoted(names[i]); };
-  if (values.size() != names.size()) {
+  if (row.size() != width) {
     std::string problem =
-        which() + " has " + fields(values.size()) + " where the first row names " + std::to_string(names.size());
-    if (values.size() < names.size()) problem += "; --pad fills short rows with empty values";
-    return problem;
+        which() + " has " + fields(row.size()) + " where the first row names " + std::to_string(width);
+    if (row.size() < width) problem += "; --pad fills short rows with empty values";
+    return {problem};
   }
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    Unfit unfit = unfit_byte(values[i]);
-    if (unfit == Unfit::line_break) return field(i) + ": the value holds a line break";
-    if (unfit == Unfit::nul) return field(i) + ": the value holds a NUL byte";
+  bool in_order = columns.size() == row.size();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const std::string& value = row[columns[i]];
+    Unfit unfit = unfit_byte(value);
+    if (unfit == Unfit::line_break) return {which() + ", field " + quoted(names[i]) + ": the value holds a line break"};
+    if (unfit == Unfit::nul) return {which() + ", field " + quoted(names[i]) + ": the value holds a NUL byte"};
+    in_order = in_order && columns[i] == i;
+  }
+  // Every column, in its order: the row is the record as it stands.
+  if (in_order) {
+    values = std::move(row);
+  } else {
+    values.clear();
+    values.reserve(columns.size());
+    for (std::size_t column : columns) values.push_back(std::move(row[column]));
   }
   const std::size_t bytes = record_bytes_needed(values);
-  if (bytes > RECORD_BYTES) {
-    return which() + " needs " + std::to_string(bytes) + " bytes (each value and its line end); a record holds " +
-           std::to_string(RECORD_BYTES);
-  }
-  return "";
-}
-
-}  // namespace
-
-Refusal check_table(const CsvTable& table, std::string_view title) {
-  if (table.rows.empty()) return {"the file is empty; its first row must name the fields"};
-  const CsvRow& names = table.rows.front();
-  std::string problem = check_names(names, title);
-  if (!problem.empty()) return {problem, table.row_lines.front()};
-  std::size_t records = table.rows.size() - 1;
-  if (records > RECORDS_MAX) {
-    return {std::to_string(records) + " records; a database holds at most " + std::to_string(RECORDS_MAX)};
-  }
-  for (std::size_t r = 1; r < table.rows.size(); ++r) {
-    problem = check_record(names, table.rows[r], r);
-    if (!problem.empty()) return {problem, table.row_lines[r]};
-  }
-  return {};
+  if (bytes <= RECORD_BYTES) return {};
+  if (!cut) return {too_long(names, values, bytes, record)};
+  return {"", cut_to_fit(values)};
 }
 
 }  // namespace mivo::mkdb

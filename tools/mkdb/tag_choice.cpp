@@ -29,16 +29,36 @@ std::string check_position(std::size_t position, std::size_t record_count) {
   return "";
 }
 
+// The same for the n-th record added after `before` entries of the index.
+std::string check_added(std::size_t n, std::size_t record_count, std::size_t before) {
+  if (n == 0) return "the records added count from 1";
+  if (n > record_count) {
+    return "cannot tag record " + std::to_string(n) + " of those added: " + std::to_string(record_count) +
+           (record_count == 1 ? " is added" : " are added");
+  }
+  if (before + n > TAG_POSITIONS) {
+    return "cannot tag record " + std::to_string(n) + " of those added: it stands at index position " +
+           std::to_string(before + n) + ", and the tag file holds " + std::to_string(TAG_POSITIONS) + " positions";
+  }
+  return "";
+}
+
+// Why the number cannot be tagged, or "".
+std::string check(std::size_t n, std::size_t record_count, std::optional<std::size_t> added_after) {
+  return added_after ? check_added(n, record_count, *added_after) : check_position(n, record_count);
+}
+
 }  // namespace
 
-TagChoice choose_tags(std::string_view text, std::size_t record_count) {
+TagChoice choose_tags(std::string_view text, std::size_t record_count, std::optional<std::size_t> added_after) {
+  const std::size_t before = added_after.value_or(0);
   TagChoice choice;
   choice.tagged.assign(TAG_POSITIONS + 1, false);
   if (text == "none") return choice;
   if (text == "all") {
-    std::size_t last = std::min(record_count, TAG_POSITIONS);
-    for (std::size_t p = 1; p <= last; ++p) choice.tagged[p] = true;
-    choice.cut_short = record_count > TAG_POSITIONS;
+    std::size_t last = std::min(before + record_count, TAG_POSITIONS);
+    for (std::size_t p = before + 1; p <= last; ++p) choice.tagged[p] = true;
+    choice.cut_short = record_count > 0 && before + record_count > TAG_POSITIONS;
     return choice;
   }
   std::string_view rest = text;
@@ -61,13 +81,13 @@ TagChoice choose_tags(std::string_view text, std::size_t record_count) {
       return choice;
     }
     for (std::size_t p : {first, last}) {
-      std::string problem = check_position(p, record_count);
+      std::string problem = check(p, record_count, added_after);
       if (!problem.empty()) {
         choice.error = "--tag " + std::string(text) + ": " + problem;
         return choice;
       }
     }
-    for (std::size_t p = first; p <= last; ++p) choice.tagged[p] = true;
+    for (std::size_t p = first; p <= last; ++p) choice.tagged[before + p] = true;
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }

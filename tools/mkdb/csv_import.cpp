@@ -1,0 +1,131 @@
+// The CSV files read one after another, each checked against the fields of the first.
+#include "mkdb/csv_import.h"
+
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <optional>
+
+#include "common/command_line.h"
+#include "db/database_format.h"
+#include "db/failure_reason.h"
+#include "mkdb/table_check.h"
+#include "text/safe_text.h"
+
+namespace mivo::mkdb {
+namespace {
+
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+// Reads one file into the import; false, with the refusal set, where it stops.
+class FileReader {
+ public:
+  FileReader(Files& files, const ImportChoice& choice, Import& import)
+      : files_(files), choice_(choice), import_(import) {}
+
+  bool read(std::uint32_t k) {
+    const std::string& path = choice_.files[k];
+    std::unique_ptr<File> file = files_.open_read(path);
+    std::optional<std::string> text = file ? read_whole(*file) : std::nullopt;
+    if (!text) return refuse(tool::EXIT_REFUSED, "cannot read " + safe_text(path) + because(files_));
+    file.reset();
+    std::string_view csv = *text;
+    if (csv.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) {
+      csv.remove_prefix(BYTE_ORDER_MARK.size());
+      import_.notes.push_back(where(path, 0) + "the UTF-8 byte-order mark at its start is skipped");
+    }
+    // The first row names the fields; reading stops at the first record
+    // beyond what a database can number.
+    const std::size_t room = RECORDS_MAX - import_.records.size();
+    CsvTable table = parse_csv(csv, room + 1);
+    text.reset();
+    if (table.too_many_rows) {
+      return refuse(tool::EXIT_REFUSED, where(path, table.error_line) + "record " + std::to_string(RECORDS_MAX + 1) +
+                                            ": a database holds at most " + std::to_string(RECORDS_MAX) +
+                                            " records; the rest of the file is not read");
+    }
+    if (!table.error.empty()) return refuse(tool::EXIT_REFUSED, where(path, table.error_line) + table.error);
+    if (table.rows.empty()) {
+      return refuse(tool::EXIT_REFUSED, where(path, 0) + "the file is empty; its first row must name the fields");
+    }
+    const std::size_t width = table.rows.front().size();
+    if (choice_.pad) {
+      for (CsvRow& row : table.rows) row.resize(std::max(row.size(), width));
+    }
+    std::optional<std::vector<std::size_t>> columns = columns_of(k, table.rows.front(), table.row_lines.front());
+    if (!columns) return false;
+    for (std::size_t r = 1; r < table.rows.size(); ++r) {
+      CsvRow values;
+      Record record =
+          take_record(table.rows[r], width, *columns, import_.names, import_.records.size() + 1, choice_.cut, values);
+      if (!record.problem.empty()) return refuse(tool::EXIT_REFUSED, where(path, table.row_lines[r]) + record.problem);
+      import_.values_cut += record.cut;
+      import_.records.push_back(std::move(values));
+      import_.origins.push_back({k, table.row_lines[r]});
+    }
+    return true;
+  }
+
+ private:
+  bool refuse(int status, std::string message) {
+    import_.status = status;
+    import_.refusal = std::move(message);
+    return false;
+  }
+
+  // The column of file k's first row that each field takes; the first
+  // file's first row, or --fields, names the fields.
+  std::optional<std::vector<std::size_t>> columns_of(std::uint32_t k, const CsvRow& first_row, int line) {
+    const std::string at = where(choice_.files[k], line);
+    Columns columns;
+    if (!choice_.fields.empty()) {
+      columns = choose_columns(first_row, choice_.fields);
+      if (!columns.problem.empty()) return fail(tool::EXIT_USAGE, at + columns.problem);
+      if (k == 0) {
+        for (const FieldChoice& field : choice_.fields) import_.names.push_back(field.name);
+      }
+    } else if (k == 0) {
+      import_.names = first_row;
+      columns.of_field.resize(first_row.size());
+      std::iota(columns.of_field.begin(), columns.of_field.end(), std::size_t{0});
+    } else {
+      columns = match_names(first_row, import_.names);
+      if (!columns.problem.empty()) {
+        return fail(tool::EXIT_REFUSED, at + "the first row does not name the fields of " +
+                                            safe_text(choice_.files[0]) + " (" + quoted_list(import_.names) + "): " +
+                                            columns.problem + "; --fields takes the same columns from every file");
+      }
+    }
+    if (k == 0) {
+      import_.first_line = line;
+      const std::string problem = check_field_names(import_.names, choice_.title);
+      if (!problem.empty()) return fail(tool::EXIT_REFUSED, at + problem);
+    }
+    return std::move(columns.of_field);
+  }
+  std::nullopt_t fail(int status, std::string message) {
+    refuse(status, std::move(message));
+    return std::nullopt;
+  }
+
+  Files& files_;
+  const ImportChoice& choice_;
+  Import& import_;
+};
+
+}  // namespace
+
+std::string where(std::string_view file, int line) {
+  return safe_text(file) + (line > 0 ? ":" + std::to_string(line) + ": " : ": ");
+}
+
+Import import_csv_files(Files& files, const ImportChoice& choice) {
+  Import import;
+  FileReader reader(files, choice, import);
+  for (std::uint32_t k = 0; k < choice.files.size(); ++k) {
+    if (!reader.read(k)) break;
+  }
+  return import;
+}
+
+}  // namespace mivo::mkdb
