@@ -1,5 +1,6 @@
-// The layout file beside the sheets file: a sheet's sections, groups, date and time formats and its fields'
-// formats and computed values, as lines of text a person or a script can read and write.
+// The layout file beside the sheets file: a sheet's sections, groups, date and time formats, the lines left
+// out when empty, labels side by side, and its fields' formats, computed values and closing up, as lines of
+// text a person or a script can read and write.
 //
 // The file holds one part per sheet: a "sheet NAME" line, then the sheet's
 // entries up to the next "sheet" line. A part's "check" entry ties it to the

@@ -83,7 +83,7 @@ TEST(DocumentE2E, ADocumentMadeThroughTheMenusIsSavedAndPrintedAlikeByPrintRepor
   // Line 1 the report header, with city as the key of group 1 (the fifth
   // entry of the keys' list); line 2 the group's header, line 4 its
   // footer, line 5 the report footer.
-  give_section(tmux, -5, {"Down", "Enter", "Down", "Down", "Down", "Down", "Enter"});
+  give_section(tmux, -5, {"Down", "Down", "Enter", "Down", "Down", "Down", "Down", "Enter"});
   tmux.send_keys({"Down"});
   give_section(tmux, -3);
   tmux.send_keys({"Down", "Down"});

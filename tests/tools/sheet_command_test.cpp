@@ -186,6 +186,18 @@ const Written WRITTEN[] = {
      "field 2 3 right decimals 2\nfield 3 1 count group 1\nfield 3 5 sum balance group 1 right thousands ,\n",
      HEAD + PLAIN_SETTINGS + DEFAULT_FLAGS + "group 1 name\nline 1 group-header 1\nline 3 group-footer 1\n" +
          "\n{name:6}\n  {balance:8 right decimals 2}\n{=count group 1:3} {=sum balance group 1:8 right thousands ,}\n"},
+    {"labels across, lines left out when empty and fields that close up",
+     "sheet S\nwidth 30\nacross 3\nstep 32\nstart 5\ncopies 2\nhide-empty 2,4\n\n{first name:10 close-up}{\" \"}{name:10}\n"
+     "{balance:8}\n",
+     sheet_block("S", {4, 30, 0, 60, 0},
+                 {{0, 0, 1, 10, 24, "first name"},
+                  {10, 0, 0, 1, 24, " "},
+                  {11, 0, 1, 10, 24, "name"},
+                  {0, 1, 1, 8, 24, "balance"}}),
+     "sheet S\ncheck 0000000000000000\nhide-empty 2,4\nacross 3\nstep 32\nstart 5\ncopies 2\nfield 1 1 close-up\n",
+     HEAD + "indent 4\nwidth 30\nspacing 0\npage-size 60\nrepeat-records yes\n" + DEFAULT_FLAGS +
+         "hide-empty 2,4\nacross 3\nstep 32\nstart 5\ncopies 2\n\n{first name:10 close-up}{\" \"}{name:10}\n"
+         "{balance:8}\n"},
 };
 
 TEST(SheetCommandTest, TemplatesWrittenByHandAreStoredAsTheySayAndExportAsTheSameSheet) {
