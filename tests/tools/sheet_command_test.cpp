@@ -409,6 +409,10 @@ TEST(SheetCommandTest, TheCommandLineIsReadAsEveryToolReadsIt) {
   std::ostringstream none;
   EXPECT_EQ(run_sheet({"--export", "S", w.dir.file("none")}, out, none, w.posix, false), EXIT_REFUSED);
   EXPECT_EQ(none.str().rfind("mivo_sheet: " + w.dir.file("none") + ".db: ", 0), 0u) << none.str();
+  // A file far larger than any template is not read past its bound.
+  Outcome large = w.import("sheet S\n\n" + std::string(1024 * 1024, 'x'));
+  EXPECT_EQ(large.status, EXIT_REFUSED);
+  EXPECT_EQ(large.err, "mivo_sheet: " + w.file + ": a template is at most 1048576 bytes\n");
   // A template that cannot be read.
   Outcome unread = w.run({"--import", w.dir.file("missing.sheet")});
   EXPECT_EQ(unread.status, EXIT_REFUSED);
