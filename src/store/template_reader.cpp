@@ -143,10 +143,10 @@ struct Item {
   int column = 0;
   int length = 0;
   std::int16_t flags = 0;
-  std::string text;         // a literal's text, a database field's name
-  std::vector<Word> entry;  // what the layout file's reader takes of it: a computed value and settings
+  std::string text;                // a literal's text, a database field's name
+  std::vector<Word> entry;         // what the layout file's reader takes of it: a computed value and settings
   std::size_t computed_words = 0;  // how many of `entry` say what is computed
-  std::size_t at = 0;       // where it begins in its line
+  std::size_t at = 0;              // where it begins in its line
 };
 
 // An entry for the layout file's reader, and where in the template it comes from.
@@ -394,7 +394,10 @@ class TemplateReader {
         continue;
       }
       auto hex = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
       };
       const int high = i + 2 < t.size() ? hex(t[i + 2]) : -1;
       const int low = i + 3 < t.size() ? hex(t[i + 3]) : -1;
@@ -569,7 +572,8 @@ class TemplateReader {
 
   bool make_field(int line, const Item& item, std::vector<SheetField*>& made) {
     const Line& l = *picture_[static_cast<std::size_t>(line)];
-    FieldResult created = sheet_.create_field(static_cast<std::int16_t>(item.column), static_cast<std::int16_t>(line), false);
+    FieldResult created =
+        sheet_.create_field(static_cast<std::int16_t>(item.column), static_cast<std::int16_t>(line), false);
     if (created.field == nullptr) return fail(l, item.at, std::string(SHEET_FULL) + std::string(created.message));
     SheetField& f = *created.field;
     made.push_back(&f);
@@ -591,8 +595,8 @@ class TemplateReader {
     block_items_.push_back(&item);
     if (item.entry.empty()) return true;
     if (item.column > FORMATTED_COLUMN_MOST) return fail(l, item.at, std::string(FORMATTED_TOO_FAR));
-    std::string text = "field " + std::to_string(line + 1) + " " + std::to_string(item.column + 1) + " #" +
-                       std::to_string(k);
+    std::string text =
+        "field " + std::to_string(line + 1) + " " + std::to_string(item.column + 1) + " #" + std::to_string(k);
     for (const Word& w : item.entry) text += " " + w.text;
     entries_.push_back({std::move(text), &l, item.at, &item});
     return true;
@@ -625,7 +629,8 @@ class TemplateReader {
       const std::uint16_t kept = block_[i]->format.kept;
       if (kept == 0) continue;
       const Item* item = block_items_[i];
-      const Entry& e = *std::find_if(entries_.begin(), entries_.end(), [item](const Entry& x) { return x.item == item; });
+      const Entry& e =
+          *std::find_if(entries_.begin(), entries_.end(), [item](const Entry& x) { return x.item == item; });
       const std::vector<Word> unknown = words_of(layout.kept_field_entries[kept - 1u], 0);
       const std::size_t first = e.item->entry.size() - std::min(unknown.size(), e.item->entry.size());
       const Word& w = e.item->entry[first];
@@ -672,7 +677,7 @@ class TemplateReader {
 
   std::array<const Line*, SHEET_LINES> picture_{};
   std::array<std::vector<Item>, SHEET_LINES> items_{};
-  std::vector<SheetField*> block_;  // the fields in the order of the sheets file
+  std::vector<SheetField*> block_;        // the fields in the order of the sheets file
   std::vector<const Item*> block_items_;  // the item each of them was made of
   std::vector<Entry> entries_;
 };

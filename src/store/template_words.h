@@ -27,8 +27,8 @@ constexpr std::string_view FIELD_FLAGS = "field-flags";
 constexpr std::string_view FIELD_ORDER = "field-order";
 constexpr std::string_view RIGHT_TO_LEFT = "right-to-left";
 // The layout file's entries that a header may hold.
-constexpr std::string_view LAYOUT_ENTRIES[] = {"date-format", "time-format", "group", "line", "lines",
-                                              "hide-empty", "across", "step", "start", "copies"};
+constexpr std::string_view LAYOUT_ENTRIES[] = {"date-format", "time-format", "group", "line",  "lines",
+                                               "hide-empty",  "across",      "step",  "start", "copies"};
 
 // The flags a field takes when the header says nothing of them: those of a
 // new field by default in mivo_rg (rg-default-flags).

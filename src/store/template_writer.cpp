@@ -67,8 +67,9 @@ class TemplateWriter {
     }
     const ReportLayout& layout = sheet_.layout;
     if (!layout.kept_entries.empty() || !layout.kept_field_entries.empty()) {
-      return refuse("its entries in the layout file include some this version does not know, which a template "
-                    "cannot carry");
+      return refuse(
+          "its entries in the layout file include some this version does not know, which a template "
+          "cannot carry");
     }
     if (layout.date_format.empty() || has_control(layout.date_format) || layout.time_format.empty() ||
         has_control(layout.time_format)) {
@@ -222,8 +223,8 @@ class TemplateWriter {
       }
       out = "{" + marker_name(f.text);
     } else {
-      return refused("a field at " + place(f) + " is of a kind this version does not know (" +
-                     std::to_string(f.kind) + ")");
+      return refused("a field at " + place(f) + " is of a kind this version does not know (" + std::to_string(f.kind) +
+                     ")");
     }
     add(flag_words(field_flags_, f.flags));
     add(field_format_words(format));
@@ -262,8 +263,7 @@ class TemplateWriter {
       const std::vector<int>& order = orders[line];
       bool as_default = true;
       for (std::size_t i = 0; i < order.size(); ++i) {
-        as_default = as_default &&
-                     order[i] == static_cast<int>(right_to_left ? order.size() - 1 - i : i);
+        as_default = as_default && order[i] == static_cast<int>(right_to_left ? order.size() - 1 - i : i);
       }
       if (as_default) continue;
       text += std::string(words::FIELD_ORDER) + " " + std::to_string(line + 1);

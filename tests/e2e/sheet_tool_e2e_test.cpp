@@ -42,7 +42,8 @@ TEST(SheetToolE2E, AnExportedTemplateChangedInAnEditorIsStoredAndPrinted) {
                   "literal-flags fill trim\nline 1 report-header\n\nPhones of {=date:10}\n{name:13}");
   test::write_file(demo.file("phones.sheet"), shipped);
   EXPECT_EQ(run_in(demo, {MIVO_SHEET_BINARY, "--import", "phones.sheet", "--name", "Phones", "demo"}), "0\n");
-  EXPECT_EQ(run_in(demo, {MIVO_REPORT_BINARY, "--list", "demo", "mivo.cfg"}), "Phones\tsections\n" + DEMO_SHEETS + "0\n");
+  EXPECT_EQ(run_in(demo, {MIVO_REPORT_BINARY, "--list", "demo", "mivo.cfg"}),
+            "Phones\tsections\n" + DEMO_SHEETS + "0\n");
   const std::string report =
       run_in(demo, {MIVO_REPORT_BINARY, "--sheet", "Phones", "--output", "-", "demo", "mivo.cfg"});
   EXPECT_EQ(report.rfind("  Phones of ", 0), 0u) << report;
@@ -82,17 +83,18 @@ TEST(SheetToolE2E, AKillAtEachStepOfAnImportLeavesTheOldSheetOrTheNew) {
     test::write_file(demo.file("changed.sheet"), changed);
     const std::string inject = std::string("inject=") + step.call + ":signal=SIGKILL:when=" + std::to_string(step.n);
     // The shell may say "Killed" before the status.
-    const std::string ran = run_in(demo, {"strace", "-f", "-o", "/dev/null", "-e", std::string("trace=") + step.call,
-                                          "-e", inject, MIVO_SHEET_BINARY, "--import", "changed.sheet", "--replace",
-                                          "demo"});
+    const std::string ran =
+        run_in(demo, {"strace", "-f", "-o", "/dev/null", "-e", std::string("trace=") + step.call, "-e", inject,
+                      MIVO_SHEET_BINARY, "--import", "changed.sheet", "--replace", "demo"});
     EXPECT_TRUE(ran == "137\n" || ran == "Killed\n137\n") << "killed by SIGKILL during the import: " << ran;
     const std::string sheets = read_file(demo.file("demo.rs"));
     EXPECT_TRUE(sheets == sheets_before || sheets == sheets_after) << sheets;
     EXPECT_TRUE(std::filesystem::is_regular_file(demo.file("demo.rs.layout")));
     // Save sheet's order: the sheet stored first.
-    EXPECT_EQ(run_in(demo, {MIVO_REPORT_BINARY, "--list", "demo", "mivo.cfg"}),
-              (sheets == sheets_before ? DEMO_SHEETS : "Balance list\tsections\n*default*\nPhone list\nBalance letter\n") +
-                  "0\n");
+    EXPECT_EQ(
+        run_in(demo, {MIVO_REPORT_BINARY, "--list", "demo", "mivo.cfg"}),
+        (sheets == sheets_before ? DEMO_SHEETS : "Balance list\tsections\n*default*\nPhone list\nBalance letter\n") +
+            "0\n");
     const std::string now = exported(demo, "Balance list");
     EXPECT_EQ(now, (sheets == sheets_before ? shipped : changed) + "0\n");
     for (const char* other : {"*default*", "Phone list", "Balance letter"}) {

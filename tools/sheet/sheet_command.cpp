@@ -39,8 +39,9 @@ const tool::Tool SHEET{
     .name = "mivo_sheet",
     .options = OPTIONS,
     .operands = "database",
-    .about = "Writes one of the database's sheets as a text template, or stores a template as a sheet,\n"
-             "as Save sheet in mivo_rg stores it.\n",
+    .about =
+        "Writes one of the database's sheets as a text template, or stores a template as a sheet,\n"
+        "as Save sheet in mivo_rg stores it.\n",
     .more = "See mivo_sheet(1) for the templates.\n",
 };
 
@@ -170,9 +171,11 @@ std::string template_error(std::string_view file, const TemplateError& e) {
 
 // Why the sheet cannot be added to, or replace one of, the sheets as they are.
 std::string_view store_refusal(const SheetList& stored, std::string_view name, bool replace) {
-  if (stored.find_sheet_name(name) >= 0) return replace ? std::string_view() : "a sheet of that name is there: --replace replaces it";
+  if (stored.find_sheet_name(name) >= 0)
+    return replace ? std::string_view() : "a sheet of that name is there: --replace replaces it";
   if (stored.count() >= SHEETS_MAX) return "Too many sheets for this database";
-  if (stored.name_space_used() + name.size() + 1 > NAME_SPACE_BYTES) return "no room for another name in the list of sheets";
+  if (stored.name_space_used() + name.size() + 1 > NAME_SPACE_BYTES)
+    return "no room for another name in the list of sheets";
   return {};
 }
 
@@ -199,8 +202,8 @@ int import_sheet(const Arguments& a, Files& files, std::ostream& err, const Cata
   sheet.name = name;
   SheetList list;
   SheetStore store(files, sheet, list, sheets_file_name(a.base), database_files(a.base).database);
-  const StoreOutcome stored = store.store_current_if(
-      [&name, &a](const SheetList& names) { return store_refusal(names, name, a.replace); });
+  const StoreOutcome stored =
+      store.store_current_if([&name, &a](const SheetList& names) { return store_refusal(names, name, a.replace); });
   if (!stored.ok) {
     return refuse(err, store.sheets_file_name(), sheet_named(name) + " not stored: " + std::string(stored.message));
   }
