@@ -20,10 +20,11 @@ std::string place(const SheetField& f) {
   return "line " + std::to_string(f.line + 1) + ", column " + std::to_string(f.column + 1);
 }
 
+// A control character other than a tab, which a header line may hold.
 bool has_control(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) {
     const auto b = static_cast<unsigned char>(c);
-    return b < 32 || b == 127;
+    return (b < 32 && c != '\t') || b == 127;
   });
 }
 
