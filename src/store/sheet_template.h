@@ -59,6 +59,12 @@ struct TemplateWriting {
 };
 TemplateWriting write_template(std::string_view name, const Sheet& sheet);
 
+// Puts each line's fields in the order of the sheets file, for a sheet just
+// loaded: a load links each field it reads at the front of its line, so
+// that the list holds them the other way round (and a store would write
+// them so). The template of a stored sheet is written in the file's order.
+void in_file_order(Sheet& sheet);
+
 // Why a sheet cannot be stored under the name: empty, longer than
 // SHEET_NAME_LONGEST bytes (it would not be listed), or holding a control
 // character (which would break its marker line). Empty when it can.

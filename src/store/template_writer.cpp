@@ -289,4 +289,13 @@ class TemplateWriter {
 
 TemplateWriting write_template(std::string_view name, const Sheet& sheet) { return TemplateWriter(sheet).write(name); }
 
+void in_file_order(Sheet& sheet) {
+  for (int line = 0; line < SHEET_LINES; ++line) {
+    std::vector<SheetField*> fields;
+    for (SheetField* f = sheet.line_list(line); f != nullptr; f = f->next) fields.push_back(f);
+    for (SheetField* f : fields) sheet.unlink_field(f);
+    for (SheetField* f : fields) sheet.link_field(static_cast<std::int16_t>(line), f);
+  }
+}
+
 }  // namespace mivo

@@ -107,18 +107,6 @@ void tell_layout(const SheetStore& store, std::string_view name, std::string_vie
   }
 }
 
-// Puts each line's fields in the order of the sheets file: a load links
-// each field it reads at the front of its line, so that the list holds them
-// the other way round, and a store would write them so.
-void in_file_order(Sheet& sheet) {
-  for (int line = 0; line < SHEET_LINES; ++line) {
-    std::vector<SheetField*> fields;
-    for (SheetField* f = sheet.line_list(line); f != nullptr; f = f->next) fields.push_back(f);
-    for (SheetField* f : fields) sheet.unlink_field(f);
-    for (SheetField* f : fields) sheet.link_field(static_cast<std::int16_t>(line), f);
-  }
-}
-
 int export_sheet(const Arguments& a, Files& files, std::ostream& out, bool out_is_terminal, std::ostream& err,
                  const Catalogue& catalogue) {
   const std::string& name = *a.export_name;
