@@ -622,7 +622,10 @@ class TemplateReader {
     const ReportLayout& layout = sheet_.layout;
     for (const std::string& kept : layout.kept_entries) {
       for (const Entry& e : entries_) {
-        if (e.text == kept) return fail(*e.line, e.at, std::string(NOT_A_SECTION));
+        if (e.text != kept) continue;
+        // At the word after the lines: "line 1 footer".
+        const std::vector<Word> w = words_of(e.line->text, 0);
+        return fail(*e.line, w.size() > 2 ? w[2].at : e.line->text.size(), std::string(NOT_A_SECTION));
       }
     }
     for (std::size_t i = 0; i < block_.size(); ++i) {

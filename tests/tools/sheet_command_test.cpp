@@ -256,8 +256,11 @@ const Fault FAULTS[] = {
     {"sheet S\ngroup 1 nme\n\n", "2:9: no field \"nme\" in the database" + FIELDS + "\n  group 1 nme\n          ^\n"},
     {"sheet S\ngroup 4 name\n\n", "2:7: a group level is 1, 2 or 3\n  group 4 name\n        ^\n"},
     {"sheet S\nline 1 footer\n\n",
-     "2:6: not a section: report-header, page-header, group-header N, body, group-footer N, page-footer, "
-     "report-footer\n  line 1 footer\n       ^\n"},
+     "2:8: not a section: report-header, page-header, group-header N, body, group-footer N, page-footer, "
+     "report-footer\n  line 1 footer\n         ^\n"},
+    {"sheet S\nlines 1\n\n",
+     "2:8: not a section: report-header, page-header, group-header N, body, group-footer N, page-footer, "
+     "report-footer\n  lines 1\n         ^\n"},
     {"sheet S\nlines 2-1 body\n\n",
      "2:7: lines are 1 to 60, as the status line counts them\n  lines 2-1 body\n        ^\n"},
     // The picture.
