@@ -49,10 +49,11 @@ TemplateReading read_template(std::string_view text, Sheet& sheet, const Catalog
 // order of its list (the order a store writes them in); or why the sheet
 // cannot be written as one (`refusal`, then not empty): a field that no
 // sheet line can show (before the sheet's first column, of a negative
-// length, overlapping another, of a kind this version does not know, with
-// flags beyond fill, trim and one offset), a database field of no name,
-// entries of the layout file kept unknown, a name or a setting that holds a
-// control character.
+// length, overlapping another, of a kind this version does not know), a
+// database field of no name, entries of the layout file kept unknown, a
+// name or a setting that holds a control character, a name with a blank at
+// an end. Flags other than fill, trim and one offset are written as their
+// number ("flags 96").
 struct TemplateWriting {
   std::string text;
   std::string refusal;
