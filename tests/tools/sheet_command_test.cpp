@@ -379,6 +379,13 @@ TEST(SheetCommandTest, ASheetThatNoTemplateCanSayIsRefusedByExport) {
   EXPECT_EQ(r.status, EXIT_REFUSED);
   EXPECT_EQ(r.err, "mivo_sheet: " + w.sheets + ": sheet \"S\" uses the field \"street\", which " + w.base +
                        ".db does not have\n");
+  // A text that found no room in the sheet as it loaded would be lost.
+  write_file(w.sheets, sheet_block("S", {4, 72, 0, 60, 0}, {{0, 0, 0, 9000, 24, std::string(9000, 'x')}}));
+  r = w.run({"--export", "S"});
+  EXPECT_EQ(r.status, EXIT_REFUSED);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "mivo_sheet: " + w.sheets +
+                       ": sheet \"S\": Not enough memory to save string: not written as a template\n");
   r = w.run({"--export", "T"});
   EXPECT_EQ(r.status, EXIT_REFUSED);
   EXPECT_EQ(r.err, "mivo_sheet: " + w.sheets + ": no sheet \"T\"\n");

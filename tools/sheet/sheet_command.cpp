@@ -122,6 +122,12 @@ int export_sheet(const Arguments& a, Files& files, std::ostream& out, bool out_i
   if (loaded.message == CORRUPT_SHEET) return refuse(err, file, sheet_named(name) + " is corrupt");
   if (!loaded.ok) return refuse(err, file, sheet_named(name) + ": " + std::string(loaded.message) + because(files));
   tell_layout(store, name, loaded.message, err);
+  const std::string_view said = loaded.message;
+  if (!said.empty() && said != LAYOUT_NOT_READ && said != LAYOUT_OTHER_VERSION && said != LAYOUT_ENTRIES_IGNORED &&
+      said != LAYOUT_ENTRIES_KEPT) {
+    // A literal whose text found no room in the sheet: its template would lose the text.
+    return refuse(err, file, sheet_named(name) + ": " + std::string(said) + ": not written as a template");
+  }
   if (!store.unknown_field_names().empty()) {
     return refuse(err, file,
                   sheet_named(name) + " uses the field \"" + safe_text(store.unknown_field_names().front()) +
