@@ -12,6 +12,13 @@ namespace {
 constexpr std::string_view LINES_OUT_OF_RANGE = "Lines are 1 to 60, the first not after the last";
 constexpr std::string_view DECIMALS_OUT_OF_RANGE = "Decimals are 0 to 30, or none for those written";
 constexpr std::string_view NO_FIELDS = "The database has no field to take the value of";
+constexpr std::string_view ACROSS_OUT_OF_RANGE = "Labels across are 1 to 8";
+constexpr std::string_view STEP_OUT_OF_RANGE = "A step is 1 to 999 columns, or none for the sheet's width";
+constexpr std::string_view START_OUT_OF_RANGE = "The label to start at is 1 to 999";
+constexpr std::string_view COPIES_OUT_OF_RANGE = "Copies are 1 to 999";
+
+// What the form typed that the layout does not take, and why.
+Outcome refused(std::string_view why) { return Outcome::failed(why, Failure::refused); }
 
 LineSection group_section(Section s, int level) { return {s, static_cast<std::uint8_t>(level)}; }
 
@@ -88,17 +95,34 @@ LayoutTexts layout_texts(const Sheet& sheet, const std::vector<std::string>& key
   for (std::size_t level = 0; level < GROUP_LEVELS; ++level) {
     texts.keys[level] = index_in(key_names, layout.group_keys[level]);
   }
+  texts.hide_empty = static_cast<std::int16_t>(layout.hide_empty[static_cast<std::size_t>(line)] ? -1 : 0);
   texts.date_format = layout.date_format;
   texts.time_format = layout.time_format;
+  const LabelLayout& labels = layout.labels;
+  texts.across = std::to_string(labels.across);
+  if (labels.step > 0) texts.step = std::to_string(labels.step);
+  texts.start = std::to_string(labels.start);
+  texts.copies = std::to_string(labels.copies);
   return texts;
 }
 
 Outcome apply_layout_texts(Sheet& sheet, const std::vector<std::string>& key_names, const LayoutTexts& typed) {
   const std::optional<int> first = typed_number(typed.first_line);
   const std::optional<int> last = typed_number(typed.last_line);
-  if (!first || !last || *first < 1 || *last > SHEET_LINES || *first > *last) {
-    return Outcome::failed(LINES_OUT_OF_RANGE, Failure::refused);
-  }
+  if (!first || !last || *first < 1 || *last > SHEET_LINES || *first > *last) return refused(LINES_OUT_OF_RANGE);
+  auto within = [](const std::string& typed, int most) {
+    const std::optional<int> n = typed_number(typed);
+    return n && *n >= 1 && *n <= most ? n : std::nullopt;
+  };
+  const std::optional<int> across = within(typed.across, LABELS_ACROSS_MOST);
+  if (!across) return refused(ACROSS_OUT_OF_RANGE);
+  const bool no_step = typed.step.find_first_not_of(" \t") == std::string::npos;
+  const std::optional<int> step = no_step ? std::optional<int>(0) : within(typed.step, LABEL_NUMBER_MOST);
+  if (!step) return refused(STEP_OUT_OF_RANGE);
+  const std::optional<int> start = within(typed.start, LABEL_NUMBER_MOST);
+  if (!start) return refused(START_OUT_OF_RANGE);
+  const std::optional<int> copies = within(typed.copies, LABEL_NUMBER_MOST);
+  if (!copies) return refused(COPIES_OUT_OF_RANGE);
   std::array<std::string, GROUP_LEVELS> keys;
   for (std::size_t level = 0; level < GROUP_LEVELS; ++level) keys[level] = entry_at(key_names, typed.keys[level]);
 
@@ -122,6 +146,7 @@ Outcome apply_layout_texts(Sheet& sheet, const std::vector<std::string>& key_nam
     if (Outcome why = section_refusal(sheet, line, section); !why) return refuse(std::move(why));
     kept = section;
   }
+  for (int line = *first - 1; line < *last; ++line) layout.hide_empty[static_cast<std::size_t>(line)] = typed.hide_empty != 0;
   for (int level = GROUP_LEVELS; level >= 1; --level) {
     std::string& kept = layout.group_keys[static_cast<std::size_t>(level - 1)];
     if (!keys[static_cast<std::size_t>(level - 1)].empty() || kept.empty()) continue;
@@ -130,6 +155,8 @@ Outcome apply_layout_texts(Sheet& sheet, const std::vector<std::string>& key_nam
   }
   layout.date_format = kept_pattern(typed.date_format, DEFAULT_DATE_FORMAT);
   layout.time_format = kept_pattern(typed.time_format, DEFAULT_TIME_FORMAT);
+  layout.labels = {static_cast<std::int16_t>(*across), static_cast<std::int16_t>(*step),
+                   static_cast<std::int16_t>(*start), static_cast<std::int16_t>(*copies)};
   if (!(layout == before)) sheet.modified = true;
   return {};
 }
@@ -183,6 +210,7 @@ FormatTexts format_texts(const SheetField& field, const Catalogue& catalogue) {
   texts.thousands = index_in(thousands_choices(f.number), std::string(f.number.thousands.text()));
   texts.mark = index_in(mark_choices(f.number), std::string(f.number.mark.text()));
   texts.blank_when_zero = static_cast<std::int16_t>(f.number.blank_when_zero ? -1 : 0);
+  texts.close_up = static_cast<std::int16_t>(f.close_up ? -1 : 0);
   return texts;
 }
 
@@ -197,18 +225,19 @@ Outcome apply_format_texts(const Sheet& sheet, SheetField& field, const Catalogu
   } else {
     const std::optional<int> decimals = typed_number(typed.decimals);
     if (!decimals || *decimals > NumberFormat::DECIMALS_MOST) {
-      return Outcome::failed(DECIMALS_OUT_OF_RANGE, Failure::refused);
+      return refused(DECIMALS_OUT_OF_RANGE);
     }
     n.decimals = static_cast<std::int8_t>(*decimals);
   }
   n.thousands = FormatMark::of(entry_at(thousands_choices(field.format.number), typed.thousands));
   n.mark = FormatMark::of(entry_at(mark_choices(field.format.number), typed.mark));
   n.blank_when_zero = typed.blank_when_zero != 0;
+  f.close_up = typed.close_up != 0;
   if (is_computed(field)) {
     f.computed = entry_at(COMPUTED_CHOICES, typed.computed).computed;
     text = nullptr;
     if (f.takes_field()) {
-      if (catalogue.field_count() == 0) return Outcome::failed(NO_FIELDS, Failure::refused);
+      if (catalogue.field_count() == 0) return refused(NO_FIELDS);
       text = catalogue.field_name(std::clamp<int>(typed.source, 0, catalogue.field_count() - 1));
     }
     f.scope = Scope::report;

@@ -74,8 +74,9 @@ Outcome SheetStore::load_named(const std::string& name) {
   if (files_.exists(layouts.file_name()) && files_.exists(names_.lock)) {
     lock = files_.lock(names_.lock, SHEETS_LOCK_WAIT).value_or(nullptr);
   }
-  std::unique_ptr<File> in = open_stored();
-  if (in == nullptr) return Outcome::failed(NO_SHEETS_FILE);
+  Opened stored = open_stored();
+  if (!stored) return Outcome::failed(NO_SHEETS_FILE).caused_by(stored.outcome());
+  std::unique_ptr<File> in = std::move(*stored);
   LineReader reader(*in, SHEETS_FILE_LINES);
   std::string line;
   bool found = false;

@@ -64,18 +64,18 @@ const std::string& SheetStore::stored_file_name() const {
   return !files_.exists(names_.sheets) && files_.exists(names_.work) ? names_.work : names_.sheets;
 }
 
-std::unique_ptr<File> SheetStore::open_stored(bool* from_work) {
-  if (Opened in = files_.open_read(names_.sheets)) return std::move(*in);
-  if (files_.exists(names_.sheets)) return nullptr;
+Opened SheetStore::open_stored(bool* from_work) {
+  Opened in = files_.open_read(names_.sheets);
+  if (in || files_.exists(names_.sheets)) return in;
   // A store of an earlier version that ended between moving the sheets file
   // away and putting the new one in its place left every sheet in the work
   // file.
-  if (Opened in = files_.open_read(names_.work)) {
+  if (Opened work = files_.open_read(names_.work)) {
     if (from_work != nullptr) *from_work = true;
-    return std::move(*in);
+    return work;
   }
   // Such a store in another process may have put its new file in place since.
-  return files_.open_read(names_.sheets).value_or(nullptr);
+  return files_.open_read(names_.sheets);
 }
 
 std::unique_ptr<FileLock> SheetStore::take_lock() {
@@ -98,7 +98,7 @@ Outcome SheetStore::scan_sheet_names() {
   list_.clear();
   std::string_view note;
   bool from_work = false;
-  std::unique_ptr<File> in = open_stored(&from_work);
+  std::unique_ptr<File> in = open_stored(&from_work).value_or(nullptr);
   if (in == nullptr) return {};
   LineReader reader(*in, SHEETS_FILE_LINES);
   std::string line;
@@ -116,10 +116,12 @@ Outcome SheetStore::scan_sheet_names() {
   return note.empty() ? Outcome() : Outcome::noted(note);
 }
 
-Outcome SheetStore::store_current() {
+Outcome SheetStore::store_current() { return store_current_if({}); }
+
+Outcome SheetStore::store_current_if(const StoreCheck& check) {
   const std::string block = sheet_block_text(sheet_.name, sheet_);
   Outcome outcome =
-      rewrite(sheet_.name, block, {{sheet_.name, layout_part_text(sheet_.name, block_check(block), sheet_)}});
+      rewrite(sheet_.name, block, {{sheet_.name, layout_part_text(sheet_.name, block_check(block), sheet_)}}, check);
   if (outcome) sheet_.modified = false;
   return outcome;
 }
@@ -127,11 +129,15 @@ Outcome SheetStore::store_current() {
 Outcome SheetStore::drop_sheet(std::string_view name) { return rewrite(name, {}, {{std::string(name), {}}}); }
 
 Outcome SheetStore::rewrite(std::string_view left_out, std::string_view first_blocks,
-                                 std::vector<LayoutStore::Change> layout) {
+                            std::vector<LayoutStore::Change> layout, const StoreCheck& check) {
   // Held until the new file is in place or gone: another process's rewrite
   // reads the file this one leaves, never one it is about to replace.
   std::unique_ptr<FileLock> lock = take_lock();
   if (lock == nullptr) return Outcome::failed(NOT_STORED);
+  if (check) {
+    scan_sheet_names();
+    if (Outcome checked = check(list_); !checked) return checked;
+  }
   LayoutStore layouts = layout_store();
   if (!layouts.prepare(std::move(layout))) return Outcome::failed(LAYOUT_NOT_STORED);
   Outcome outcome = rewrite_locked(Names{left_out}, first_blocks);

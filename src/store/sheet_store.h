@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -95,6 +96,16 @@ class SheetStore {
   // sheets file; every block of another name follows. Clears the sheet's
   // modified flag when it is stored.
   Outcome store_current();
+  // What refuses a store, asked once the lock is had, with the sheet list
+  // just read from the sheets file as it then is: done when nothing is
+  // against it, else the failure with its message.
+  using StoreCheck = std::function<Outcome(const SheetList& stored)>;
+  // Stores the current sheet as store_current() does, unless the check
+  // refuses it: then nothing is written and the outcome is the check's
+  // failure. Asked under the lock, it sees the names no other process can
+  // change before the store is made. The sheet list is left holding the
+  // names it was asked with.
+  Outcome store_current_if(const StoreCheck& check);
   // Writes a new sheets file without the blocks of that name.
   //
   // Both keep the lines in front of the first block in front. The new file is
@@ -155,9 +166,9 @@ class SheetStore {
   using Names = std::unordered_set<std::string_view>;
 
   // The file the stored sheets are read from: the sheets file, or the work
-  // file when only that one is there (and then `from_work` is set). nullptr
-  // when neither can be read.
-  std::unique_ptr<File> open_stored(bool* from_work = nullptr);
+  // file when only that one is there (and then `from_work` is set); the
+  // failure to open it when neither can be read.
+  Opened open_stored(bool* from_work = nullptr);
   // Makes the lock file as Files::make_lock_file does, the sheets file (or,
   // with none, the work file) as the model, and takes the lock; nullptr
   // when it is not had within SHEETS_LOCK_WAIT.
@@ -170,8 +181,8 @@ class SheetStore {
   // Writes a new sheets file that holds `first_blocks` (none when empty) and
   // every block whose name is not in `left_out`, and puts it in place; the
   // layout file takes the changes around it.
-  Outcome rewrite(std::string_view left_out, std::string_view first_blocks,
-                       std::vector<LayoutStore::Change> layout);
+  Outcome rewrite(std::string_view left_out, std::string_view first_blocks, std::vector<LayoutStore::Change> layout,
+                  const StoreCheck& check = {});
   // The same, for a caller that holds the lock and changes the layout file.
   Outcome rewrite_locked(const Names& left_out, std::string_view first_blocks);
   // Copies the blocks of `from` into the new file, `first_blocks` after the
