@@ -134,21 +134,22 @@ int export_sheet(const Arguments& a, Files& files, std::ostream& out, bool out_i
                       "\", which " + safe_text(database_files(a.base).database) + " does not have");
   }
   in_file_order(sheet);
-  const TemplateWriting written = write_template(name, sheet);
-  if (!written.refusal.empty()) {
-    return refuse(err, file, sheet_named(name) + " cannot be written as a template: " + safe_text(written.refusal));
+  const Result<std::string> written = write_template(name, sheet);
+  if (!written) {
+    return refuse(err, file,
+                  sheet_named(name) + " cannot be written as a template: " + safe_text(written.message()));
   }
   // What is written reads back as this very sheet, or is not written.
   Sheet again(catalogue, template_words::DEFAULT_FLAGS);
-  const TemplateReading reading = read_template(written.text, again, catalogue);
+  const TemplateReading reading = read_template(*written, again, catalogue);
   again.name = sheet.name;
   if (reading.error || stored_text(again) != stored_text(sheet)) {
     return refuse(err, file, sheet_named(name) + " cannot be written as a template that reads back as the same sheet");
   }
   if (out_is_terminal) {
-    out << safe_text(written.text.substr(0, written.text.size() - 1)) << '\n';
+    out << safe_text(written->substr(0, written->size() - 1)) << '\n';
   } else {
-    out << written.text;
+    out << *written;
   }
   return tool::finish_output(SHEET, out, err, EXIT_DONE);
 }
