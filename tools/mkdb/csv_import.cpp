@@ -68,8 +68,8 @@ class FileReader {
 
  private:
   bool refuse(int status, std::string message) {
-    import_.status = status;
-    import_.refusal = std::move(message);
+    import_.outcome =
+        Outcome::failed(std::move(message), status == tool::EXIT_USAGE ? Failure::invalid : Failure::refused);
     return false;
   }
 

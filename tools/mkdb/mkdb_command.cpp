@@ -194,9 +194,9 @@ int run_mkdb(const std::vector<std::string>& args, std::ostream& out, std::ostre
   Import import =
       import_csv_files(files, {.files = a.csv_files, .fields = a.fields, .pad = a.pad, .cut = a.cut, .title = title});
   for (const std::string& note : import.notes) tool::tell(err, MKDB, note);
-  if (!import.refusal.empty()) {
-    tool::tell(err, MKDB, import.refusal);
-    return import.status;
+  if (!import.outcome) {
+    tool::tell(err, MKDB, import.outcome.message());
+    return import.outcome.failure() == Failure::invalid ? EXIT_USAGE : EXIT_REFUSED;
   }
   return a.append ? append_to_database(a, import, out, err, files) : make_database(a, title, import, out, err, files);
 }
