@@ -2,6 +2,7 @@
 #include "mkdb/tag_choice.h"
 
 #include <charconv>
+#include <utility>
 
 namespace mivo::mkdb {
 namespace {
@@ -13,27 +14,30 @@ bool read_position(std::string_view text, std::size_t& value) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
-std::string check_position(std::size_t position, std::size_t record_count) {
-  if (position == 0) return "index positions count from 1";
+Outcome not_a_position(std::string why) { return Outcome::failed(std::move(why), Failure::invalid); }
+
+// Whether the position can be tagged, or why not.
+Outcome check_position(std::size_t position, std::size_t record_count) {
+  if (position == 0) return not_a_position("index positions count from 1");
   if (position > record_count) {
-    return "cannot tag position " + std::to_string(position) + ": the database has " +
-           std::to_string(record_count) + " records";
+    return not_a_position("cannot tag position " + std::to_string(position) + ": the database has " +
+                          std::to_string(record_count) + " records");
   }
-  return "";
+  return {};
 }
 
 // The same for the n-th record added.
-std::string check_added(std::size_t n, std::size_t record_count) {
-  if (n == 0) return "the records added count from 1";
+Outcome check_added(std::size_t n, std::size_t record_count) {
+  if (n == 0) return not_a_position("the records added count from 1");
   if (n > record_count) {
-    return "cannot tag record " + std::to_string(n) + " of those added: " + std::to_string(record_count) +
-           (record_count == 1 ? " is added" : " are added");
+    return not_a_position("cannot tag record " + std::to_string(n) + " of those added: " +
+                          std::to_string(record_count) + (record_count == 1 ? " is added" : " are added"));
   }
-  return "";
+  return {};
 }
 
-// Why the number cannot be tagged, or "".
-std::string check(std::size_t n, std::size_t record_count, std::optional<std::size_t> added_after) {
+// Whether the number can be tagged, or why not.
+Outcome check(std::size_t n, std::size_t record_count, std::optional<std::size_t> added_after) {
   return added_after ? check_added(n, record_count) : check_position(n, record_count);
 }
 
@@ -65,8 +69,9 @@ Result<std::vector<bool>> choose_tags(std::string_view text, std::size_t record_
     if (!read) return not_read("give all, none, or positions such as 1,4-7");
     if (last < first) return not_read("the range " + std::string(item) + " runs backwards");
     for (std::size_t p : {first, last}) {
-      std::string problem = check(p, record_count, added_after);
-      if (!problem.empty()) return not_read(problem);
+      if (Outcome checked = check(p, record_count, added_after); !checked) {
+        return not_read(std::string(checked.message()));
+      }
     }
     for (std::size_t p = first; p <= last; ++p) tagged[before + p] = true;
     if (comma == std::string_view::npos) break;
