@@ -2,6 +2,10 @@
 #include "db/records.h"
 
 #include <algorithm>
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 
 namespace mivo {
@@ -86,22 +90,79 @@ bool RecordAccess::read_record(std::uint16_t record_number, int field_count) {
   return true;
 }
 
-void split_record(std::string_view block, std::span<std::string_view> values) {
-  std::size_t start = 0;
-  for (std::string_view& value : values) {
-    const void* lf = start < block.size() ? std::memchr(block.data() + start, '\n', block.size() - start) : nullptr;
-    if (lf == nullptr) {
-      value = block.substr(block.size());
-      start = block.size();
-      continue;
-    }
-    std::size_t end = static_cast<std::size_t>(static_cast<const char*>(lf) - block.data());
-    value = block.substr(start, end - start);
-    if (const void* nul = std::memchr(value.data(), '\0', value.size())) {
-      value = value.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - value.data()));
-    }
-    start = end + 1;
+namespace {
+
+constexpr std::size_t CHUNK = 64;  // the bytes looked at together, one bit each in a mask
+
+#if defined(__SSE2__)
+// Bit k set where byte k of the 64 bytes at p is c.
+std::uint64_t bytes_equal(const char* p, char c) {
+  const __m128i wanted = _mm_set1_epi8(c);
+  std::uint64_t mask = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i piece = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    mask |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(piece, wanted))))
+            << (16 * k);
   }
+  return mask;
+}
+#else
+// Bit k set where byte k of the 64 bytes at p is c, eight bytes at a time:
+// the top bit of each byte that is 0 after the exclusive or, exact for every
+// byte (no sum carries from one byte into the next), gathered into one byte.
+std::uint64_t bytes_equal(const char* p, char c) {
+  constexpr std::uint64_t LOW_SEVEN = 0x7F7F7F7F7F7F7F7FULL;
+  std::uint64_t mask = 0;
+  for (int k = 0; k < 8; ++k) {
+    std::uint64_t w = 0;
+    for (int b = 0; b < 8; ++b) w |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[8 * k + b])) << (8 * b);
+    w ^= 0x0101010101010101ULL * static_cast<unsigned char>(c);
+    const std::uint64_t zero = ~(((w & LOW_SEVEN) + LOW_SEVEN) | w | LOW_SEVEN);
+    mask |= ((zero >> 7) * 0x0102040810204080ULL >> 56) << (8 * k);
+  }
+  return mask;
+}
+#endif
+
+}  // namespace
+
+void split_record(std::string_view block, std::span<std::string_view> values) {
+  // The block is looked at 64 bytes at a time: a mask of its LF bytes and one
+  // of its NUL bytes, walked bit by bit, so that a value costs a few steps
+  // whatever its length. Once a NUL has ended a value early, only its LF is
+  // looked for.
+  constexpr std::size_t NONE = std::string_view::npos;
+  const char* data = block.data();
+  const std::size_t size = block.size();
+  std::size_t filled = 0;
+  std::size_t start = 0;   // where the value being read starts
+  std::size_t nul = NONE;  // where its first NUL stands, if it has one
+  auto found = [&](std::size_t at) {
+    if (data[at] == '\n') {
+      values[filled++] = block.substr(start, (nul == NONE ? at : nul) - start);
+      start = at + 1;
+      nul = NONE;
+    } else if (nul == NONE) {
+      nul = at;
+    }
+  };
+  std::size_t at = 0;
+  for (; filled < values.size() && at + CHUNK <= size; at += CHUNK) {
+    const std::uint64_t lf = bytes_equal(data + at, '\n');
+    const std::uint64_t zero = bytes_equal(data + at, '\0');
+    std::uint64_t hits = lf | (nul == NONE ? zero : 0);
+    while (hits != 0 && filled < values.size()) {
+      const int bit = std::countr_zero(hits);
+      found(at + static_cast<std::size_t>(bit));
+      const std::uint64_t after = bit == 63 ? 0 : ~std::uint64_t{0} << (bit + 1);
+      hits = (lf | (nul == NONE ? zero : 0)) & after;
+    }
+  }
+  for (; filled < values.size() && at < size; ++at) {
+    if (data[at] == '\n' || (data[at] == '\0' && nul == NONE)) found(at);
+  }
+  // A field the block holds no LF-ended value for is empty.
+  for (; filled < values.size(); ++filled) values[filled] = block.substr(size);
 }
 
 }  // namespace mivo

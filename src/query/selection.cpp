@@ -3,8 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <functional>
 #include <limits>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "csv/csv_writer.h"
 #include "db/records.h"
@@ -15,13 +19,46 @@ namespace {
 constexpr std::uint32_t NONE = std::numeric_limits<std::uint32_t>::max();
 constexpr std::size_t RECORD_NUMBERS = RECORDS_MAX + 1;
 
-// The number of leading fields a record must be split into to serve the request.
-int fields_needed(const SelectionRequest& request) {
-  if (request.keep_rows) return request.field_count;
+// Below this many records for each, a thread costs more than it saves.
+constexpr std::size_t RECORDS_PER_THREAD_MIN = 4096;
+
+// The number of leading fields a record must be split into to test the condition.
+std::size_t fields_for(const Condition& c) {
   int needed = 0;
-  for_each_field(request.where, [&](const FieldName& f) { needed = std::max(needed, f.position + 1); });
-  for (const SortKey& key : request.sort) needed = std::max(needed, key.field.position + 1);
+  for_each_field(c, [&](const FieldName& f) { needed = std::max(needed, f.position + 1); });
+  return static_cast<std::size_t>(needed);
+}
+
+// The number of leading fields a record that passes must be split into to serve the request.
+std::size_t fields_for_chosen(const SelectionRequest& request) {
+  if (request.keep_rows) return static_cast<std::size_t>(request.field_count);
+  std::size_t needed = fields_for(request.where);
+  for (const SortKey& key : request.sort) needed = std::max(needed, static_cast<std::size_t>(key.field.position + 1));
   return needed;
+}
+
+// One of the conditions that must all hold, and the fields it needs split.
+struct Test {
+  const Condition* condition;
+  std::size_t fields;
+};
+
+// The conditions joined by and at the top of `where` (and inside the ands
+// there), those that need the fewest fields first: a record is split only as
+// far as the next test needs, and most fail a test on an early field. The
+// order changes nothing else, as a condition only reads the values.
+std::vector<Test> tests_of(const Condition& where) {
+  std::vector<Test> tests;
+  auto collect = [&](auto& self, const Condition& c) -> void {
+    if (c.kind == Condition::Kind::all) {
+      for (const Condition& part : c.parts) self(self, part);
+    } else {
+      tests.push_back({&c, fields_for(c)});
+    }
+  };
+  collect(collect, where);
+  std::stable_sort(tests.begin(), tests.end(), [](const Test& a, const Test& b) { return a.fields < b.fields; });
+  return tests;
 }
 
 // A chosen position, the record it names (by the count it was chosen
@@ -32,6 +69,112 @@ struct Chosen {
   std::uint32_t record;
 };
 
+// What one run of record numbers chose: the chosen record numbers, rising,
+// with each one's sort keys and, with keep_rows, its CSV row; or the first
+// record of the run that could not be read.
+struct RunChoice {
+  std::uint32_t from = 0;  // the run's record numbers, from..to-1
+  std::uint32_t to = 0;
+  std::vector<std::uint16_t> chosen;
+  std::vector<Value> keys;  // key_count values per chosen record
+  std::vector<std::string_view> rows;
+  std::optional<std::uint16_t> unreadable;
+  TextStore store;  // the texts that keys and rows view
+  std::exception_ptr failure;  // what the run threw (no memory), for the caller to throw
+};
+
+// Records viewed in memory come from memory far slower than the scan goes
+// through them: the first bytes of a record some way ahead are asked for
+// now, so that they are in the cache by the time the scan gets there.
+constexpr std::uint32_t LOOK_AHEAD = 8;
+constexpr std::size_t BYTES_AHEAD = 256;  // about what the values of a record fill
+
+void ask_ahead(RecordBlocks& records, std::uint32_t n) {
+#if defined(__GNUC__) || defined(__clang__)
+  if (!records.concurrent() || n + LOOK_AHEAD >= RECORD_NUMBERS) return;
+  if (std::optional<std::string_view> ahead = records.block(static_cast<std::uint16_t>(n + LOOK_AHEAD))) {
+    for (std::size_t at = 0; at < BYTES_AHEAD; at += 64) __builtin_prefetch(ahead->data() + at);
+  }
+#else
+  (void)records;
+  (void)n;
+#endif
+}
+
+// Tests every record of the run that the index names (first[n] is not NONE).
+void choose_in_run(RunChoice& run, const std::vector<std::uint32_t>& first, RecordBlocks& records,
+                   const SelectionRequest& request) {
+  std::array<std::string_view, FIELDS_MAX> values{};
+  const std::vector<Test> tests = tests_of(request.where);
+  const std::span<std::string_view> kept(values.data(), fields_for_chosen(request));
+  std::string row;
+  for (std::uint32_t n = run.from; n < run.to; ++n) {
+    if (first[n] == NONE) continue;
+    // Record 0 is the database's header block.
+    std::optional<std::string_view> block =
+        n == 0 ? std::nullopt : records.block(static_cast<std::uint16_t>(n));
+    if (!block) {
+      run.unreadable = static_cast<std::uint16_t>(n);
+      return;
+    }
+    ask_ahead(records, n);
+    // Only the fields a test names are split before it is made; the rest
+    // only for the records that pass.
+    std::size_t split = 0;
+    bool passes = true;
+    for (const Test& test : tests) {
+      if (test.fields > split) {
+        split = test.fields;
+        split_record(*block, {values.data(), split});
+      }
+      if (!test.condition->matches({values.data(), test.fields})) {
+        passes = false;
+        break;
+      }
+    }
+    if (!passes) continue;
+    if (kept.size() > split) split_record(*block, kept);
+    for (const SortKey& key : request.sort) {
+      run.keys.push_back(
+          value_of(run.store.keep(values[static_cast<std::size_t>(key.field.position)]), request.dates));
+    }
+    if (request.keep_rows) {
+      row.clear();
+      append_csv_row(row, kept);
+      run.rows.push_back(run.store.keep(row));
+    }
+    run.chosen.push_back(static_cast<std::uint16_t>(n));
+  }
+}
+
+// The threads for the scan of `named` records.
+unsigned scan_threads(const SelectionRequest& request, const RecordBlocks& records, std::size_t named) {
+  if (!records.concurrent()) return 1;
+  unsigned wanted = request.threads;
+  if (wanted == 0) {
+    wanted = std::min(std::max(std::thread::hardware_concurrency(), 1U), SCAN_THREADS_MAX);
+    wanted = static_cast<unsigned>(std::min<std::size_t>(wanted, std::max<std::size_t>(named / RECORDS_PER_THREAD_MIN, 1)));
+  }
+  return static_cast<unsigned>(std::min<std::size_t>(wanted, std::max<std::size_t>(named, 1)));
+}
+
+// Cuts the record numbers into `count` runs that hold about as many named records each.
+std::vector<RunChoice> runs_of(const std::vector<std::uint32_t>& first, std::size_t named, unsigned count) {
+  std::vector<RunChoice> runs(count);
+  std::size_t seen = 0;
+  std::uint32_t n = 0;
+  for (unsigned r = 0; r < count; ++r) {
+    runs[r].from = n;
+    const std::size_t until = named * (r + 1) / count;
+    while (n < RECORD_NUMBERS && (seen < until || r + 1 == count)) {
+      if (first[n] != NONE) ++seen;
+      ++n;
+    }
+    runs[r].to = n;
+  }
+  return runs;
+}
+
 }  // namespace
 
 Selection select_records(const IndexImage& index, RecordBlocks& records, const SelectionRequest& request) {
@@ -40,45 +183,61 @@ Selection select_records(const IndexImage& index, RecordBlocks& records, const S
   // The positions that name each record number, chained in index order.
   std::vector<std::uint32_t> first(RECORD_NUMBERS, NONE);
   std::vector<std::uint32_t> next(entries, NONE);
+  std::size_t named = 0;
   for (std::size_t p = entries; p-- > 0;) {
     std::uint16_t n = index.record_number(p);
+    if (first[n] == NONE) ++named;
     next[p] = first[n];
     first[n] = static_cast<std::uint32_t>(p);
   }
 
+  // Each run is scanned by a thread of its own, the first by this one.
+  std::vector<RunChoice> runs = runs_of(first, named, scan_threads(request, records, named));
+  {
+    auto scan = [&](RunChoice& run) {
+      try {
+        choose_in_run(run, first, records, request);
+      } catch (...) {
+        run.failure = std::current_exception();
+      }
+    };
+    std::vector<std::jthread> helpers;
+    helpers.reserve(runs.size() - 1);
+    for (std::size_t r = 1; r < runs.size(); ++r) {
+      // A thread the system will not start leaves its run to this one.
+      try {
+        helpers.emplace_back(scan, std::ref(runs[r]));
+      } catch (const std::system_error&) {
+        scan(runs[r]);
+      }
+    }
+    scan(runs[0]);
+  }
+  for (RunChoice& run : runs) {
+    if (run.failure) std::rethrow_exception(run.failure);
+  }
+
+  // The runs' choices in the order of their record numbers, as one pass
+  // over them all would have made them; the first record that could not be
+  // read is the one a single pass would have stopped at.
   const std::size_t key_count = request.sort.size();
   std::vector<Value> keys;                    // key_count values per chosen record
   std::vector<std::uint32_t> chosen_as(entries, NONE);  // per position: its chosen record, or NONE
   std::vector<std::string_view> record_rows;  // with keep_rows: per chosen record
-  std::array<std::string_view, FIELDS_MAX> values{};
-  const std::span<std::string_view> needed(values.data(), static_cast<std::size_t>(fields_needed(request)));
-  std::string row;
   std::uint32_t chosen_records = 0;
-  keys.reserve(entries * key_count);
-
-  for (std::size_t n = 0; n < RECORD_NUMBERS; ++n) {
-    if (first[n] == NONE) continue;
-    // Record 0 is the database's header block.
-    std::optional<std::string_view> block =
-        n == 0 ? std::nullopt : records.block(static_cast<std::uint16_t>(n));
-    if (!block) {
-      result.unreadable = static_cast<std::uint16_t>(n);
-      result.unreadable_position = first[n];
+  for (RunChoice& run : runs) {
+    if (run.unreadable) {
+      result.unreadable = run.unreadable;
+      result.unreadable_position = first[*run.unreadable];
       return result;
     }
-    split_record(*block, needed);
-    if (!request.where.matches(values)) continue;
-    for (const SortKey& key : request.sort) {
-      keys.push_back(
-          value_of(result.store.keep(values[static_cast<std::size_t>(key.field.position)]), request.dates));
+    keys.insert(keys.end(), run.keys.begin(), run.keys.end());
+    record_rows.insert(record_rows.end(), run.rows.begin(), run.rows.end());
+    for (std::uint16_t n : run.chosen) {
+      for (std::uint32_t p = first[n]; p != NONE; p = next[p]) chosen_as[p] = chosen_records;
+      ++chosen_records;
     }
-    if (request.keep_rows) {
-      row.clear();
-      append_csv_row(row, needed);
-      record_rows.push_back(result.store.keep(row));
-    }
-    for (std::uint32_t p = first[n]; p != NONE; p = next[p]) chosen_as[p] = chosen_records;
-    ++chosen_records;
+    result.store.absorb(std::move(run.store));
   }
 
   // Most comparisons are settled by the prefixes alone, which hold the

@@ -196,20 +196,25 @@ bool read_expressions(const Arguments& a, Condition& where, std::vector<SortKey>
 // The index file whole; nothing, after the message, when it cannot be read,
 // ends inside an entry, or holds more entries than a database can number
 // (which is found before the rest of it is read).
+// The file is viewed in memory where it can be, and read otherwise.
 std::optional<IndexImage> read_index(File& file, const std::string& base, std::ostream& err) {
   constexpr std::size_t LIMIT = RECORDS_MAX * INDEX_ENTRY_BYTES;
-  std::optional<std::string> bytes = read_up_to(file, LIMIT);
-  if (!bytes) {
-    refuse(err, base, "Index read error");
-    return std::nullopt;
+  std::unique_ptr<FileView> view = file.view();
+  std::optional<std::string> bytes;
+  if (!view) {
+    bytes = read_up_to(file, LIMIT);
+    if (!bytes) {
+      refuse(err, base, "Index read error");
+      return std::nullopt;
+    }
   }
-  if (bytes->size() > LIMIT) {
+  if ((view ? view->bytes().size() : bytes->size()) > LIMIT) {
     refuse(err, base, "the index holds more than " + std::to_string(RECORDS_MAX) +
                           " entries, more than a database can number; a database holds at most " +
                           std::to_string(RECORDS_MAX) + " records");
     return std::nullopt;
   }
-  IndexImage index(std::move(*bytes));
+  IndexImage index = view ? IndexImage(std::move(view)) : IndexImage(std::move(*bytes));
   if (!index.whole()) {
     refuse(err, base, "Index read error: the index ends inside entry " + std::to_string(index.entries() + 1));
     return std::nullopt;
