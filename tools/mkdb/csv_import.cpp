@@ -26,7 +26,10 @@ class FileReader {
   bool read(std::uint32_t k) {
     const std::string& path = choice_.files[k];
     std::unique_ptr<File> file = files_.open_read(path);
-    std::optional<std::string> text = file ? read_whole(*file) : std::nullopt;
+    // Room for the whole file is made at once, where its size is known.
+    const std::optional<FileIdentity> identity = file ? file->identity() : std::nullopt;
+    std::optional<std::string> text =
+        file ? read_whole(*file, identity ? static_cast<std::size_t>(identity->size) : 0) : std::nullopt;
     if (!text) return refuse(tool::EXIT_REFUSED, "cannot read " + safe_text(path) + because(files_));
     file.reset();
     std::string_view csv = *text;
