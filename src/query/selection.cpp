@@ -61,12 +61,18 @@ std::vector<Test> tests_of(const Condition& where) {
   return tests;
 }
 
+// The sort keys whose prefixes a chosen position carries with it.
+constexpr std::size_t PREFIXED_KEYS = 2;
+
 // A chosen position, the record it names (by the count it was chosen
-// under), and the sort prefix of the record's first key.
+// under), and the sort prefixes of the record's first keys, each with the
+// direction of its key; bit k of `whole` is set where prefix k holds the
+// whole value, so that two equal ones are equal values.
 struct Chosen {
-  std::uint64_t prefix;
+  std::array<std::uint64_t, PREFIXED_KEYS> prefix;
   std::uint32_t position;
   std::uint32_t record;
+  unsigned whole;
 };
 
 // What one run of record numbers chose: the chosen record numbers, rising,
@@ -241,25 +247,32 @@ Selection select_records(const IndexImage& index, RecordBlocks& records, const S
   }
 
   // Most comparisons are settled by the prefixes alone, which hold the
-  // direction too; the keys themselves decide where the prefixes are equal.
+  // direction too, without a look at the keys: a text's prefix holds all of
+  // a short one, and the prefix of the next key follows. The keys decide
+  // where the prefixes are equal and may not hold all.
   std::vector<Chosen> chosen;
   chosen.reserve(entries);
+  const std::size_t prefixed = std::min(key_count, PREFIXED_KEYS);
   for (std::size_t p = 0; p < entries; ++p) {
     const std::uint32_t r = chosen_as[p];
     if (r == NONE) continue;
-    std::uint64_t prefix = 0;
-    if (key_count > 0) {
-      prefix = sort_prefix(keys[r * key_count]);
-      if (request.sort.front().descending) prefix = ~prefix;
+    Chosen c{{}, static_cast<std::uint32_t>(p), r, 0};
+    for (std::size_t k = 0; k < prefixed; ++k) {
+      const Value& key = keys[r * key_count + k];
+      c.prefix[k] = request.sort[k].descending ? ~sort_prefix(key) : sort_prefix(key);
+      if (sort_prefix_is_whole(key)) c.whole |= 1U << k;
     }
-    chosen.push_back({prefix, static_cast<std::uint32_t>(p), r});
+    chosen.push_back(c);
   }
   if (key_count > 0) {
     std::stable_sort(chosen.begin(), chosen.end(), [&](const Chosen& a, const Chosen& b) {
-      if (a.prefix != b.prefix) return a.prefix < b.prefix;
       const Value* ka = keys.data() + a.record * key_count;
       const Value* kb = keys.data() + b.record * key_count;
       for (std::size_t k = 0; k < key_count; ++k) {
+        if (k < prefixed) {
+          if (a.prefix[k] != b.prefix[k]) return a.prefix[k] < b.prefix[k];
+          if ((a.whole & b.whole & (1U << k)) != 0) continue;
+        }
         int order = compare_for_sort(ka[k], kb[k]);
         if (order != 0) return request.sort[k].descending ? order > 0 : order < 0;
       }

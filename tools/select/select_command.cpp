@@ -231,7 +231,22 @@ int print_rows(std::ostream& out, std::ostream& err, const Catalogue& catalogue,
   std::string header;
   append_csv_row(header, names);
   put_line(out, header, out_is_terminal);
-  for (std::string_view row : chosen.rows) put_line(out, row, out_is_terminal);
+  if (out_is_terminal) {
+    for (std::string_view row : chosen.rows) put_line(out, row, out_is_terminal);
+  } else {
+    // Rows go out in pieces of a mebibyte or so, each one write of the system's.
+    constexpr std::size_t PIECE = 1 << 20;
+    std::string piece;
+    piece.reserve(PIECE + RECORD_BYTES * 2);
+    for (std::string_view row : chosen.rows) {
+      piece += row;
+      if (piece.size() >= PIECE) {
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        piece.clear();
+      }
+    }
+    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+  }
   out.flush();
   if (out) return EXIT_DONE;
   tool::tell(err, SELECT, "cannot write the records to standard output");
