@@ -84,9 +84,11 @@ struct RunChoice {
   std::vector<std::uint16_t> chosen;
   std::vector<Value> keys;  // key_count values per chosen record
   std::vector<std::string_view> rows;
+  // Per chosen record: its prefixes and their `whole` bits, made here so
+  // that the threads make them; the position and the record are set later.
+  std::vector<Chosen> sorting;
   std::optional<std::uint16_t> unreadable;
   TextStore store;  // the texts that keys and rows view
-  std::exception_ptr failure;  // what the run threw (no memory), for the caller to throw
 };
 
 // Records viewed in memory come from memory far slower than the scan goes
@@ -150,6 +152,12 @@ void choose_in_run(RunChoice& run, const std::vector<std::uint32_t>& first, Reco
       run.rows.push_back(run.store.keep(row));
     }
     run.chosen.push_back(static_cast<std::uint16_t>(n));
+    Chosen& c = run.sorting.emplace_back(Chosen{{}, 0, 0, 0});
+    const Value* keys = run.keys.data() + run.keys.size() - request.sort.size();
+    for (std::size_t k = 0; k < std::min(request.sort.size(), PREFIXED_KEYS); ++k) {
+      c.prefix[k] = request.sort[k].descending ? ~sort_prefix(keys[k]) : sort_prefix(keys[k]);
+      if (sort_prefix_is_whole(keys[k])) c.whole |= 1U << k;
+    }
   }
 }
 
@@ -181,6 +189,74 @@ std::vector<RunChoice> runs_of(const std::vector<std::uint32_t>& first, std::siz
   return runs;
 }
 
+// Runs `work` on the items from 0 to count - 1, each on a thread of its
+// own but the first, which this one takes; a thread the system will not
+// start leaves its item to this one. What an item throws is thrown here.
+template <typename Work>
+void on_threads(std::size_t count, Work&& work) {
+  std::vector<std::exception_ptr> failures(count);
+  auto guarded = [&](std::size_t i) {
+    try {
+      work(i);
+    } catch (...) {
+      failures[i] = std::current_exception();
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    helpers.reserve(count);
+    for (std::size_t i = 1; i < count; ++i) {
+      try {
+        helpers.emplace_back(guarded, i);
+      } catch (const std::system_error&) {
+        guarded(i);
+      }
+    }
+    if (count > 0) guarded(0);
+  }
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+}
+
+// A stable sort shared among `threads`: each sorts a piece of its own, and
+// the pieces are merged in pairs, the earlier piece's item first on a tie,
+// so the order is the one a stable sort on one thread gives.
+template <typename Less>
+void sort_stably(std::vector<Chosen>& items, unsigned threads, std::size_t least_per_thread, Less less) {
+  const std::size_t pieces = std::max<std::size_t>(1, std::min<std::size_t>(threads, items.size() / least_per_thread));
+  if (pieces == 1) {
+    std::stable_sort(items.begin(), items.end(), less);
+    return;
+  }
+  std::vector<std::size_t> bounds;
+  for (std::size_t k = 0; k <= pieces; ++k) bounds.push_back(items.size() * k / pieces);
+  on_threads(pieces, [&](std::size_t k) {
+    std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(bounds[k]),
+                     items.begin() + static_cast<std::ptrdiff_t>(bounds[k + 1]), less);
+  });
+  std::vector<Chosen> merged(items.size());
+  while (bounds.size() > 2) {
+    std::vector<std::size_t> joined;
+    const std::size_t pairs = (bounds.size() - 1) / 2;
+    on_threads(pairs, [&](std::size_t k) {
+      const auto at = [&](std::size_t b) { return static_cast<std::ptrdiff_t>(bounds[b]); };
+      std::merge(items.begin() + at(2 * k), items.begin() + at(2 * k + 1), items.begin() + at(2 * k + 1),
+                 items.begin() + at(2 * k + 2), merged.begin() + at(2 * k), less);
+    });
+    for (std::size_t k = 0; k < pairs; ++k) joined.push_back(bounds[2 * k]);
+    // A piece left without a partner stays as it is.
+    if ((bounds.size() - 1) % 2 == 1) {
+      std::copy(items.begin() + static_cast<std::ptrdiff_t>(bounds[bounds.size() - 2]), items.end(),
+                merged.begin() + static_cast<std::ptrdiff_t>(bounds[bounds.size() - 2]));
+      joined.push_back(bounds[bounds.size() - 2]);
+    }
+    joined.push_back(items.size());
+    items.swap(merged);
+    bounds = std::move(joined);
+  }
+}
+
 }  // namespace
 
 Selection select_records(const IndexImage& index, RecordBlocks& records, const SelectionRequest& request) {
@@ -199,48 +275,36 @@ Selection select_records(const IndexImage& index, RecordBlocks& records, const S
 
   // Each run is scanned by a thread of its own, the first by this one.
   std::vector<RunChoice> runs = runs_of(first, named, scan_threads(request, records, named));
-  {
-    auto scan = [&](RunChoice& run) {
-      try {
-        choose_in_run(run, first, records, request);
-      } catch (...) {
-        run.failure = std::current_exception();
-      }
-    };
-    std::vector<std::jthread> helpers;
-    helpers.reserve(runs.size() - 1);
-    for (std::size_t r = 1; r < runs.size(); ++r) {
-      // A thread the system will not start leaves its run to this one.
-      try {
-        helpers.emplace_back(scan, std::ref(runs[r]));
-      } catch (const std::system_error&) {
-        scan(runs[r]);
-      }
-    }
-    scan(runs[0]);
-  }
-  for (RunChoice& run : runs) {
-    if (run.failure) std::rethrow_exception(run.failure);
-  }
+  on_threads(runs.size(), [&](std::size_t r) { choose_in_run(runs[r], first, records, request); });
 
   // The runs' choices in the order of their record numbers, as one pass
   // over them all would have made them; the first record that could not be
-  // read is the one a single pass would have stopped at.
+  // read is the one a single pass would have stopped at. Their keys and
+  // rows stay where the runs keep them.
   const std::size_t key_count = request.sort.size();
-  std::vector<Value> keys;                    // key_count values per chosen record
+  std::vector<const Value*> keys;             // per chosen record: its key_count values
   std::vector<std::uint32_t> chosen_as(entries, NONE);  // per position: its chosen record, or NONE
   std::vector<std::string_view> record_rows;  // with keep_rows: per chosen record
-  std::uint32_t chosen_records = 0;
+  std::vector<const Chosen*> sorting;         // per chosen record: its prefixes
+  std::size_t total = 0;
   for (RunChoice& run : runs) {
     if (run.unreadable) {
       result.unreadable = run.unreadable;
       result.unreadable_position = first[*run.unreadable];
       return result;
     }
-    keys.insert(keys.end(), run.keys.begin(), run.keys.end());
-    record_rows.insert(record_rows.end(), run.rows.begin(), run.rows.end());
-    for (std::uint16_t n : run.chosen) {
-      for (std::uint32_t p = first[n]; p != NONE; p = next[p]) chosen_as[p] = chosen_records;
+    total += run.chosen.size();
+  }
+  keys.reserve(total);
+  sorting.reserve(total);
+  record_rows.reserve(request.keep_rows ? total : 0);
+  std::uint32_t chosen_records = 0;
+  for (RunChoice& run : runs) {
+    for (std::size_t i = 0; i < run.chosen.size(); ++i) {
+      keys.push_back(run.keys.data() + i * key_count);
+      sorting.push_back(&run.sorting[i]);
+      if (request.keep_rows) record_rows.push_back(run.rows[i]);
+      for (std::uint32_t p = first[run.chosen[i]]; p != NONE; p = next[p]) chosen_as[p] = chosen_records;
       ++chosen_records;
     }
     result.store.absorb(std::move(run.store));
@@ -252,22 +316,21 @@ Selection select_records(const IndexImage& index, RecordBlocks& records, const S
   // where the prefixes are equal and may not hold all.
   std::vector<Chosen> chosen;
   chosen.reserve(entries);
-  const std::size_t prefixed = std::min(key_count, PREFIXED_KEYS);
   for (std::size_t p = 0; p < entries; ++p) {
     const std::uint32_t r = chosen_as[p];
     if (r == NONE) continue;
-    Chosen c{{}, static_cast<std::uint32_t>(p), r, 0};
-    for (std::size_t k = 0; k < prefixed; ++k) {
-      const Value& key = keys[r * key_count + k];
-      c.prefix[k] = request.sort[k].descending ? ~sort_prefix(key) : sort_prefix(key);
-      if (sort_prefix_is_whole(key)) c.whole |= 1U << k;
-    }
+    Chosen c = *sorting[r];
+    c.position = static_cast<std::uint32_t>(p);
+    c.record = r;
     chosen.push_back(c);
   }
   if (key_count > 0) {
-    std::stable_sort(chosen.begin(), chosen.end(), [&](const Chosen& a, const Chosen& b) {
-      const Value* ka = keys.data() + a.record * key_count;
-      const Value* kb = keys.data() + b.record * key_count;
+    const std::size_t prefixed = std::min(key_count, PREFIXED_KEYS);
+    // As many threads as the scan had; as asked for, whatever the count of items.
+    const std::size_t least_per_thread = request.threads == 0 ? RECORDS_PER_THREAD_MIN : 1;
+    sort_stably(chosen, static_cast<unsigned>(runs.size()), least_per_thread, [&](const Chosen& a, const Chosen& b) {
+      const Value* ka = keys[a.record];
+      const Value* kb = keys[b.record];
       for (std::size_t k = 0; k < key_count; ++k) {
         if (k < prefixed) {
           if (a.prefix[k] != b.prefix[k]) return a.prefix[k] < b.prefix[k];

@@ -23,10 +23,10 @@ struct SelectionRequest {
   int field_count = 0;
   bool keep_rows = false;  // keep each chosen record's values as a CSV row
   DateOrder dates = DateOrder::iso;  // how the sort keys read dates
-  // The threads that share the scan of the records, when the records can be
-  // read by several at once (RecordBlocks::concurrent()); 0: as many as the
-  // machine has cores, up to SCAN_THREADS_MAX, and fewer for few records.
-  // The selection is the same whatever the count.
+  // The threads that share the scan of the records and the sort, when the
+  // records can be read by several at once (RecordBlocks::concurrent()); 0:
+  // as many as the machine has cores, up to SCAN_THREADS_MAX, and fewer for
+  // few records. The selection is the same whatever the count.
   unsigned threads = 0;
 };
 
