@@ -16,6 +16,7 @@
 #include "harness/processes.h"
 #include "harness/report_world.h"
 #include "harness/timing.h"
+#include "platform/files.h"
 #include "support/fixtures.h"
 
 namespace mivo::bench {
@@ -132,13 +133,41 @@ void guarded(benchmark::State& state, PeerData& data, Body&& body) {
   }
 }
 
+// The import's floor: the three files' bytes that mivo_mkdb writes, held in
+// memory beforehand, each written once to a new file, synced, renamed into
+// place, and the folder synced, as the package writes every file.
+double write_files_once(const std::vector<std::pair<std::string, std::string>>& files_and_bytes) {
+  PosixFiles files;
+  return ms_of([&] {
+    for (const auto& [path, bytes] : files_and_bytes) {
+      const std::string written = path + "+";
+      std::unique_ptr<File> file = files.create_new(written);
+      if (!file || !file->write(bytes.data(), bytes.size()) || !file->sync() || !file->close() ||
+          !files.rename(written, path)) {
+        throw std::runtime_error("cannot write " + written);
+      }
+    }
+    if (!files.sync_folder(files_and_bytes.front().first)) throw std::runtime_error("cannot sync the folder");
+  });
+}
+
 void import_csv(benchmark::State& state, PeerData& data) {
   guarded(state, data, [&] {
     const std::string base = data.file("import");
+    const std::string floor_base = data.file("import-floor");
+    std::vector<std::pair<std::string, std::string>> floor_files;
+    for (const char* extension : {".db", ".x", ".tg"}) {
+      floor_files.emplace_back(floor_base + extension, test::read_file(data.base + extension));
+    }
     std::vector<Contender> contenders{
         {"mivo_ms", {base + ".db", base + ".x", base + ".tg"}, true, {}, [&] {
            return run_timed({{data.mkdb, data.csv, base}}, data.file("import-mkdb.out"));
-         }}};
+         }},
+        {"floor_ms",
+         {floor_base + ".db", floor_base + ".x", floor_base + ".tg"},
+         true,
+         {},
+         [&] { return write_files_once(floor_files); }}};
     if (data.tools.has_sqlite()) {
       const std::string db = data.file("import.sqlite");
       contenders.push_back({"sqlite3_ms", {db}, true, {}, [&data, db] {

@@ -2,6 +2,7 @@
 #include "db/new_index_and_tags.h"
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -35,16 +36,23 @@ Copy copy_after(File& from, std::size_t skip, File& to) {
 }  // namespace
 
 std::string reordered_index(const IndexImage& index, std::span<const std::uint32_t> order) {
-  std::string bytes;
-  bytes.reserve(index.entries() * INDEX_ENTRY_BYTES);
-  std::vector<bool> moved(index.entries(), false);
+  // Each entry is copied straight to its place in bytes made at once.
+  std::string bytes(index.entries() * INDEX_ENTRY_BYTES, '\0');
+  std::vector<unsigned char> moved(index.entries(), 0);
+  std::size_t at = 0;
+  const auto put = [&](std::size_t p) {
+    if (at + INDEX_ENTRY_BYTES > bytes.size()) bytes.resize(at + INDEX_ENTRY_BYTES);  // a position named twice
+    std::memcpy(bytes.data() + at, index.entry(p).data(), INDEX_ENTRY_BYTES);
+    at += INDEX_ENTRY_BYTES;
+  };
   for (std::uint32_t p : order) {
-    bytes += index.entry(p);
-    moved[p] = true;
+    put(p);
+    moved[p] = 1;
   }
   for (std::size_t p = 0; p < index.entries(); ++p) {
-    if (!moved[p]) bytes += index.entry(p);
+    if (moved[p] == 0) put(p);
   }
+  bytes.resize(at);
   return bytes;
 }
 
