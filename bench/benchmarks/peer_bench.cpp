@@ -348,6 +348,8 @@ void report(benchmark::State& state, PeerData& data, const PeerCase& c) {
     write_bytes(copy.base() + ".rs", PeerData::sheets_text());
     std::vector<std::string> select{data.select};
     for (const std::string& a : mivo_select_args(c)) select.push_back(a);
+    // The first 511 tagged, as the peers' reports take them.
+    select.insert(select.end(), {"--limit", std::to_string(TAGGED)});
     select.push_back(copy.base());
     const std::string summary = data.file("report-select.out");
     run_timed({select}, summary);

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 
 #include "data/demo_files.h"
+#include "data/phone_list.h"
 #include "harness/bench_context.h"
 #include "harness/report_world.h"
 #include "harness/timing.h"
@@ -25,13 +27,15 @@ long file_size(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
 }
 
-// The floor: the index and the database file read front to back once, in
-// large pieces, through the same file objects, and then as many bytes as a
-// report holds written the one way the package writes a file: beside its
-// name, synced, renamed into place, the folder synced. The bytes read.
-long read_floor(Files& files, const std::string& base, std::vector<unsigned char>& buffer, long report_bytes) {
+// The floor: the database's files (by default the index and the database
+// file) read front to back once, in large pieces, through the same file
+// objects, and then as many bytes as a report holds written the one way the
+// package writes a file: beside its name, synced, renamed into place, the
+// folder synced. The bytes read.
+long read_floor(Files& files, const std::string& base, std::vector<unsigned char>& buffer, long report_bytes,
+                std::initializer_list<const char*> suffixes = {".x", ".db"}) {
   long bytes = 0;
-  for (const char* suffix : {".x", ".db"}) {
+  for (const char* suffix : suffixes) {
     std::unique_ptr<File> file = files.open_read(base + suffix);
     if (!file) throw std::runtime_error("cannot open " + base + suffix);
     bytes += read_through(*file, buffer);
@@ -90,12 +94,59 @@ void reports_against_floor(benchmark::State& state, const std::string& base) {
   state.counters["report_bytes"] = static_cast<double>(file_size(base + ".rpt"));
 }
 
-// How the report's time grows with the records it writes: 1, 10, 100 and
-// 511 of the 65,535 index entries tagged, and none (the walk of the index
-// and the file's creation alone), timed in turn.
+// A report of every record of the largest database of the demo's kind,
+// through the demo's phone list, against its floor: the index, the tag file
+// and the database file read once and the report's bytes written. Timed in
+// turn, round after round.
+void phone_list_against_floor(benchmark::State& state, const std::string& folder, const std::string& mkdb_binary) {
+  constexpr int ROUNDS = 21;
+  std::string base;
+  std::unique_ptr<ReportWorld> world;
+  try {
+    base = write_phone_list(folder, mkdb_binary);
+    world = std::make_unique<ReportWorld>(base, PHONE_LIST_SHEET);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  if (world->generate(base) != ReportResult::complete) {
+    state.SkipWithError("the phone list did not complete");
+    return;
+  }
+  const long report_bytes = file_size(base + ".rpt");
+  PosixFiles files;
+  std::vector<unsigned char> buffer(1 << 16);
+  std::vector<double> floor_ms, report_ms;
+  long bytes = 0;
+  for (auto _ : state) {
+    for (int round = 0; round <= ROUNDS; ++round) {
+      settle(base + "-floor.rpt");
+      double f = ms_of([&] { bytes = read_floor(files, base, buffer, report_bytes, {".x", ".tg", ".db"}); });
+      settle(base + ".rpt");
+      double r = ms_of([&] { world->generate(base); });
+      if (round == 0) continue;  // the first round warms the caches
+      floor_ms.push_back(f);
+      report_ms.push_back(r);
+    }
+    state.SetIterationTime(median(report_ms) / 1000);
+  }
+  if (world->generate(base) != ReportResult::complete || file_size(base + ".rpt") != report_bytes) {
+    state.SkipWithError("the phone list did not complete");
+    return;
+  }
+  state.counters["floor_ms"] = median(floor_ms);
+  state.counters["report_ms"] = median(report_ms);
+  state.counters["floor_bytes"] = static_cast<double>(bytes);
+  state.counters["report_bytes"] = static_cast<double>(report_bytes);
+  state.counters["records"] = PHONE_LIST_ROWS;
+}
+
+// How the report's time grows with the records it writes: 1, 10, 100, 511
+// and all of the 65,535 index entries tagged, and none (the walk of the
+// index and the file's creation alone), timed in turn.
 void report_growth(benchmark::State& state, const std::string& base) {
   constexpr int ROUNDS = 21;
-  const std::vector<int> tagged{0, 1, 10, 100, 511};
+  const std::vector<int> tagged{0, 1, 10, 100, 511, 65535};
   std::vector<std::unique_ptr<ReportWorld>> worlds;
   std::vector<TimedWork> contenders;
   for (int n : tagged) {
@@ -130,6 +181,13 @@ void register_report_benchmarks(const BenchContext& context) {
   const std::string base = context.large_folder + "/large";
   benchmark::RegisterBenchmark("report/against_floor",
                                [base](benchmark::State& s) { reports_against_floor(s, base); })
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  const std::string phones = context.data_folder;
+  const std::string mkdb = context.mkdb_binary;
+  benchmark::RegisterBenchmark("report/phone_list",
+                               [phones, mkdb](benchmark::State& s) { phone_list_against_floor(s, phones, mkdb); })
       ->Iterations(1)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);

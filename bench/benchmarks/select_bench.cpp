@@ -22,16 +22,28 @@
 #include "select/select_command.h"
 #include "support/fixtures.h"
 
-#if __has_include("db/new_index_and_tags.h")
+#if __has_include("db/tag_extension.h")
 #include "db/database_image.h"
 #include "db/new_index_and_tags.h"
+namespace mivo::bench {
+inline std::vector<bool> tags_of_first(std::size_t last) { return tagged_up_to(last); }
+}  // namespace mivo::bench
+#elif __has_include("db/new_index_and_tags.h")
+// A commit from before the tag file's extension (scripts/bench-history).
+#include "db/database_image.h"
+#include "db/new_index_and_tags.h"
+namespace mivo::bench {
+inline std::string tags_of_first(std::size_t last) { return tag_table_up_to(last); }
+}  // namespace mivo::bench
 #else
 // A commit from before the database's writers were db's (scripts/bench-history).
 #include "select/new_files.h"
 namespace mivo {
 using select::write_index_and_tags;
-inline std::string tag_table_up_to(std::size_t last) { return select::tag_head(last); }
 }  // namespace mivo
+namespace mivo::bench {
+inline std::string tags_of_first(std::size_t last) { return select::tag_head(last); }
+}  // namespace mivo::bench
 #endif
 
 namespace mivo::bench {
@@ -50,6 +62,14 @@ std::string run_in_process(const std::string& base, Files& files) {
     throw std::runtime_error("mivo_select failed: " + err.str());
   }
   return out.str();
+}
+
+// How many records a run's summary line says it tagged: "..., 511 tagged".
+std::size_t tagged_by(const std::string& summary) {
+  const std::size_t end = summary.rfind(" tagged");
+  const std::size_t start = summary.rfind(", ", end);
+  if (end == std::string::npos || start == std::string::npos) throw std::runtime_error("no count tagged: " + summary);
+  return std::stoul(summary.substr(start + 2, end - start - 2));
 }
 
 // The floor: the database file read front to back once, in 64 KiB pieces.
@@ -128,7 +148,8 @@ void select_against_floor(benchmark::State& state, const std::string& large_fold
       double w = ms_of([&] {
         DatabaseLocking locking = lock_database_for_writing(files, copy.base(), Writing::changes);
         if (!locking.lock ||
-            !write_index_and_tags(files, copy.base(), *locking.lock, written_index, tag_table_up_to(511)).empty()) {
+            !write_index_and_tags(files, copy.base(), *locking.lock, written_index, tags_of_first(tagged_by(summary)))
+                 .empty()) {
           throw std::runtime_error("cannot write the index and tags");
         }
       });
@@ -186,12 +207,16 @@ void select_growth(benchmark::State& state, const std::string& large_folder) {
   }
   for (std::size_t i = 0; i < sizes.size(); ++i) {
     const DatabaseCopy& copy = *copies[i];
-    contenders.push_back({[&copy] { copy.restore(); }, [&copy, &files] {
+    // As many tagged as a run tags.
+    copy.restore();
+    const std::size_t tagged = tagged_by(run_in_process(copy.base(), files));
+    contenders.push_back({[&copy] { copy.restore(); },
+                          [&copy, &files, tagged] {
                             const std::string index = test::read_file(copy.base() + ".x");
                             return ms_of([&] {
                               DatabaseLocking locking = lock_database_for_writing(files, copy.base(), Writing::changes);
                               if (!locking.lock ||
-                                  !write_index_and_tags(files, copy.base(), *locking.lock, index, tag_table_up_to(511))
+                                  !write_index_and_tags(files, copy.base(), *locking.lock, index, tags_of_first(tagged))
                                        .empty()) {
                                 throw std::runtime_error("cannot write the index and tags");
                               }

@@ -6,15 +6,31 @@
 #include <string_view>
 
 #include "db/open_database.h"
+#include "store/sheet_list.h"
+#include "store/sheet_store.h"
 
 namespace mivo::bench {
 
-ReportWorld::ReportWorld(const std::string& base, const std::vector<int>& settings,
-                         const std::vector<StoredSheetField>& fields) {
-  // Opened as start-up opens them.
+void ReportWorld::open(const std::string& base) {
   if (std::optional<std::string_view> failure = open_database(files_, base, catalogue_, records_)) {
     throw std::runtime_error(base + ": " + std::string(*failure));
   }
+}
+
+ReportWorld::ReportWorld(const std::string& base, const std::string& sheet_name) {
+  open(base);
+  SheetList list;
+  SheetStore store(files_, sheet_, list, sheets_file_name(base), base + ".db");
+  store.scan_sheet_names();
+  StoreOutcome loaded = store.load_named(sheet_name);
+  if (!loaded.ok || !store.unknown_field_names().empty()) {
+    throw std::runtime_error(base + ".rs: cannot load the sheet " + sheet_name + " with every field");
+  }
+}
+
+ReportWorld::ReportWorld(const std::string& base, const std::vector<int>& settings,
+                         const std::vector<StoredSheetField>& fields) {
+  open(base);
   sheet_.start_empty_sheet();
   if (settings.size() != 5) throw std::invalid_argument("a sheet has five settings");
   SheetSettings& s = sheet_.settings;
@@ -42,6 +58,14 @@ ReportResult ReportWorld::generate(const std::string& name) {
 void ReportWorld::tag_first(int n) {
   auto& tags = records_.tags();
   for (std::size_t p = 0; p < tags.size(); ++p) tags[p] = p >= 1 && static_cast<int>(p) <= n ? 1 : 0;
+#if __has_include("db/tag_extension.h")
+  // The positions after the table's, as the tag file's extension tags them.
+  std::vector<std::uint8_t> more;
+  for (int p = static_cast<int>(tags.size()); p <= n; ++p) more.push_back(1);
+  // The state is taken before the tags are moved into the call.
+  const TagExtension state = more.empty() ? TagExtension::none : TagExtension::used;
+  records_.set_tag_extension(state, std::move(more));
+#endif
 }
 
 }  // namespace mivo::bench

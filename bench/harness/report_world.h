@@ -21,15 +21,24 @@ class ReportWorld {
   // with the settings in the sheets file's order (indent, width, spacing,
   // page size, repeat records). Throws when something cannot be read.
   ReportWorld(const std::string& base, const std::vector<int>& settings, const std::vector<StoredSheetField>& fields);
+  // Opens them the same way and loads the sheet of that name from the
+  // database's sheets file "<base>.rs", as Load sheet does. Throws when
+  // something cannot be read.
+  ReportWorld(const std::string& base, const std::string& sheet_name);
   ReportWorld(const ReportWorld&) = delete;
   ReportWorld& operator=(const ReportWorld&) = delete;
 
   // Writes the report to "<name>.rpt" with the default settings' line ends.
   ReportResult generate(const std::string& name);
-  // Tags index positions 1 to n and no other, in memory only.
+  ReportResult write_to(File& file) { return generator_.write_report(file, report_line_end(settings_)).result; }
+  // Tags index positions 1 to n and no other, in memory only (a commit from
+  // before the tag file's extension tags at most the table's 511).
   void tag_first(int n);
 
  private:
+  // Opened as start-up opens them.
+  void open(const std::string& base);
+
   Settings settings_;
   Catalogue catalogue_;
   RecordAccess records_;

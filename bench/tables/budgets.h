@@ -70,6 +70,10 @@ struct ScaledBudget {
 // The program against its own floor: the report of the largest database in
 // either mode, and mivo_select's selection, each as a ratio to its floor.
 inline constexpr Budget REPORT_AGAINST_FLOOR{"", Bound::at_most, 2, "× floor"};
+// A report of every record a database holds through the demo's phone list,
+// against the index, the tag file and the records read once and its bytes
+// written.
+inline constexpr Budget PHONE_LIST_AGAINST_FLOOR{"", Bound::at_most, 1.3, "× floor"};
 inline constexpr Budget SELECT_AGAINST_FLOOR{"", Bound::at_most, 2, "× floor"};
 // mivo_select --print against every page of the database file touched once,
 // and the import against its three files' bytes written once with the syncs.

@@ -42,6 +42,21 @@ Table figures_table(const KeepingReporter& r) {
     complete = false;
   }
 
+  const std::string phones = "report/phone_list";
+  if (r.find(phones) != nullptr) {
+    const double ms = r.counter(phones, "report_ms");
+    const double floor_ms = r.counter(phones, "floor_ms");
+    rows.push_back({"Report of all 65,535 records of a database through the demo's phone list (" +
+                        fixed(r.counter(phones, "report_bytes") / (1 << 20), 1) + " MiB)",
+                    fixed(ms, 2) + " ms = " + fixed(ms / floor_ms, 2) + " × floor (" + fixed(floor_ms, 2) +
+                        " ms: index, tag file and database file read once, " +
+                        fixed(r.counter(phones, "floor_bytes") / (1 << 20), 1) +
+                        " MiB, and a file of the report's size written)",
+                    PHONE_LIST_AGAINST_FLOOR.label(), PHONE_LIST_AGAINST_FLOOR.met(ms / floor_ms)});
+  } else {
+    complete = false;
+  }
+
   const std::string document = "report/document_against_plain";
   if (r.find(document) != nullptr) {
     double plain = r.counter(document, "plain_ms");

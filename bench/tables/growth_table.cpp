@@ -69,7 +69,7 @@ Table growth_table(const KeepingReporter& r) {
   const std::string report = "growth/report";
   if (r.find(report) != nullptr) {
     std::vector<Point> points;
-    for (int n : {1, 10, 100, 511}) points.push_back({double(n), r.counter(report, "ms_" + std::to_string(n))});
+    for (int n : {1, 10, 100, 511, 65535}) points.push_back({double(n), r.counter(report, "ms_" + std::to_string(n))});
     growth_row(out, "Report in-process, tagged records of the 65,535 index entries", points, "records",
                split_text(points, r.counter(report, "ms_0"), "no record tagged (the index walked, the file made)",
                           "record"));

@@ -1,7 +1,7 @@
 // Report progress on the hint line.
 #include "app/report_progress.h"
 
-#include <cstdint>
+#include <string>
 
 #include "config/format.h"
 
@@ -13,7 +13,8 @@ ReportProgress hint_line_progress(Screen& screen, const Platform& platform) {
     if (position == REPORT_STARTED) {
       screen.show_hint("Generating");
     } else {
-      screen.draw_hint_text(format_text("Generating record #%D", {static_cast<std::int16_t>(position)}));
+      // Positions run to 65,535, past what a "%D" number holds.
+      screen.draw_hint_text(format_text("Generating record #%S", {std::to_string(position)}));
       if (now - shown < PROGRESS_INTERVAL) return;
     }
     shown = now;

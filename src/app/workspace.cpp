@@ -15,6 +15,10 @@ constexpr std::string_view DATABASE_REOPENED = "Database changed by another prog
 constexpr std::string_view DATABASE_FIELDS_CHANGED = "Database fields changed -- restart mivo_rg to print";
 constexpr std::string_view DATABASE_BUSY_MESSAGE = "Database busy: another program is changing it";
 constexpr const char* DATABASE_UNREADABLE = "Database changed and cannot be opened: %S";
+// What Print report says when the tag file's extension is not the one of
+// the table and index beside it: only positions 1 to 511 are printed.
+constexpr std::string_view TAGS_PAST_TABLE_IGNORED = "Tags past 511 ignored -- tag file or index changed";
+constexpr std::string_view REOPENED_TAGS_PAST_TABLE_IGNORED = "Database opened again -- tags past 511 ignored";
 
 MainMenuCommands commands_of(Workspace& w) {
   MainMenuCommands commands;
@@ -58,7 +62,8 @@ void Workspace::print_report() {
     case Reopening::unchanged:
       break;
     case Reopening::reopened:
-      screen.show_message(DATABASE_REOPENED);
+      screen.show_message(records.tag_extension() == TagExtension::ignored ? REOPENED_TAGS_PAST_TABLE_IGNORED
+                                                                           : DATABASE_REOPENED);
       break;
     case Reopening::fields_changed:
       screen.show_message(DATABASE_FIELDS_CHANGED);
@@ -67,6 +72,9 @@ void Workspace::print_report() {
       screen.show_message(reopened.failure == DATABASE_BUSY ? DATABASE_BUSY_MESSAGE
                                                             : format_text(DATABASE_UNREADABLE, {reopened.failure}));
       return;
+  }
+  if (reopened.result == Reopening::unchanged && records.tag_extension() == TagExtension::ignored) {
+    screen.show_message(TAGS_PAST_TABLE_IGNORED);
   }
   ReportOutcome outcome =
       report_generator.generate_report(base, report_line_end(settings), hint_line_progress(screen, platform));

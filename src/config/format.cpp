@@ -31,16 +31,3 @@ std::string format_text(std::string_view pattern, std::initializer_list<FormatAr
 }
 
 }  // namespace mivo
-
-namespace mivo {
-
-std::string_view blank_run(int n) {
-  static constexpr std::string_view BLANKS =
-      "                                                                                ";
-  static_assert(BLANKS.size() == 80);
-  if (n <= 0) return {};
-  std::size_t count = n > 80 ? 80 : static_cast<std::size_t>(n);
-  return BLANKS.substr(BLANKS.size() - count);
-}
-
-}  // namespace mivo

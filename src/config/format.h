@@ -24,6 +24,12 @@ std::string format_text(std::string_view pattern, std::initializer_list<FormatAr
 namespace mivo {
 
 // A run of n blanks, at most 80 (n below 0 gives none).
-std::string_view blank_run(int n);
+inline std::string_view blank_run(int n) {
+  constexpr std::string_view BLANKS =
+      "                                                                                ";
+  static_assert(BLANKS.size() == 80);
+  if (n <= 0) return {};
+  return BLANKS.substr(BLANKS.size() - (n > 80 ? 80 : static_cast<std::size_t>(n)));
+}
 
 }  // namespace mivo

@@ -9,6 +9,7 @@
 #include "db/database_replacement.h"
 #include "db/failure_reason.h"
 #include "db/open_database.h"
+#include "db/tag_extension.h"
 #include "platform/buffered_writer.h"
 #include "text/safe_text.h"
 
@@ -115,7 +116,7 @@ bool DatabaseAppend::read_database(const DatabaseLock& held) {
 
 std::size_t DatabaseAppend::tagged() const {
   std::size_t count = 0;
-  for (std::size_t p = 1; p <= entries() && p < TAG_BYTES; ++p) count += tags_[p] != 0 ? 1 : 0;
+  for (std::size_t p = 1; p <= entries(); ++p) count += open_.is_tagged(static_cast<int>(p)) ? 1 : 0;
   return count;
 }
 
@@ -146,13 +147,22 @@ std::string DatabaseAppend::new_index(std::size_t added, const GenerationMark& m
   return bytes;
 }
 
-std::string DatabaseAppend::new_tag_file(const std::vector<bool>& tagged, const GenerationMark& mark) const {
+std::string DatabaseAppend::new_tag_file(const std::vector<bool>& tagged, const GenerationMark& mark,
+                                         std::string_view index) const {
   std::string bytes(tags_.begin(), tags_.end());
   // A tag beyond the old index, which tagged nothing, does not pass to a
   // new record.
   for (std::size_t p = entries() + 1; p < TAG_BYTES; ++p) bytes[p] = p < tagged.size() && tagged[p] ? TAGGED : '\0';
+  // The old positions past the table keep the tags the old extension gave
+  // them while it was met, the new ones take theirs; the extension is
+  // written anew for the new table and index.
+  std::vector<bool> all(index.size() / INDEX_ENTRY_BYTES + 1, false);
+  for (std::size_t p = TAG_BYTES; p < all.size(); ++p) {
+    all[p] = p <= entries() ? open_.is_tagged(static_cast<int>(p)) : p < tagged.size() && tagged[p];
+  }
+  const std::string extension = tag_extension(all, bytes, index);
   bytes.append(mark.data(), mark.size());
-  return bytes;
+  return bytes + extension;
 }
 
 std::string DatabaseAppend::append(std::span<const std::vector<std::string>> records, const std::vector<bool>& tagged) {
@@ -162,7 +172,7 @@ std::string DatabaseAppend::append(std::span<const std::vector<std::string>> rec
   }
   const GenerationMark mark = generation_mark(generation_of(*header_mark_) + 1);
   const std::string index = new_index(records.size(), mark);
-  const std::string tag_file = new_tag_file(tagged, mark);
+  const std::string tag_file = new_tag_file(tagged, mark, index);
   bool read_failed = false;
 
   using Part = DatabaseReplacement::Part;

@@ -24,7 +24,9 @@ namespace mivo {
 // The new database is the old one with the records after it: the header
 // and every record block byte for byte, then the new records; the index's
 // entries in their order, then one entry per new record, in order; the tag
-// table's bytes for the old index positions, then the new positions' tags.
+// table's bytes for the old index positions, then the new positions' tags,
+// and after the mark the extension (db/tag_extension.h) with the tags past
+// the table: those the old extension gave while it was met, and the new.
 // All three files carry a new generation mark (db/generation_mark.h), one
 // above the old files': in the header's mark, in every index entry that
 // carries one (an entry written by another program keeps its bytes), and
@@ -52,7 +54,8 @@ class DatabaseAppend {
   // The record blocks of the database file, and the entries of the index.
   std::size_t records() const { return records_; }
   std::size_t entries() const { return index_.size() / INDEX_ENTRY_BYTES; }
-  // The index positions the tag table tags, up to the last entry.
+  // The index positions tagged (by the table, and past it by the tag
+  // file's extension while it is met), up to the last entry.
   std::size_t tagged() const;
 
   // Writes the database with these records after the old ones, each the
@@ -71,7 +74,7 @@ class DatabaseAppend {
   bool write_database_file(File& file, std::span<const std::vector<std::string>> records, const GenerationMark& mark,
                            bool& read_failed);
   std::string new_index(std::size_t added, const GenerationMark& mark) const;
-  std::string new_tag_file(const std::vector<bool>& tagged, const GenerationMark& mark) const;
+  std::string new_tag_file(const std::vector<bool>& tagged, const GenerationMark& mark, std::string_view index) const;
 
   Files& files_;
   std::string base_;

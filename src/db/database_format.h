@@ -12,7 +12,8 @@
 // "<base>.tg" is 512 bytes, byte k for index position k (byte 0 unused).
 // The package writes a generation mark in bytes that reading a database
 // never looks at: the header's last 24, the first 24 of every index entry,
-// and the 24 after the tag table.
+// and the 24 after the tag table. After those 24 it writes the tag
+// extension (db/tag_extension.h) when it tags a position beyond the table.
 #pragma once
 
 #include <cstddef>
@@ -45,6 +46,8 @@ constexpr std::size_t TAG_BYTES = 512;
 constexpr std::size_t TAG_POSITIONS = TAG_BYTES - 1;
 // The byte the package writes for a tagged position (any non-zero byte tags).
 constexpr char TAGGED = 1;
+// With the extension, every index position a database can have.
+constexpr std::size_t TAG_POSITIONS_MAX = RECORDS_MAX;
 
 // The generation mark (db/generation_mark.h): the signature, then the
 // generation number in decimal digits, in each of the three files.
@@ -59,6 +62,19 @@ static_assert(INDEX_MARK_OFFSET + GENERATION_MARK_BYTES <= INDEX_NUMBER_OFFSET,
               "the mark stays clear of the record number");
 // The title and the field lines end before the header's mark.
 constexpr std::size_t HEADER_NAMES_END = HEADER_MARK_OFFSET;
+
+// The tag extension (db/tag_extension.h), after the tag file's mark: the
+// signature, the count of index entries it was written for (4 bytes), its
+// check (8 bytes), both least significant byte first, then one byte for each
+// index position from TAG_BYTES to that count.
+constexpr std::size_t TAG_EXTENSION_OFFSET = TAG_MARK_OFFSET + GENERATION_MARK_BYTES;
+constexpr std::string_view TAG_EXTENSION_SIGNATURE = "MIVO-TGX";
+constexpr std::size_t TAG_EXTENSION_ENTRIES_OFFSET = TAG_EXTENSION_OFFSET + 8;
+constexpr std::size_t TAG_EXTENSION_CHECK_OFFSET = TAG_EXTENSION_ENTRIES_OFFSET + 4;
+constexpr std::size_t TAG_EXTENSION_TAGS_OFFSET = TAG_EXTENSION_CHECK_OFFSET + 8;
+static_assert(TAG_EXTENSION_SIGNATURE.size() == TAG_EXTENSION_ENTRIES_OFFSET - TAG_EXTENSION_OFFSET);
+// The longest tag file the package writes: the extension for the most entries.
+constexpr std::size_t TAG_FILE_BYTES_MAX = TAG_EXTENSION_TAGS_OFFSET + TAG_POSITIONS_MAX + 1 - TAG_BYTES;
 
 // The record number of the index entry that starts there.
 inline std::uint16_t index_record_number(const unsigned char* entry) {

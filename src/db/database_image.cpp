@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "db/tag_extension.h"
 #include "text/text_cells.h"
 
 namespace mivo {
@@ -76,15 +77,20 @@ std::string tag_table(const std::vector<bool>& tagged) {
   return bytes;
 }
 
-std::string tag_table_up_to(std::size_t last) {
-  std::vector<bool> tagged(std::min(last, TAG_POSITIONS) + 1, true);
+std::vector<bool> tagged_up_to(std::size_t last) {
+  std::vector<bool> tagged(last + 1, true);
   tagged[0] = false;
-  return tag_table(tagged);
+  return tagged;
 }
 
-std::string tag_file(const std::vector<bool>& tagged, const GenerationMark& mark) {
+std::string tag_file(const std::vector<bool>& tagged, std::string_view after_table, std::string_view index) {
   std::string bytes = tag_table(tagged);
-  bytes.append(mark.data(), mark.size());
+  const std::string extension = tag_extension(tagged, bytes, index);
+  bytes += after_table.substr(0, GENERATION_MARK_BYTES);
+  if (!extension.empty()) {
+    bytes.resize(TAG_EXTENSION_OFFSET, '\0');
+    bytes += extension;
+  }
   return bytes;
 }
 

@@ -39,10 +39,15 @@ std::string index_entry(std::uint16_t record_number, const GenerationMark& mark)
 // when index position k is tagged (element k of `tagged`), up to the last
 // position the table holds.
 std::string tag_table(const std::vector<bool>& tagged);
-// The tag table that tags positions 1 to `last` and no other.
-std::string tag_table_up_to(std::size_t last);
-// The tag file of a new database: the tag table, then the generation mark.
-std::string tag_file(const std::vector<bool>& tagged, const GenerationMark& mark);
+// Positions 1 to `last` tagged and no other, as `tagged` above.
+std::vector<bool> tagged_up_to(std::size_t last);
+// A tag file: the tag table, then `after_table` (the generation mark, or
+// what stood in its place in the tag file this one replaces), then, when a
+// position beyond the table is tagged, the extension that tags it
+// (db/tag_extension.h), written with the index `index` that the file is
+// written with; before the extension, `after_table` is filled up to the
+// mark's 24 bytes with NUL bytes.
+std::string tag_file(const std::vector<bool>& tagged, std::string_view after_table, std::string_view index);
 
 // A title line for the header made from any text: cut to at most TITLE_MAX
 // bytes between characters, with line breaks and NUL bytes made blanks, so

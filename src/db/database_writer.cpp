@@ -48,6 +48,10 @@ std::string write_database(Files& files, const std::string& base, std::string_vi
   }
   const GenerationMark mark = generation_mark(next_generation(read_database_marks(files, base)));
 
+  std::string index;
+  index.reserve(records.size() * INDEX_ENTRY_BYTES);
+  for (std::size_t n = 1; n <= records.size(); ++n) index += index_entry(static_cast<std::uint16_t>(n), mark);
+
   using Part = DatabaseReplacement::Part;
   DatabaseReplacement replacement(files, base, *locking.lock);
   const std::array<std::pair<Part, std::function<bool(File&)>>, 3> contents{{
@@ -62,14 +66,11 @@ std::string write_database(Files& files, const std::string& base, std::string_vi
          }
          return out.flush();
        }},
-      {Part::index,
+      {Part::index, [&](File& file) { return write_bytes(file, index); }},
+      {Part::tags,
        [&](File& file) {
-         std::string bytes;
-         bytes.reserve(records.size() * INDEX_ENTRY_BYTES);
-         for (std::size_t n = 1; n <= records.size(); ++n) bytes += index_entry(static_cast<std::uint16_t>(n), mark);
-         return write_bytes(file, bytes);
+         return write_bytes(file, tag_file(tagged, {mark.data(), mark.size()}, index));
        }},
-      {Part::tags, [&](File& file) { return write_bytes(file, tag_file(tagged, mark)); }},
   }};
   for (const auto& [part, write] : contents) {
     const std::string& name = replacement.written_name(part);

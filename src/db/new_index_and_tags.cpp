@@ -4,9 +4,11 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "db/database_files.h"
+#include "db/database_image.h"
 #include "db/database_replacement.h"
 #include "db/failure_reason.h"
 #include "text/safe_text.h"
@@ -14,23 +16,20 @@
 namespace mivo {
 namespace {
 
-enum class Copy { done, read_failed, write_failed };
-
-// Copies what the file holds after its first `skip` bytes; a file that ends
-// within them has nothing to copy.
-Copy copy_after(File& from, std::size_t skip, File& to) {
-  std::vector<char> buffer(64 * 1024);
-  std::size_t skipped = 0;
-  for (;;) {
-    long n = from.read(buffer.data(), skipped < skip ? skip - skipped : buffer.size());
-    if (n < 0) return Copy::read_failed;
-    if (n == 0) return Copy::done;
-    if (skipped < skip) {
-      skipped += static_cast<std::size_t>(n);
-    } else if (!to.write(buffer.data(), static_cast<std::size_t>(n))) {
-      return Copy::write_failed;
-    }
+// The bytes of the old tag file in the generation mark's place, as many of
+// them as it holds; nothing when a read of it fails, which is no end of it:
+// the mark would be lost.
+std::optional<std::string> after_table(File& old_tags) {
+  std::array<char, TAG_EXTENSION_OFFSET> bytes{};
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    long n = old_tags.read(bytes.data() + got, bytes.size() - got);
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
   }
+  if (got <= TAG_BYTES) return std::string();
+  return std::string(bytes.data() + TAG_BYTES, got - TAG_BYTES);
 }
 
 }  // namespace
@@ -57,7 +56,7 @@ std::string reordered_index(const IndexImage& index, std::span<const std::uint32
 }
 
 std::string write_index_and_tags(Files& files, const std::string& base, const DatabaseLock& held,
-                                 const std::string& index, const std::string& tags) {
+                                 const std::string& index, const std::vector<bool>& tagged) {
   using Part = DatabaseReplacement::Part;
   const std::string tags_name = database_files(base).tags;
   const std::string unchanged = "; the database is as it was";
@@ -70,16 +69,13 @@ std::string write_index_and_tags(Files& files, const std::string& base, const Da
     return "cannot write " + safe_text(index_written) + because(files) + unchanged;
   }
   std::unique_ptr<File> old_tags = files.open_read(tags_name);
-  if (!old_tags) return "cannot read " + safe_text(tags_name) + because(files) + unchanged;
+  std::optional<std::string> kept = old_tags ? after_table(*old_tags) : std::nullopt;
+  if (!kept) return "cannot read " + safe_text(tags_name) + because(files) + unchanged;
   File* new_tags = replacement.start(Part::tags);
   const std::string& tags_written = replacement.written_name(Part::tags);
   if (new_tags == nullptr) return "cannot create " + safe_text(tags_written) + because(files) + unchanged;
-  // A read of the old file that fails is no end of it: the bytes after its
-  // table (the generation mark among them) would be lost.
-  const Copy tail = new_tags->write(tags.data(), tags.size()) ? copy_after(*old_tags, TAG_BYTES, *new_tags)
-                                                               : Copy::write_failed;
-  if (tail == Copy::read_failed) return "cannot read " + safe_text(tags_name) + because(files) + unchanged;
-  if (tail == Copy::write_failed || !replacement.finish(Part::tags)) {
+  const std::string bytes = tag_file(tagged, *kept, index);
+  if (!new_tags->write(bytes.data(), bytes.size()) || !replacement.finish(Part::tags)) {
     return "cannot write " + safe_text(tags_written) + because(files) + unchanged;
   }
   return replacement.make_change();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "db/database_bytes.h"
 #include "db/database_format.h"
@@ -17,13 +18,15 @@ namespace mivo {
 // order; each entry is moved whole, all 32 bytes.
 std::string reordered_index(const IndexImage& index, std::span<const std::uint32_t> order);
 
-// Writes base.x as `index`, and base.tg as `tags` (a tag table,
-// db/database_image.h) followed by every byte of the old tag file after its
-// first TAG_BYTES, such as the generation mark, and puts them in place as one
-// change (db/database_replacement.h); the database lock is held exclusively
-// and the database mended. "" on success, else what failed and what it
-// left: unless the message says otherwise, the database is as it was.
+// Writes base.x as `index`, and base.tg with the positions `tagged` tags
+// (element k: position k; db/database_image.h's tag_file), keeping the 24
+// bytes of the old tag file after its table, the generation mark's place,
+// as they are; an extension of the old file, written for its index, is not
+// kept. It puts them in place as one change (db/database_replacement.h);
+// the database lock is held exclusively and the database mended. "" on
+// success, else what failed and what it left: unless the message says
+// otherwise, the database is as it was.
 std::string write_index_and_tags(Files& files, const std::string& base, const DatabaseLock& held,
-                                 const std::string& index, const std::string& tags);
+                                 const std::string& index, const std::vector<bool>& tagged);
 
 }  // namespace mivo

@@ -6,6 +6,7 @@
 
 #include "db/database_replacement.h"
 #include "db/generation_mark.h"
+#include "db/tag_extension.h"
 
 namespace mivo {
 namespace {
@@ -56,9 +57,16 @@ std::optional<std::string_view> open_database(Files& files, const std::string& b
   std::size_t got = read_fully(*tag_file, tags.data(), tags.size());
   std::array<char, GENERATION_MARK_BYTES> after_tags{};
   std::size_t got_mark = read_fully(*tag_file, after_tags.data(), after_tags.size());
-  tag_file->close();
   if (got < tags.size()) return "invalid tag file";
   marks.tags = read_mark({after_tags.data(), got_mark});
+  if (got_mark == after_tags.size()) {
+    // The index is read through for the extension's check, and walked from its start again later.
+    ExtensionReading extension =
+        read_tag_extension(*tag_file, {reinterpret_cast<const char*>(tags.data()), tags.size()}, *records.index_file());
+    records.set_tag_extension(extension.state, std::move(extension.tags));
+    records.rewind_index();
+  }
+  tag_file->close();
 
   // Files of two imports side by side: made by an earlier version of the
   // package, whose imports could end before all their files were in place,

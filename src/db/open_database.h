@@ -22,7 +22,8 @@ struct DatabaseSnapshot {
 };
 
 // Reads "<base>.db"'s header into the catalogue, opens "<base>.x" and reads
-// "<base>.tg" into the tag table, in that order, or the new files of a
+// "<base>.tg" into the tag table (and its extension's tags, where the index
+// meets its check: db/tag_extension.h), in that order, or the new files of a
 // change that a writer made and did not put in place
 // (db/database_replacement.h); the database and index stay open in
 // `records`. The shared database lock is held while they are opened, and

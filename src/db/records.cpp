@@ -14,7 +14,15 @@ void RecordAccess::attach(std::unique_ptr<File> database, std::unique_ptr<File> 
   database_ = std::move(database);
   index_ = std::move(index);
   start_walk();
+  drop_blocks();
   values_.fill("");
+  values_set_ = 0;
+  set_tag_extension(TagExtension::none);
+}
+
+void RecordAccess::set_tag_extension(TagExtension state, std::vector<std::uint8_t> tags) {
+  tag_extension_ = state;
+  extended_tags_ = state == TagExtension::used ? std::move(tags) : std::vector<std::uint8_t>();
 }
 
 void RecordAccess::close() {
@@ -27,6 +35,13 @@ void RecordAccess::close() {
 void RecordAccess::rewind_index() {
   if (index_) index_->seek(0);
   start_walk();
+  drop_blocks();
+}
+
+void RecordAccess::drop_blocks() {
+  first_ = 0;
+  held_ = 0;
+  last_read_ = 0;
 }
 
 void RecordAccess::start_walk() {
@@ -76,17 +91,33 @@ IndexEntry RecordAccess::next_index_entry() {
 }
 
 bool RecordAccess::is_tagged(int position) const {
-  return position >= 0 && static_cast<std::size_t>(position) < tags_.size() &&
-         tags_[static_cast<std::size_t>(position)] != 0;
+  if (position < 0) return false;
+  const auto p = static_cast<std::size_t>(position);
+  if (p < tags_.size()) return tags_[p] != 0;
+  return p - tags_.size() < extended_tags_.size() && extended_tags_[p - tags_.size()] != 0;
 }
 
 bool RecordAccess::read_record(std::uint16_t record_number, int field_count) {
-  values_.fill("");
-  if (record_number == 0) return false;
-  if (!database_ || !database_->seek(static_cast<std::uint32_t>(record_number) * RECORD_BYTES)) return false;
-  if (read_fully(*database_, record_.data(), RECORD_BYTES) < RECORD_BYTES) return false;
+  // The values a record before left are emptied, those this one has are split anew.
+  std::fill(values_.begin(), values_.begin() + static_cast<std::ptrdiff_t>(values_set_), std::string_view(""));
+  values_set_ = 0;
+  if (record_number == 0 || !database_) return false;
+  const std::uint32_t n = record_number;
+  if (n < first_ || n >= first_ + held_) {
+    // The next record in the file's order starts a run worth reading ahead for.
+    const std::size_t blocks = n == last_read_ + 1 ? READ_AHEAD_BLOCKS : 1;
+    blocks_.resize(READ_AHEAD_BLOCKS * RECORD_BYTES);
+    held_ = 0;
+    first_ = n;
+    // Always positioned: a reader of the file in bulk (database_file()) may have moved it.
+    if (!database_->seek(n * static_cast<std::uint32_t>(RECORD_BYTES))) return false;
+    held_ = read_fully(*database_, blocks_.data(), blocks * RECORD_BYTES) / RECORD_BYTES;
+    if (held_ == 0) return false;
+  }
+  last_read_ = n;
   const std::size_t fields = std::min(static_cast<std::size_t>(std::max(field_count, 0)), FIELDS_MAX);
-  split_record({record_.data(), RECORD_BYTES}, {values_.data(), fields});
+  values_set_ = fields;
+  split_record({blocks_.data() + (n - first_) * RECORD_BYTES, RECORD_BYTES}, {values_.data(), fields});
   return true;
 }
 

@@ -6,23 +6,32 @@
 
 namespace mivo {
 
-void BufferedWriter::write(std::string_view bytes) {
+void BufferedWriter::write_through(std::string_view bytes) {
   while (!bytes.empty()) {
-    if (used_ == buffer_.size() && !flush()) {
-      // Keep going without keeping the data: the failure is remembered.
-      used_ = 0;
-    }
-    std::size_t n = std::min(bytes.size(), buffer_.size() - used_);
-    std::memcpy(buffer_.data() + used_, bytes.data(), n);
-    used_ += n;
+    // A failed flush keeps going without keeping the data: the failure is remembered.
+    if (next_ == end_) flush();
+    std::size_t n = std::min(bytes.size(), static_cast<std::size_t>(end_ - next_));
+    std::memcpy(next_, bytes.data(), n);
+    next_ += n;
     bytes.remove_prefix(n);
   }
 }
 
+void BufferedWriter::fill_through(char c, std::size_t n) {
+  while (n > 0) {
+    if (next_ == end_) flush();
+    const std::size_t run = std::min(n, static_cast<std::size_t>(end_ - next_));
+    std::memset(next_, c, run);
+    next_ += run;
+    n -= run;
+  }
+}
+
 bool BufferedWriter::flush() {
-  if (used_ > 0) {
-    if (!failed_ && !file_.write(buffer_.data(), used_)) failed_ = true;
-    used_ = 0;
+  const std::size_t held = static_cast<std::size_t>(next_ - buffer_.data());
+  if (held > 0) {
+    if (!failed_ && !file_.write(buffer_.data(), held)) failed_ = true;
+    next_ = buffer_.data();
   }
   return !failed_;
 }

@@ -3,14 +3,11 @@
 
 #include <algorithm>
 
-#include "config/format.h"
 #include "report/report_block.h"
 #include "text/characters.h"
 
 namespace mivo {
 namespace {
-
-constexpr int BLANK_RUN_MAX = 80;
 
 void write_hashes(BufferedWriter& writer, int n) {
   static constexpr std::string_view HASHES = "################################################################";
@@ -24,11 +21,7 @@ void write_hashes(BufferedWriter& writer, int n) {
 }  // namespace
 
 void write_blanks(BufferedWriter& writer, int n) {
-  while (n > 0) {
-    int run = std::min(n, BLANK_RUN_MAX);
-    writer.write(blank_run(run));
-    n -= run;
-  }
+  if (n > 0) writer.fill(' ', static_cast<std::size_t>(n));
 }
 
 bool write_aligned(BufferedWriter& writer, std::string_view text, bool number, const SheetField& field) {

@@ -91,8 +91,8 @@ std::string_view ReportGenerator::write_pages(File& file, LineEnd line_end, cons
   const LocalTime time = clock_ ? clock_() : LocalTime{};
   // "Page 3 of 7" needs the pages before the first is written: a pass that
   // only counts them goes first, and keeps the records it reads for the pass
-  // that writes, so that the files are read once (a few hundred kilobytes
-  // at most: no more records are tagged than the tag file has positions).
+  // that writes, so that the files are read once; a report of more records
+  // than KeptRecords keeps reads them again.
   int pages = 0;
   KeptRecords* kept = nullptr;
   if (plan_.counts_pages()) {

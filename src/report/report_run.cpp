@@ -50,10 +50,21 @@ void KeptRecords::clear() {
   entries_.clear();
   bytes_.clear();
   whole_ = false;
+  over_ = false;
 }
 
 void KeptRecords::keep(int position, const FieldValues& values, int field_count) {
+  if (over_) return;
   Entry e{position, bytes_.size(), {}};
+  std::size_t size = 0;
+  for (int i = 0; i < field_count; ++i) size += values.values[static_cast<std::size_t>(i)].size();
+  if (bytes_.size() + size + (entries_.size() + 1) * sizeof(Entry) > KEPT_BYTES_MOST) {
+    // The memory goes back too: a report of many records keeps none.
+    over_ = true;
+    std::vector<Entry>().swap(entries_);
+    std::string().swap(bytes_);
+    return;
+  }
   for (int i = 0; i < field_count; ++i) {
     const std::string_view v = values.values[static_cast<std::size_t>(i)];
     e.lengths[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(v.size());

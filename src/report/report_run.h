@@ -46,14 +46,21 @@ using RecordProgress = std::function<void(int position)>;
 constexpr std::string_view REPORT_NOT_WRITTEN = "Cannot write report file";
 
 // The tagged records a first pass met, with their values, kept for the pass
-// that writes: the index is walked and the records are read only once.
+// that writes: the index is walked and the records are read only once. At
+// most KEPT_BYTES_MOST of them are kept (the values of 511 records of 1,024
+// bytes fit): a report of more records than that reads them again instead.
 class KeptRecords {
  public:
+  static constexpr std::size_t KEPT_BYTES_MOST = 1 << 20;
+
   void clear();
+  // Keeps the record; one more than the bytes allow lets go of every record
+  // kept, and no more are kept until the next clear().
   void keep(int position, const FieldValues& values, int field_count);
   // The walk that kept them reached the end of the index.
   void set_whole() { whole_ = true; }
-  bool whole() const { return whole_; }
+  // Every record of the walk is kept.
+  bool whole() const { return whole_ && !over_; }
 
   std::size_t size() const { return entries_.size(); }
   int position(std::size_t i) const { return entries_[i].position; }
@@ -69,6 +76,7 @@ class KeptRecords {
   std::vector<Entry> entries_;
   std::string bytes_;
   bool whole_ = false;
+  bool over_ = false;  // more than KEPT_BYTES_MOST were met
 };
 
 class ReportRun {

@@ -180,7 +180,7 @@ std::size_t char_count(std::string_view text) {
   return count;
 }
 
-TextPrefix first_cells(std::string_view text, int cells) {
+TextPrefix text_detail::first_cells_of_any(std::string_view text, int cells) {
   // Cluster by cluster while they fit: a cluster of no cells always fits
   // after the ones before, so the prefix ends with whole positions.
   TextPrefix prefix;

@@ -64,7 +64,49 @@ std::size_t char_count(std::string_view text);
 // The longest start of the text made of whole character positions that fits
 // in `cells` cells.
 using TextPrefix = TextSpan;
-TextPrefix first_cells(std::string_view text, int cells);
+inline TextPrefix first_cells(std::string_view text, int cells);
+
+namespace text_detail {
+// first_cells of a text whose start is not printable ASCII as far as it looks.
+TextPrefix first_cells_of_any(std::string_view text, int cells);
+// How many of the first `limit` bytes are printable ASCII before the first
+// one that is not: eight at a time while none of them has its high bit set,
+// is DEL (whose high bit adding one sets) or is below a blank (whose high
+// bit taking a blank away sets, the lowest such byte's at least).
+inline std::size_t printable_ascii_start(const char* bytes, std::size_t limit) {
+  constexpr std::uint64_t ONES = 0x0101010101010101;
+  constexpr std::uint64_t HIGH = 0x8080808080808080;
+  const auto printable = [](const char* at) {
+    std::uint64_t w;
+    __builtin_memcpy(&w, at, 8);
+    return ((w | (w + ONES) | (w - ONES * 0x20)) & HIGH) == 0;
+  };
+  std::size_t at = 0;
+  for (; at + 8 <= limit; at += 8) {
+    if (!printable(bytes + at)) {
+      limit = at + 8;  // a byte among these eight is not
+      break;
+    }
+  }
+  // Fewer than eight left after whole words of printable bytes: the last
+  // eight, which overlap those, settle them at once.
+  if (at < limit && limit >= 8 && at + 8 > limit && printable(bytes + limit - 8)) return limit;
+  while (at < limit && static_cast<unsigned char>(bytes[at] - 0x20) < 0x5F) ++at;
+  return at;
+}
+}  // namespace text_detail
+
+inline TextPrefix first_cells(std::string_view text, int cells) {
+  // Printable ASCII as far as one byte past the cells (which could join the
+  // last one kept) takes a cell a byte: most values of most reports.
+  const std::size_t room = cells > 0 ? static_cast<std::size_t>(cells) : 0;
+  const std::size_t looked_at = text.size() < room + 1 ? text.size() : room + 1;
+  if (text_detail::printable_ascii_start(text.data(), looked_at) == looked_at) {
+    const std::size_t kept = text.size() < room ? text.size() : room;
+    return {kept, static_cast<int>(kept)};
+  }
+  return text_detail::first_cells_of_any(text, cells);
+}
 
 // The UTF-8 bytes of a character; empty for a value that is no character
 // (a surrogate, or above U+10FFFF).

@@ -39,6 +39,16 @@ TEST(ReportProgressTest, ProgressShowsTheIndexPositionEvenWithHintsOff) {
   EXPECT_EQ(b.term.row_text(HINT_ROW), hint_row_with("Generating record #7")) << b.term.dump();
 }
 
+TEST(ReportProgressTest, PositionsUpToTheLastADatabaseHasAreShownWhole) {
+  for (int position : {32767, 32768, 40000, 65535}) {
+    ProgressBench b("0");
+    b.progress(REPORT_STARTED);
+    b.progress(position);
+    EXPECT_EQ(b.term.row_text(HINT_ROW), hint_row_with("Generating record #" + std::to_string(position)))
+        << b.term.dump();
+  }
+}
+
 TEST(ReportProgressTest, TheGeneratingHintFollowsShowHints) {
   const struct {
     const char* show_hints;

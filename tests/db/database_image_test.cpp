@@ -28,13 +28,15 @@ TEST(DatabaseImage, EachFileByteForByte) {
   std::string tags(512, '\0');
   tags[1] = tags[3] = 1;
   EXPECT_EQ(tag_table({false, true, false, true}), tags);
-  EXPECT_EQ(tag_file({false, true, false, true}, MARK), tags + MARK_BYTES);
-  // Element 0 stands for no position, and positions beyond the table are not there.
+  EXPECT_EQ(tag_file({false, true, false, true}, MARK_BYTES, index_entry(1, MARK)), tags + MARK_BYTES);
+  // Element 0 stands for no position, and positions beyond the table are not in it.
   std::vector<bool> all(600, true);
   EXPECT_EQ(tag_table(all), std::string(1, '\0') + std::string(511, '\1'));
-  EXPECT_EQ(tag_table_up_to(3), std::string("\0\1\1\1", 4) + std::string(508, '\0'));
-  EXPECT_EQ(tag_table_up_to(0), std::string(512, '\0'));
-  EXPECT_EQ(tag_table_up_to(70000), tag_table(all));
+  EXPECT_EQ(tag_table(tagged_up_to(3)), std::string("\0\1\1\1", 4) + std::string(508, '\0'));
+  EXPECT_EQ(tag_table(tagged_up_to(0)), std::string(512, '\0'));
+  std::vector<bool> first_600(601, true);
+  first_600[0] = false;
+  EXPECT_EQ(tagged_up_to(600), first_600);
 }
 
 TEST(DatabaseImage, TheRoomTheHeaderAndARecordTake) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/faulty_files.h"
 #include "support/fixtures.h"
 
 namespace mivo {
@@ -85,6 +86,87 @@ TEST(RecordAccess, TagsAreByIndexPosition) {
   EXPECT_FALSE(r.is_tagged(2));
   EXPECT_FALSE(r.is_tagged(512));
   EXPECT_FALSE(r.is_tagged(70000));
+  // Past the table, the extension's tags: byte k for position 512 + k.
+  r.set_tag_extension(TagExtension::used, {1, 0, 7});
+  EXPECT_TRUE(r.is_tagged(512));
+  EXPECT_FALSE(r.is_tagged(513));
+  EXPECT_TRUE(r.is_tagged(514));
+  EXPECT_FALSE(r.is_tagged(515));
+  EXPECT_TRUE(r.is_tagged(511));
+  // An extension ignored tags nothing.
+  r.set_tag_extension(TagExtension::ignored, {1, 1, 1});
+  EXPECT_FALSE(r.is_tagged(512));
+  EXPECT_EQ(r.tag_extension(), TagExtension::ignored);
+}
+
+// The values of records 1 to n: "v1" to "vn".
+std::string numbered_records(int n) {
+  std::string db = header_block({"v"});
+  for (int r = 1; r <= n; ++r) db += record_block({"v" + std::to_string(r)});
+  return db;
+}
+
+TEST(RecordAccess, RecordsInTheFilesOrderAreReadManyAtATimeAndOthersAlone) {
+  const struct {
+    const char* what;
+    std::vector<int> order;
+    int most_reads;
+  } cases[] = {
+      // The first alone, then the blocks after it READ_AHEAD_BLOCKS at a time.
+      {"rising, one after the next",
+       [] {
+         std::vector<int> v;
+         for (int r = 1; r <= 200; ++r) v.push_back(r);
+         return v;
+       }(),
+       1 + 4},
+      {"falling",
+       [] {
+         std::vector<int> v;
+         for (int r = 200; r >= 1; --r) v.push_back(r);
+         return v;
+       }(),
+       200},
+      {"every other one",
+       [] {
+         std::vector<int> v;
+         for (int r = 1; r <= 200; r += 2) v.push_back(r);
+         return v;
+       }(),
+       100},
+      // 5 alone, 6 on ahead, 3 alone, 4 on ahead, 200 and 1 alone.
+      {"back to an earlier run", {5, 6, 7, 3, 4, 5, 6, 200, 1}, 6},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    write_file(dir.file("d.db"), numbered_records(200));
+    write_file(dir.file("d.x"), "");
+    PosixFiles real;
+    test::FaultyFiles files(real);
+    files.only_for(dir.file("d.db"));
+    RecordAccess records;
+    records.attach(files.open_read(dir.file("d.db")), files.open_read(dir.file("d.x")));
+    for (int r : c.order) {
+      ASSERT_TRUE(records.read_record(static_cast<std::uint16_t>(r), 1)) << c.what << ", record " << r;
+      EXPECT_EQ(records.field_value(0), "v" + std::to_string(r)) << c.what;
+    }
+    EXPECT_LE(files.calls(test::FileOp::read), c.most_reads) << c.what;
+  }
+}
+
+TEST(RecordAccess, EachWalkReadsTheRecordsAnewAndAReadAheadStopsAtTheEnd) {
+  Opened o;
+  open(o, numbered_records(3) + std::string(100, 'x'), index_bytes({1, 2, 3}));
+  o.records.rewind_index();
+  ASSERT_TRUE(o.records.read_record(1, 1));
+  ASSERT_TRUE(o.records.read_record(2, 1));  // reads ahead to the end of the file
+  test::put_bytes(o.dir.file("d.db"), 3 * RECORD_BYTES, "new\n");
+  ASSERT_TRUE(o.records.read_record(3, 1));
+  EXPECT_EQ(o.records.field_value(0), "v3") << "read ahead with record 2";
+  EXPECT_FALSE(o.records.read_record(4, 1)) << "the end of the file holds no whole record";
+  o.records.rewind_index();
+  ASSERT_TRUE(o.records.read_record(3, 1));
+  EXPECT_EQ(o.records.field_value(0), "new");
 }
 
 TEST(RecordAccess, SplitsARecordIntoTheCataloguesFields) {

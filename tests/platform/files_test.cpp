@@ -209,6 +209,35 @@ TEST(BufferedWriter, WritesWholeBuffersOnlyWhenMoreComesAndTheRestAtTheFlush) {
   EXPECT_EQ(file.writes.size(), 4u) << "an empty buffer is not written";
 }
 
+// Short writes and fills are copied as pieces of a fixed size, which may
+// reach past what they write: every size at every fill of a small buffer,
+// across its end, keeps exactly the bytes written, in order.
+TEST(BufferedWriter, WritesAndFillsOfEverySizeKeepExactlyTheirBytesAtAnyPointOfTheBuffer) {
+  constexpr std::size_t BUFFER = 48;
+  std::string source;
+  for (int i = 0; i < 80; ++i) source += static_cast<char>('A' + i % 26);
+  for (std::size_t before = 0; before <= BUFFER; ++before) {
+    for (std::size_t n = 0; n <= 2 * BUFFER; ++n) {
+      for (bool fill : {false, true}) {
+        RecordingFile file;
+        BufferedWriter writer(file, BUFFER);
+        writer.write(std::string_view(source).substr(0, before));
+        const std::string piece = fill ? std::string(n, '.') : source.substr(0, std::min(n, source.size()));
+        if (fill) {
+          writer.fill('.', n);
+        } else {
+          writer.write(piece);
+        }
+        writer.write("|");
+        ASSERT_TRUE(writer.flush());
+        ASSERT_EQ(file.bytes, source.substr(0, before) + piece + "|")
+            << before << " then " << n << (fill ? " filled" : "");
+        for (std::size_t size : file.writes) ASSERT_LE(size, BUFFER);
+      }
+    }
+  }
+}
+
 TEST(BufferedWriter, AFailedWriteIsRememberedAndLaterBytesAreDropped) {
   RecordingFile file(1);
   BufferedWriter writer(file);

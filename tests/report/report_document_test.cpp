@@ -10,6 +10,7 @@
 
 #include "config/settings.h"
 #include "report/report_generator.h"
+#include "report/report_run.h"
 #include "store/sheet_format.h"
 #include "store/sheet_store.h"
 #include "support/fixtures.h"
@@ -447,6 +448,63 @@ TEST(ReportComputedTest, ASheetOfBodyLinesCountsItsPagesAsEver) {
   d.value(10, 0, 2, Computed::record_number);
   ASSERT_EQ(d.run(), ReportResult::complete) << d.last.message;
   EXPECT_EQ(d.report(), "r1 1 3 1 1\nr2 1 3 3 2\n\fr3 2 3 3 3\nr4 2 3 7 4\n\fr5 3 3 5 5\n\f");
+}
+
+TEST(ReportComputedTest, KeptRecordsStopAtTheirBytesAndThenKeepNone) {
+  KeptRecords kept;
+  const std::string value(1000, 'v');
+  FieldValues values;
+  values.values[0] = value;
+  std::size_t records = 0;
+  for (; records < 2000; ++records) {
+    kept.keep(static_cast<int>(records) + 1, values, 1);
+    if (kept.size() != records + 1) break;
+  }
+  // As many as fit, then none: the ones of 511 records of 1,024 bytes fit.
+  EXPECT_GT(records, 511u);
+  EXPECT_LT(records, 2000u);
+  EXPECT_EQ(kept.size(), 0u);
+  kept.keep(9999, values, 1);
+  EXPECT_EQ(kept.size(), 0u);
+  kept.set_whole();
+  EXPECT_FALSE(kept.whole());
+  kept.clear();
+  kept.keep(1, values, 1);
+  kept.set_whole();
+  EXPECT_TRUE(kept.whole());
+  EXPECT_EQ(kept.size(), 1u);
+}
+
+TEST(ReportComputedTest, APageCountOverMoreRecordsThanAreKeptReadsThemAgain) {
+  // 3,000 records, all tagged, printed by the first four bytes of their
+  // names: of 4 bytes, which the counting pass keeps for the writing pass,
+  // and of 600, more than it keeps, so that the writing pass reads them again.
+  constexpr int RECORDS = 3000;
+  auto four_digits = [](int i) {
+    std::string n = std::to_string(i);
+    return std::string(4 - n.size(), '0') + n;
+  };
+  // 99 records to a page: a form feed before the 100th, the 199th, ...
+  std::string expected;
+  for (int i = 1; i <= RECORDS; ++i) {
+    if (i > 1 && (i - 1) % 99 == 0) expected += '\f';
+    expected += four_digits(i) + " " + std::to_string((i - 1) / 99 + 1) + " 31\n";
+  }
+  expected += '\f';
+  for (std::size_t tail : {0, 600}) {
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 1; i <= RECORDS; ++i) rows.push_back({four_digits(i) + std::string(tail, 'x'), "", ""});
+    Doc d(rows);
+    d.records.set_tag_extension(TagExtension::used, std::vector<std::uint8_t>(RECORDS - 511, 1));
+    d.sheet.settings.page_size = 100;
+    d.db(0, 0, "name", 4);
+    d.value(5, 0, 2, Computed::page);
+    d.value(8, 0, 2, Computed::page_count);
+    ASSERT_EQ(d.run(), ReportResult::complete) << d.last.message;
+    const std::string report = d.report();
+    EXPECT_TRUE(report == expected) << "names of " << 4 + tail << " bytes: " << report.size() << " bytes written, "
+                                    << expected.size() << " expected";
+  }
 }
 
 // The pass that counts pages keeps the records it reads for the one that

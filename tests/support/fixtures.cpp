@@ -107,6 +107,31 @@ std::string tag_bytes(const std::vector<int>& tagged_positions, std::size_t size
   return bytes;
 }
 
+std::uint64_t fnv1a_64(const std::string& bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (unsigned char c : bytes) hash = (hash ^ c) * 0x100000001b3ull;
+  return hash;
+}
+
+std::string extended_tag_bytes(const std::vector<int>& tagged_positions, const std::string& index,
+                               const std::string& mark) {
+  const std::size_t entries = index.size() / 32;
+  std::string table(512, '\0');
+  std::string more(entries > 511 ? entries - 511 : 0, '\0');
+  for (int p : tagged_positions) (p < 512 ? table.at(static_cast<std::size_t>(p)) : more.at(p - 512u)) = 1;
+  std::string numbers;
+  for (std::size_t e = 0; e < entries; ++e) numbers += index.substr(e * 32 + 30, 2);
+  const auto little_endian = [](std::uint64_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
+    return out;
+  };
+  std::string after_table = mark;
+  after_table.resize(24, '\0');
+  return table + after_table + "MIVO-TGX" + little_endian(entries, 4) +
+         little_endian(fnv1a_64(table + numbers + more), 8) + more;
+}
+
 void write_database(const std::string& base, const DatabaseSpec& spec) {
   std::string db = header_block(spec.fields);
   for (const auto& r : spec.records) db += record_block(r);

@@ -55,6 +55,17 @@ std::string record_block(const std::vector<std::string>& values);
 std::string index_bytes(const std::vector<std::uint16_t>& record_numbers);
 // A tag file of size bytes with the given index positions tagged.
 std::string tag_bytes(const std::vector<int>& tagged_positions, std::size_t size = 512);
+// FNV-1a of 64 bits over the bytes.
+std::uint64_t fnv1a_64(const std::string& bytes);
+// A tag file with the package's extension for the index `index` (its
+// bytes): the 512-byte table of the tagged positions below 512, `mark` in
+// bytes 512 to 535 (NUL bytes where it is shorter), "MIVO-TGX", the index's
+// count of entries (4 bytes) and the check (8 bytes), least significant
+// byte first, then a byte for each position from 512 to the count. The
+// check is FNV-1a of 64 bits over the table, bytes 30 and 31 of every index
+// entry and the bytes after the check.
+std::string extended_tag_bytes(const std::vector<int>& tagged_positions, const std::string& index,
+                               const std::string& mark = "");
 
 // A whole database: base.db, base.x and base.tg. Records are numbered from 1;
 // by default the index lists them in order and tags every position.

@@ -223,6 +223,25 @@ TEST(TextCharacters, FirstCellsKeepsWholeCharactersThatFit) {
   }
 }
 
+// The printable ASCII bytes at a text's start are counted eight at a time
+// and the last few by eight that overlap them: a byte that is not, at any
+// place of texts of any length, ends the count there.
+TEST(TextCharacters, PrintableAsciiStartStopsAtTheFirstByteThatIsNot) {
+  for (char stop : {'\n', '\0', '\x1F', '\x7F', '\x80', '\xC3', '\xFF'}) {
+    for (std::size_t size = 0; size <= 26; ++size) {
+      const std::string printable = std::string(" ~az09AZ!_") + std::string(20, 'm');
+      std::string text = printable.substr(0, size);
+      EXPECT_EQ(text_detail::printable_ascii_start(text.data(), text.size()), size) << size;
+      for (std::size_t at = 0; at < size; ++at) {
+        std::string t = text;
+        t[at] = stop;
+        EXPECT_EQ(text_detail::printable_ascii_start(t.data(), t.size()), at)
+            << size << " with " << int(stop) << " at " << at;
+      }
+    }
+  }
+}
+
 TEST(TextCharacters, EncodesCharactersAsUtf8) {
   EXPECT_EQ(encode_utf8(U'A'), "A");
   EXPECT_EQ(encode_utf8(U'é'), "\xC3\xA9");

@@ -127,24 +127,33 @@ TEST(MkdbAppendTest, TheRecordsAddedAreUntaggedUnlessTagCountsThemFromOne) {
   EXPECT_EQ(r.out, "mivo_mkdb: " + dir.file("db") + ".db, .x, .tg: 2 fields, 4 records, 1 of them added, 3 tagged\n");
 }
 
-TEST(MkdbAppendTest, TagsReachNoFurtherThanTheTagFile) {
+TEST(MkdbAppendTest, TagsPastTheTableGoInTheExtensionWrittenForTheNewIndex) {
   std::string csv = "n\n";
   for (int i = 0; i < 510; ++i) csv += "v\n";
   const std::string added = "n\na\nb\nc\n";
   TempDir dir;
   make(dir, csv, {"--tag", "none"});
   Outcome r = append(dir, {added}, {"--tag", "2"});
-  EXPECT_EQ(r.status, EXIT_USAGE);
-  EXPECT_EQ(r.err, "mivo_mkdb: --tag 2: cannot tag record 2 of those added: it stands at index position 512, and the "
-                   "tag file holds 511 positions\n");
+  ASSERT_EQ(r.status, EXIT_DONE) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read_file(dir.file("db.tg")),
+            test::extended_tag_bytes({512}, read_file(dir.file("db.x")), test_runs::gen(2)));
+  // The old extension's tag is kept, the new positions' are added.
   r = append(dir, {added}, {"--tag", "all"});
   ASSERT_EQ(r.status, EXIT_DONE) << r.err;
-  EXPECT_EQ(r.err, "mivo_mkdb: only 1 of the 3 records added are tagged: the tag file holds 511 positions\n");
-  EXPECT_EQ(read_file(dir.file("db.tg")), tags({511}, 2));
-  r = append(dir, {added}, {"--tag", "all"});
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "mivo_mkdb: " + dir.file("db") + ".db, .x, .tg: 1 field, 516 records, 3 of them added, 4 tagged\n");
+  EXPECT_EQ(read_file(dir.file("db.tg")),
+            test::extended_tag_bytes({512, 514, 515, 516}, read_file(dir.file("db.x")), test_runs::gen(3)));
+  // Another program rewrites the table in place: the extension no longer
+  // belongs to it, so its tags are not carried over.
+  std::string tag_file = read_file(dir.file("db.tg"));
+  tag_file[1] = '\1';
+  write_file(dir.file("db.tg"), tag_file);
+  r = append(dir, {"n\nd\n"});
   ASSERT_EQ(r.status, EXIT_DONE) << r.err;
-  EXPECT_EQ(r.err, "mivo_mkdb: none of the 3 records added are tagged: the tag file holds 511 positions\n");
-  EXPECT_EQ(r.out, "mivo_mkdb: " + dir.file("db") + ".db, .x, .tg: 1 fields, 516 records, 3 of them added, 1 tagged\n");
+  EXPECT_EQ(r.out, "mivo_mkdb: " + dir.file("db") + ".db, .x, .tg: 1 field, 517 records, 1 of them added, 1 tagged\n");
+  EXPECT_EQ(read_file(dir.file("db.tg")), tags({1}, 4));
 }
 
 TEST(MkdbAppendTest, RefusalsLeaveTheDatabaseAsItWas) {
@@ -223,7 +232,8 @@ TEST(MkdbAppendTest, TheRecordLimitCountsTheOldRecords) {
   EXPECT_TRUE(read_file(dir.file("db.x")) == old_index);
   r = append(dir, {"n\na\nb\n"});
   ASSERT_EQ(r.status, EXIT_DONE) << r.err;
-  EXPECT_EQ(r.out, "mivo_mkdb: " + dir.file("db") + ".db, .x, .tg: 1 fields, 65535 records, 2 of them added, 511 tagged\n");
+  EXPECT_EQ(r.out,
+            "mivo_mkdb: " + dir.file("db") + ".db, .x, .tg: 1 field, 65535 records, 2 of them added, 65533 tagged\n");
   EXPECT_EQ(read_file(dir.file("db.x")).substr(65534 * 32), entry(65535, 2));
 }
 

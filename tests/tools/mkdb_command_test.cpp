@@ -42,6 +42,13 @@ Outcome mkdb(const TempDir& dir, const std::string& csv, const std::vector<std::
 // The names in the folder besides the CSV file.
 std::vector<std::string> left_behind(const TempDir& dir) { return test_runs::beside_the_csv_files(dir); }
 
+TEST(MkdbCommandTest, SummaryCountsOneFieldAndOneRecordInTheSingular) {
+  TempDir dir;
+  Outcome r = mkdb(dir, "name\nAnn\n");
+  ASSERT_EQ(r.status, EXIT_DONE) << r.err;
+  EXPECT_EQ(r.out, "mivo_mkdb: " + dir.file("db") + ".db, .x, .tg: 1 field, 1 record, 1 tagged\n");
+}
+
 TEST(MkdbCommandTest, WritesTheThreeFilesByteForByte) {
   TempDir dir;
   Outcome r = mkdb(dir, "name,city\r\nAnn,\"Oslo, West\"\r\n\"Bo \"\"B\"\"\",\r\n");
@@ -96,14 +103,22 @@ TEST(MkdbCommandTest, TagForms) {
   }
 }
 
-TEST(MkdbCommandTest, AllTagsTheFirst511AndSaysSo) {
+TEST(MkdbCommandTest, AllTagsEveryRecordBeyondTheTagTableToo) {
   TempDir dir;
   std::string csv = "n\n";
   for (int i = 1; i <= 520; ++i) csv += "v\n";
   Outcome r = mkdb(dir, csv);
   ASSERT_EQ(r.status, EXIT_DONE);
-  EXPECT_EQ(r.err, "mivo_mkdb: only the first 511 of 520 records are tagged: the tag file holds 511 positions\n");
-  EXPECT_EQ(read_file(dir.file("db.tg")), std::string(1, '\0') + std::string(511, '\1') + test_runs::gen(1));
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find(", 520 records, 520 tagged\n"), std::string::npos) << r.out;
+  std::vector<int> all;
+  std::string index;
+  for (int p = 1; p <= 520; ++p) {
+    all.push_back(p);
+    index += entry(p);
+  }
+  EXPECT_EQ(read_file(dir.file("db.x")), index);
+  EXPECT_EQ(read_file(dir.file("db.tg")), test::extended_tag_bytes(all, index, test_runs::gen(1)));
 }
 
 TEST(MkdbCommandTest, RefusalsLeaveNoFiles) {
@@ -267,7 +282,7 @@ TEST(MkdbCommandTest, BadTagsLeaveNoFiles) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {{"--tag", "512"}, "mivo_mkdb: --tag 512: cannot tag position 512: the tag file holds 511 positions\n"},
+      {{"--tag", "2,512"}, "mivo_mkdb: --tag 2,512: cannot tag position 512: the database has 3 records\n"},
       {{"--tag=4"}, "mivo_mkdb: --tag 4: cannot tag position 4: the database has 3 records\n"},
       {{"--tag", "x"}, "mivo_mkdb: --tag x: give all, none, or positions such as 1,4-7\n"},
   };
@@ -290,9 +305,9 @@ TEST(MkdbCommandTest, CommandLines) {
       "Makes a database for mivo_rg from CSV files: the first row of each names the fields, and\n"
       "every other row is one record, in the order of the files.\n"
       "\n"
-      "  --tag all|none|N,M-K  the records to tag, by index position from 1: all (the default,\n"
-      "                        up to position 511), none, or a list such as 1,4-7; with --append,\n"
-      "                        none by default, and a list counts the records added from 1\n"
+      "  --tag all|none|N,M-K  the records to tag, by index position from 1: all (the default),\n"
+      "                        none, or a list such as 1,4-7; with --append, none by default,\n"
+      "                        and a list counts the records added from 1\n"
       "  --pad                 fill a row that has fewer fields than the first row with empty values\n"
       "  --fields LIST         take these columns of the first row, in this order: Title,Year=Date\n"
       "                        takes Title, and Year as the field Date; a name that holds a comma\n"

@@ -183,29 +183,52 @@ TEST(SelectCommand, LimitCapsTheTagsOnly) {
   }
 }
 
-TEST(SelectCommand, BeyondTheTagFileTheRestAreLeftUntaggedAndSaid) {
+TEST(SelectCommand, TagsEveryChosenRecordUpToTheLimitBeyondTheTagTableToo) {
   TempDir dir;
   std::string base = dir.file("big");
   test::DatabaseSpec spec{.fields = {"n"}};
   for (int i = 1; i <= 600; ++i) spec.records.push_back({std::to_string(i)});
   test::write_database(base, spec);
+  // Sorted by n:desc, the index names the records from the last down.
+  std::vector<std::uint16_t> descending;
+  for (int r = 600; r >= 1; --r) descending.push_back(static_cast<std::uint16_t>(r));
+  const std::string index = test::index_bytes(descending);
   PosixFiles files;
-  for (const auto& [limit, said] : std::vector<std::pair<std::string, std::string>>{
-           {"", "only the first 511 of the 600 records to tag are tagged; 89 are left untagged"},
-           {"550", "only the first 511 of the 550 records to tag are tagged; 39 are left untagged"},
-           {"511", ""}}) {
+  // One after another on the same database: each tag file is made anew, an
+  // earlier one's extension is not kept.
+  for (int limit : {-1, 550, 511, 0, 512}) {
     std::vector<std::string> args = {"--sort", "n:desc"};
-    if (!limit.empty()) args.insert(args.end(), {"--limit", limit});
+    if (limit >= 0) args.insert(args.end(), {"--limit", std::to_string(limit)});
     args.push_back(base);
     std::ostringstream out, err;
     ASSERT_EQ(run_select(args, out, err, files, false), EXIT_DONE) << err.str();
-    EXPECT_EQ(out.str(), "mivo_select: " + base + ": 600 of 600 records selected, 511 tagged\n");
-    EXPECT_EQ(err.str(),
-              said.empty() ? "" : "mivo_select: " + base + ": " + said + ": the tag file holds 511 positions\n");
-    EXPECT_EQ(read_file(base + ".tg"), std::string(1, '\0') + std::string(511, '\1'));
+    const int tagged = limit < 0 ? 600 : limit;
+    EXPECT_EQ(out.str(),
+              "mivo_select: " + base + ": 600 of 600 records selected, " + std::to_string(tagged) + " tagged\n");
+    EXPECT_EQ(err.str(), "") << limit;
+    EXPECT_EQ(read_file(base + ".x"), index) << limit;
+    std::vector<int> positions;
+    for (int p = 1; p <= tagged; ++p) positions.push_back(p);
+    // The fixture's tag file was the table alone, 512 bytes: the first
+    // extension fills the mark's place with NUL bytes, which then stay.
+    EXPECT_EQ(read_file(base + ".tg"),
+              tagged > 511 ? test::extended_tag_bytes(positions, index) : test::tag_bytes(positions, 536))
+        << limit;
   }
-  // The first entry now names the record of the highest number.
-  EXPECT_EQ(read_file(base + ".x").substr(30, 2), std::string("\x58\x02", 2));  // 600
+}
+
+TEST(SelectCommand, TheBytesAfterTheTableStayBeforeTheExtension) {
+  Shop shop;
+  // 600 entries, so that there are positions beyond the table.
+  test::DatabaseSpec spec{.fields = {"n"}};
+  for (int i = 1; i <= 600; ++i) spec.records.push_back({std::to_string(i)});
+  test::write_database(shop.base, spec);
+  write_file(shop.base + ".tg", test::tag_bytes({1}) + TAG_TAIL);
+  Outcome r = shop.run({"--where", "n > 10"});
+  ASSERT_EQ(r.status, EXIT_DONE) << r.err;
+  std::vector<int> positions;
+  for (int p = 1; p <= 590; ++p) positions.push_back(p);
+  EXPECT_EQ(read_file(shop.base + ".tg"), test::extended_tag_bytes(positions, read_file(shop.base + ".x"), TAG_TAIL));
 }
 
 TEST(SelectCommand, TagsAsMkdbWouldForTheSamePositions) {
@@ -448,9 +471,8 @@ TEST(SelectCommand, FailedWritesLeaveTheDatabaseAsItWas) {
       {FileOp::create, 1, "shop.tg", "cannot create %.tg+.tmp: injected failure"},
       {FileOp::write, 1, "shop.x", "cannot write %.x+: injected failure"},
       {FileOp::write, 1, "shop.tg", "cannot write %.tg+.tmp: injected failure"},
-      {FileOp::write, 2, "shop.tg", "cannot write %.tg+.tmp: injected failure"},  // the copied tail
-      // The reads of the tag file after those that opened the database: its
-      // table, then the bytes after it.
+      // The reads of the tag file after those that opened the database: the
+      // table and the bytes after it, then the end of the file.
       {FileOp::read, 4, "shop.tg", "cannot read %.tg: injected failure"},
       {FileOp::read, 5, "shop.tg", "cannot read %.tg: injected failure"},
       {FileOp::sync, 1, "shop.x", "cannot write %.x+"},

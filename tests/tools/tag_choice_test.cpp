@@ -35,25 +35,27 @@ TEST(TagChoiceTest, ChoicesThatRead) {
       {"3-3", 3, {3}},
       {"2,1-3,2", 3, {1, 2, 3}},  // overlaps are harmless
       {"511", 600, {511}},
+      // Beyond the tag table's 511 positions, up to the last record.
+      {"510-513,600", 600, {510, 511, 512, 513, 600}},
+      {"65535", 65535, {65535}},
   };
   for (const Case& c : cases) {
     TagChoice t = choose_tags(c.text, c.records);
     EXPECT_EQ(t.error, "") << c.text;
     EXPECT_EQ(positions(t), c.tagged) << c.text;
-    EXPECT_EQ(t.tagged.size(), 512u) << c.text;
-    EXPECT_FALSE(t.cut_short) << c.text;
+    EXPECT_EQ(t.tagged.size(), c.records + 1) << c.text;
   }
 }
 
-TEST(TagChoiceTest, AllStopsAtTheLastPositionOfTheTagFile) {
-  TagChoice t = choose_tags("all", 600);
-  ASSERT_EQ(t.error, "");
-  EXPECT_TRUE(t.cut_short);
-  std::vector<std::size_t> tagged = positions(t);
-  ASSERT_EQ(tagged.size(), 511u);
-  EXPECT_EQ(tagged.front(), 1u);
-  EXPECT_EQ(tagged.back(), 511u);
-  EXPECT_FALSE(choose_tags("all", 511).cut_short);
+TEST(TagChoiceTest, AllTagsEveryRecord) {
+  for (std::size_t records : {511u, 512u, 65535u}) {
+    TagChoice t = choose_tags("all", records);
+    ASSERT_EQ(t.error, "");
+    std::vector<std::size_t> tagged = positions(t);
+    ASSERT_EQ(tagged.size(), records);
+    EXPECT_EQ(tagged.front(), 1u);
+    EXPECT_EQ(tagged.back(), records);
+  }
 }
 
 TEST(TagChoiceTest, RecordsAddedAfterAnIndexAreCountedFromOne) {
@@ -61,22 +63,21 @@ TEST(TagChoiceTest, RecordsAddedAfterAnIndexAreCountedFromOne) {
     std::string text;
     std::size_t added, after;
     std::vector<std::size_t> tagged;
-    bool cut_short;
   } cases[] = {
-      {"none", 3, 10, {}, false},
-      {"all", 3, 10, {11, 12, 13}, false},
-      {"all", 3, 0, {1, 2, 3}, false},
-      {"2-3", 3, 10, {12, 13}, false},
-      {"1,3", 3, 508, {509, 511}, false},
-      {"all", 3, 509, {510, 511}, true},
-      {"all", 3, 511, {}, true},
-      {"all", 0, 511, {}, false},
+      {"none", 3, 10, {}},
+      {"all", 3, 10, {11, 12, 13}},
+      {"all", 3, 0, {1, 2, 3}},
+      {"2-3", 3, 10, {12, 13}},
+      {"1,3", 3, 508, {509, 511}},
+      // Past the tag table as well.
+      {"all", 3, 509, {510, 511, 512}},
+      {"1,3", 3, 65532, {65533, 65535}},
+      {"all", 0, 511, {}},
   };
   for (const auto& c : cases) {
     TagChoice t = choose_tags(c.text, c.added, c.after);
     EXPECT_EQ(t.error, "") << c.text << " after " << c.after;
     EXPECT_EQ(positions(t), c.tagged) << c.text << " after " << c.after;
-    EXPECT_EQ(t.cut_short, c.cut_short) << c.text << " after " << c.after;
   }
   EXPECT_EQ(choose_tags("4", 3, 0).error, "--tag 4: cannot tag record 4 of those added: 3 are added");
 }
@@ -89,8 +90,8 @@ TEST(TagChoiceTest, RefusalsSayWhy) {
   };
   const std::string forms = ": give all, none, or positions such as 1,4-7";
   const std::vector<Case> cases = {
-      {"512", 600, "--tag 512: cannot tag position 512: the tag file holds 511 positions"},
-      {"500-520", 600, "--tag 500-520: cannot tag position 520: the tag file holds 511 positions"},
+      {"601", 600, "--tag 601: cannot tag position 601: the database has 600 records"},
+      {"500-65536", 65535, "--tag 500-65536: cannot tag position 65536: the database has 65535 records"},
       {"4", 3, "--tag 4: cannot tag position 4: the database has 3 records"},
       {"1-4", 3, "--tag 1-4: cannot tag position 4: the database has 3 records"},
       {"0", 3, "--tag 0: index positions count from 1"},

@@ -23,9 +23,9 @@ std::string check_fields(std::string_view value) { return read_field_list(value)
 constexpr tool::Option OPTIONS[] = {
     {.name = "--tag",
      .value = "all|none|N,M-K",
-     .help = "the records to tag, by index position from 1: all (the default,\n"
-             "up to position 511), none, or a list such as 1,4-7; with --append,\n"
-             "none by default, and a list counts the records added from 1"},
+     .help = "the records to tag, by index position from 1: all (the default),\n"
+             "none, or a list such as 1,4-7; with --append, none by default,\n"
+             "and a list counts the records added from 1"},
     {.name = "--pad", .help = "fill a row that has fewer fields than the first row with empty values"},
     {.name = "--fields",
      .value = "LIST",
@@ -88,8 +88,8 @@ struct Summary {
 
 // "db.db, .x, .tg: 6 fields, 50 records, 10 of them added from 2 files, 12 tagged, 3 values cut".
 std::string summary_line(const std::string& base, const Summary& s) {
-  std::string line = safe_text(base) + ".db, .x, .tg: " + std::to_string(s.fields) + " fields, " +
-                     std::to_string(s.records) + " records";
+  std::string line = safe_text(base) + ".db, .x, .tg: " + counted(s.fields, "field", "fields") + ", " +
+                     counted(s.records, "record", "records");
   if (s.added) line += ", " + std::to_string(*s.added) + " of them added";
   if (s.files > 1) line += " from " + std::to_string(s.files) + " files";
   line += ", " + std::to_string(s.tagged) + " tagged";
@@ -115,11 +115,6 @@ int make_database(const Arguments& a, std::string_view title, const Import& impo
   if (!failure.empty()) {
     tool::tell(err, MKDB, failure);
     return EXIT_REFUSED;
-  }
-  if (tags.cut_short) {
-    tool::tell(err, MKDB,
-               "only the first " + std::to_string(TAG_POSITIONS) + " of " + std::to_string(import.records.size()) +
-                   " records are tagged: the tag file holds " + std::to_string(TAG_POSITIONS) + " positions");
   }
   tool::tell(out, MKDB,
              summary_line(a.base, {.fields = import.names.size(),
@@ -176,12 +171,6 @@ int append_to_database(const Arguments& a, Import& import, std::ostream& out, st
     return EXIT_REFUSED;
   }
   const std::size_t tagged = count_tagged(tags.tagged);
-  if (tags.cut_short) {
-    tool::tell(err, MKDB,
-               (tagged == 0 ? "none" : "only " + std::to_string(tagged)) + " of the " +
-                   std::to_string(import.records.size()) + " records added are tagged: the tag file holds " +
-                   std::to_string(TAG_POSITIONS) + " positions");
-  }
   tool::tell(out, MKDB,
              summary_line(a.base, {.fields = database.names().size(),
                                    .records = database.entries() + import.records.size(),

@@ -1,10 +1,7 @@
 // Reading the --tag choice.
 #include "mkdb/tag_choice.h"
 
-#include <algorithm>
 #include <charconv>
-
-#include "db/database_format.h"
 
 namespace mivo::mkdb {
 namespace {
@@ -18,10 +15,6 @@ bool read_position(std::string_view text, std::size_t& value) {
 
 std::string check_position(std::size_t position, std::size_t record_count) {
   if (position == 0) return "index positions count from 1";
-  if (position > TAG_POSITIONS) {
-    return "cannot tag position " + std::to_string(position) + ": the tag file holds " +
-           std::to_string(TAG_POSITIONS) + " positions";
-  }
   if (position > record_count) {
     return "cannot tag position " + std::to_string(position) + ": the database has " +
            std::to_string(record_count) + " records";
@@ -29,23 +22,19 @@ std::string check_position(std::size_t position, std::size_t record_count) {
   return "";
 }
 
-// The same for the n-th record added after `before` entries of the index.
-std::string check_added(std::size_t n, std::size_t record_count, std::size_t before) {
+// The same for the n-th record added.
+std::string check_added(std::size_t n, std::size_t record_count) {
   if (n == 0) return "the records added count from 1";
   if (n > record_count) {
     return "cannot tag record " + std::to_string(n) + " of those added: " + std::to_string(record_count) +
            (record_count == 1 ? " is added" : " are added");
-  }
-  if (before + n > TAG_POSITIONS) {
-    return "cannot tag record " + std::to_string(n) + " of those added: it stands at index position " +
-           std::to_string(before + n) + ", and the tag file holds " + std::to_string(TAG_POSITIONS) + " positions";
   }
   return "";
 }
 
 // Why the number cannot be tagged, or "".
 std::string check(std::size_t n, std::size_t record_count, std::optional<std::size_t> added_after) {
-  return added_after ? check_added(n, record_count, *added_after) : check_position(n, record_count);
+  return added_after ? check_added(n, record_count) : check_position(n, record_count);
 }
 
 }  // namespace
@@ -53,12 +42,10 @@ std::string check(std::size_t n, std::size_t record_count, std::optional<std::si
 TagChoice choose_tags(std::string_view text, std::size_t record_count, std::optional<std::size_t> added_after) {
   const std::size_t before = added_after.value_or(0);
   TagChoice choice;
-  choice.tagged.assign(TAG_POSITIONS + 1, false);
+  choice.tagged.assign(before + record_count + 1, false);
   if (text == "none") return choice;
   if (text == "all") {
-    std::size_t last = std::min(before + record_count, TAG_POSITIONS);
-    for (std::size_t p = before + 1; p <= last; ++p) choice.tagged[p] = true;
-    choice.cut_short = record_count > 0 && before + record_count > TAG_POSITIONS;
+    for (std::size_t p = before + 1; p <= before + record_count; ++p) choice.tagged[p] = true;
     return choice;
   }
   std::string_view rest = text;

@@ -12,13 +12,11 @@ namespace mivo::mkdb {
 struct TagChoice {
   std::vector<bool> tagged;  // by index position; element 0 is unused
   std::string error;         // empty when the choice was understood
-  bool cut_short = false;    // "all" did not reach every record: the tag file ends before
 };
 
-// "all" tags every record's position up to the last one the tag file holds;
-// "none" tags nothing; a list such as "1,4-7" tags those positions. A
-// position beyond the records, beyond the tag file, or a list that does not
-// read is an error saying why.
+// "all" tags every record's position; "none" tags nothing; a list such as
+// "1,4-7" tags those positions. A position beyond the records or a list that
+// does not read is an error saying why.
 // With `added_after`, the records are added after that many entries of an
 // index, whose positions are not tagged here: the numbers of a list count
 // the records added from 1, and the n-th stands at position added_after + n.

@@ -270,6 +270,12 @@ int run_report(const std::vector<std::string>& args, std::ostream& out, std::ost
   }
   if (!load_sheet(store, list, a->sheet, err)) return EXIT_REFUSED;
 
+  // The report goes on with the tag table's positions alone, as it always has.
+  if (records.tag_extension() == TagExtension::ignored) {
+    tell_about(err, database_files(a->base).tags,
+               "the tags past position 511 are ignored: the tag file or the index has been changed by another "
+               "program since they were written; the report has the tagged records of positions 1 to 511");
+  }
   ReportGenerator generator(files, sheet, catalogue, records);
   // A sheet that cannot be printed is refused before any output is opened:
   // nothing is written, nor a file emptied.

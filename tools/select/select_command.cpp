@@ -257,17 +257,10 @@ int print_rows(std::ostream& out, std::ostream& err, const Catalogue& catalogue,
 int write_selection(std::ostream& out, std::ostream& err, Files& files, const DatabaseLock& held, const Arguments& a,
                     const IndexImage& index, const Selection& chosen, bool out_is_terminal) {
   const std::size_t selected = chosen.order.size();
-  const std::size_t wanted = std::min(selected, a.limit);
-  const std::size_t tagged = std::min(wanted, TAG_POSITIONS);
+  const std::size_t tagged = std::min(selected, a.limit);
   std::string problem =
-      write_index_and_tags(files, a.base, held, reordered_index(index, chosen.order), tag_table_up_to(tagged));
+      write_index_and_tags(files, a.base, held, reordered_index(index, chosen.order), tagged_up_to(tagged));
   if (!problem.empty()) return refuse(err, a.base, problem);
-  if (wanted > tagged) {
-    tool::tell(err, SELECT,
-               safe_text(a.base) + ": only the first " + std::to_string(tagged) + " of the " + std::to_string(wanted) +
-                   " records to tag are tagged; " + std::to_string(wanted - tagged) +
-                   " are left untagged: the tag file holds " + std::to_string(TAG_POSITIONS) + " positions");
-  }
   put_line(out,
            std::string(SELECT.name) + ": " + a.base + ": " + std::to_string(selected) + " of " + std::to_string(index.entries()) +
                " records selected, " + std::to_string(tagged) + " tagged\n",
