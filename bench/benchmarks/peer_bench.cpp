@@ -342,18 +342,25 @@ void select_and_sort(benchmark::State& state, PeerData& data, const PeerCase& c)
 // report of the first 511 of them: mivo_report into its own report file
 // and with --output - into a file; the shell's printf() query over the
 // table; recsel -n and recfmt.
-void report(benchmark::State& state, PeerData& data, const PeerCase& c) {
+// The report of the chosen records of the query and order `c`, the first
+// `most` of them tagged; without a query, of every record of the database
+// as mivo_mkdb made it, all tagged in the file's order, against the shell's
+// report over every row in the order of its ids.
+void report(benchmark::State& state, PeerData& data, const PeerCase* c, int most) {
   guarded(state, data, [&] {
     DatabaseCopy copy(data.base, data.file("report/customers"));
     write_bytes(copy.base() + ".rs", PeerData::sheets_text());
-    std::vector<std::string> select{data.select};
-    for (const std::string& a : mivo_select_args(c)) select.push_back(a);
-    // The first 511 tagged, as the peers' reports take them.
-    select.insert(select.end(), {"--limit", std::to_string(TAGGED)});
-    select.push_back(copy.base());
-    const std::string summary = data.file("report-select.out");
-    run_timed({select}, summary);
-    const Summary said = read_summary(summary);
+    Summary said{static_cast<std::size_t>(CUSTOMER_ROWS), static_cast<std::size_t>(CUSTOMER_ROWS)};
+    if (c != nullptr) {
+      std::vector<std::string> select{data.select};
+      for (const std::string& a : mivo_select_args(*c)) select.push_back(a);
+      // The first `most` tagged, as the peers' reports take them.
+      select.insert(select.end(), {"--limit", std::to_string(most)});
+      select.push_back(copy.base());
+      const std::string summary = data.file("report-select.out");
+      run_timed({select}, summary);
+      said = read_summary(summary);
+    }
 
     // The text every report should be: the program's own generator's.
     const ReportSheet& sheet = customer_sheet();
@@ -369,12 +376,15 @@ void report(benchmark::State& state, PeerData& data, const PeerCase& c) {
     const std::string tmpl = data.file("report.tmpl");
     write_bytes(tmpl, recfmt_template(sheet));
     if (data.tools.has_sqlite()) {
-      run_timed({{data.tools.sqlite3, data.sqlite_db, "DROP TABLE IF EXISTS chosen;", sqlite_keep_query(c)}},
+      const std::string keep = c != nullptr ? sqlite_keep_query(*c) : "CREATE TABLE chosen AS SELECT id FROM t ORDER BY id;";
+      run_timed({{data.tools.sqlite3, data.sqlite_db, "DROP TABLE IF EXISTS chosen;", keep}},
                 data.file("report-sqlite-table.out"));
     }
     if (data.tools.has_recutils()) {
       std::vector<std::string> recsel{data.tools.recsel};
-      for (const std::string& a : recsel_select_args(c)) recsel.push_back(a);
+      if (c != nullptr) {
+        for (const std::string& a : recsel_select_args(*c)) recsel.push_back(a);
+      }
       recsel.push_back(data.rec);
       run_timed({recsel}, chosen_rec);
       settle(chosen_rec);
@@ -399,17 +409,18 @@ void report(benchmark::State& state, PeerData& data, const PeerCase& c) {
     if (data.tools.has_sqlite()) {
       contenders.push_back({"sqlite3_ms", {sqlite_out}, true, {}, [&] {
                               return run_timed({{data.tools.sqlite3, data.sqlite_db, ".separator '' ''",
-                                                 sqlite_report_query(sheet, TAGGED)}},
+                                                 sqlite_report_query(sheet, most)}},
                                                sqlite_out);
                             }});
     }
     if (data.tools.has_recutils()) {
       contenders.push_back({"recutils_ms", {recutils_out}, true, {}, [&] {
                               return run_timed(
-                                  {{data.tools.recsel, "-n", "0-" + std::to_string(TAGGED - 1), chosen_rec},
+                                  {{data.tools.recsel, "-n", "0-" + std::to_string(most - 1), chosen_rec},
                                    {data.tools.recfmt, "-f", tmpl}},
                                   recutils_out);
-                            }});
+                            },
+                            most > TAGGED ? SLOW_ROUNDS : 0});
     }
     contest(state, contenders);
 
@@ -448,8 +459,10 @@ void register_peer_benchmarks(const BenchContext& context) {
   }
   for (const PeerCase& c : peer_cases()) {
     manual_once(benchmark::RegisterBenchmark(("peers/report/" + c.key()).c_str(),
-                                             [data, &c](benchmark::State& s) { report(s, *data, c); }));
+                                             [data, &c](benchmark::State& s) { report(s, *data, &c, TAGGED); }));
   }
+  manual_once(benchmark::RegisterBenchmark("peers/report-all",
+                                           [data](benchmark::State& s) { report(s, *data, nullptr, CUSTOMER_ROWS); }));
 }
 
 }  // namespace mivo::bench

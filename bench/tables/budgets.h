@@ -110,6 +110,9 @@ inline constexpr Budget SELECT_AGAINST_SHELL{"worst ratio", Bound::at_most, 0.6,
 inline constexpr Budget PRINT_AGAINST_SHELL{"worst ratio", Bound::at_most, 0.5, ""};
 inline constexpr Budget REPORT_STDOUT_AGAINST_SHELL{"worst ratio", Bound::at_most, 0.8, ""};
 inline constexpr Budget REPORT_FILE_AGAINST_SHELL{"worst ratio", Bound::at_most, 1.2, ""};
+// The report of every record of the database, both ways, against the
+// shell's printf() over every row.
+inline constexpr Budget REPORT_ALL_AGAINST_SHELL{"worst ratio", Bound::at_most, 1.0, ""};
 // And against recutils on the same jobs: faster on every query.
 inline constexpr Budget AGAINST_RECUTILS{"worst ratio", Bound::below, 1, ""};
 
