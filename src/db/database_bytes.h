@@ -31,6 +31,8 @@ class IndexImage {
   // False when the file ends inside an entry.
   bool whole() const { return all_.size() % INDEX_ENTRY_BYTES == 0; }
   std::size_t entries() const { return all_.size() / INDEX_ENTRY_BYTES; }
+  // Every entry's bytes, in the file's order.
+  std::string_view bytes() const { return all_; }
   // Entry p, counting from 0, as its 32 bytes.
   std::string_view entry(std::size_t p) const { return all_.substr(p * INDEX_ENTRY_BYTES, INDEX_ENTRY_BYTES); }
   // The record number entry p names: least significant byte first.

@@ -56,17 +56,19 @@ std::string reordered_index(const IndexImage& index, std::span<const std::uint32
 }
 
 std::string write_index_and_tags(Files& files, const std::string& base, const DatabaseLock& held,
-                                 const std::string& index, const std::vector<bool>& tagged) {
+                                 const std::string& index, const std::vector<bool>& tagged, IndexFile index_file) {
   using Part = DatabaseReplacement::Part;
   const std::string tags_name = database_files(base).tags;
   const std::string unchanged = "; the database is as it was";
   DatabaseReplacement replacement(files, base, held);
 
-  File* new_index = replacement.start(Part::index);
-  const std::string& index_written = replacement.written_name(Part::index);
-  if (new_index == nullptr) return "cannot create " + safe_text(index_written) + because(files) + unchanged;
-  if (!new_index->write(index.data(), index.size()) || !replacement.finish(Part::index)) {
-    return "cannot write " + safe_text(index_written) + because(files) + unchanged;
+  if (index_file == IndexFile::replaced) {
+    File* new_index = replacement.start(Part::index);
+    const std::string& index_written = replacement.written_name(Part::index);
+    if (new_index == nullptr) return "cannot create " + safe_text(index_written) + because(files) + unchanged;
+    if (!new_index->write(index.data(), index.size()) || !replacement.finish(Part::index)) {
+      return "cannot write " + safe_text(index_written) + because(files) + unchanged;
+    }
   }
   std::unique_ptr<File> old_tags = files.open_read(tags_name);
   std::optional<std::string> kept = old_tags ? after_table(*old_tags) : std::nullopt;

@@ -258,8 +258,11 @@ int write_selection(std::ostream& out, std::ostream& err, Files& files, const Da
                     const IndexImage& index, const Selection& chosen, bool out_is_terminal) {
   const std::size_t selected = chosen.order.size();
   const std::size_t tagged = std::min(selected, a.limit);
-  std::string problem =
-      write_index_and_tags(files, a.base, held, reordered_index(index, chosen.order), tagged_up_to(tagged));
+  // An index whose order the selection leaves as it was (none chosen, or
+  // the same selection made again) is not written again.
+  const std::string new_index = reordered_index(index, chosen.order);
+  const IndexFile index_file = new_index == index.bytes() ? IndexFile::holds_it : IndexFile::replaced;
+  std::string problem = write_index_and_tags(files, a.base, held, new_index, tagged_up_to(tagged), index_file);
   if (!problem.empty()) return refuse(err, a.base, problem);
   put_line(out,
            std::string(SELECT.name) + ": " + a.base + ": " + std::to_string(selected) + " of " + std::to_string(index.entries()) +
