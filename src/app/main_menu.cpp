@@ -35,7 +35,7 @@ constexpr std::string_view ENTRIES_HELP[] = {
     "Erase fields\tclear the sheet",
     "New sheet\ta new sheet, empty or a copy of this one",
     "Remove sheet\tdrop another sheet from the sheets file",
-    "Report layout\tsections of lines, groups, date and time",
+    "Report layout\tsections, groups, date and time, labels",
     "Quit to Mivo\tleave the program",
 };
 

@@ -12,24 +12,37 @@
 namespace mivo {
 namespace {
 
-// Both boxes are 44 columns wide, 22 left of the centre and centred in the
-// window; labels stand at column 5 and values at column 21 of the box, in
-// up to 20 cells.
+// The Field Format box is 44 columns wide, 22 left of the centre, the Report
+// Layout box 58 wide, 29 left of it, with its labels' part on the right;
+// both are centred in the window. Labels stand at column 5 and values at
+// column 21 of the box, in up to 20 cells; in the labels' part at 43 and 52.
 constexpr int BOX_WIDTH = 44;
 constexpr int BOX_LEFT_OF_CENTRE = 22;
+constexpr int LAYOUT_WIDTH = 58;
+constexpr int LAYOUT_LEFT_OF_CENTRE = 29;
 constexpr int LABEL_X = 5;
 constexpr int VALUE_X = 21;
 constexpr int VALUE_CELLS = 20;
-constexpr int LAYOUT_HEIGHT = 13;
+constexpr int LABELS_LABEL_X = 43;
+constexpr int LABELS_VALUE_X = 52;
+constexpr int LAYOUT_HEIGHT = 14;
+// The Field Format form's second switch, beside Blank when zero.
+constexpr int CLOSE_UP_LABEL_X = 27;
+constexpr int CLOSE_UP_X = 36;
 // The Field Format box of a computed value; a database field's lacks the
 // three rows of what it computes. Both keep clear of the hint line in the
 // zoom layout.
 constexpr int FORMAT_HEIGHT = 14;
 constexpr int COMPUTED_ROWS = 3;
 
-// Lines are typed as numbers of up to two digits; formats up to 40 characters.
+// Lines are typed as numbers of up to two digits, labels across of one, a
+// step, a start and copies of up to three; formats up to 40 characters.
 constexpr int LINE_WIDTH = 3;
 constexpr int LINE_CAPACITY = 3;
+constexpr int ACROSS_WIDTH = 2;
+constexpr int ACROSS_CAPACITY = 2;
+constexpr int LABEL_NUMBER_WIDTH = 4;
+constexpr int LABEL_NUMBER_CAPACITY = 4;
 constexpr int PATTERN_CAPACITY = 41;
 
 constexpr std::string_view LAYOUT_HINT = "Report layout: [Up/Down]=select, [ENTER]=change";
@@ -43,10 +56,20 @@ constexpr std::string_view LAYOUT_HELP_LINES[] = {
     "\tonce, a page header and footer on every page,",
     "\ta group's header and footer around its",
     "\trecords, the body for every record",
+    "Hide if empty\tYes leaves those body lines out of a",
+    "\trecord whose database fields on them are",
+    "\tall empty or blank",
     "Group keys\ta group is a run of records with one value",
     "\tof the field; group 1 is the outermost",
     "Formats\tYYYY, YY, MM, DD, hh, mm, ss stand for the",
     "\tdate's and the time's parts",
+    "Across\tlabels side by side, 1 to 8: each record's",
+    "\tbody is a label, in rows as tall as it is",
+    "Step\tthe columns from one label's start to the",
+    "\tnext; blank: the sheet's width",
+    "Start at\tthe place of the first label on the first",
+    "\tpage, counted across the rows from 1",
+    "Copies\tthe labels of each record",
     "",
 };
 
@@ -61,6 +84,8 @@ constexpr std::string_view FORMAT_HELP_LINES[] = {
     "Thousands\tthe mark between groups of three digits",
     "Decimal mark\tthe mark before the decimals",
     "Blank when zero\tYes prints nothing for a value of zero",
+    "Close up\tYes drops the blanks after the value;",
+    "\twhat follows comes one blank after it",
     "",
 };
 
@@ -72,10 +97,10 @@ std::vector<std::string_view> with_form_keys(std::span<const std::string_view> o
 
 std::vector<std::string> texts_of(std::span<const std::string_view> words) { return {words.begin(), words.end()}; }
 
-// The box of that height at its place.
-Box centred_box(const Geometry& g, int height) {
-  const PopupPlace place = centred_popup(g, BOX_LEFT_OF_CENTRE, height);
-  return {place.column, Geometry::screen_row(place.window_row), BOX_WIDTH, height};
+// The box of that size at its place.
+Box centred_box(const Geometry& g, int height, int width = BOX_WIDTH, int left_of_centre = BOX_LEFT_OF_CENTRE) {
+  const PopupPlace place = centred_popup(g, left_of_centre, height);
+  return {place.column, Geometry::screen_row(place.window_row), width, height};
 }
 
 }  // namespace
@@ -99,7 +124,9 @@ void LayoutDialogs::report_layout() {
   std::vector<std::string> section_texts;
   for (const SectionChoice& c : SECTION_CHOICES) section_texts.emplace_back(c.text);
   const ChoiceList sections(section_texts, VALUE_CELLS);
-  const std::array<FormItem, 18> items{{
+  // The run of lines and what they are given, the sheet's keys and
+  // formats, then the labels' part on the right.
+  const std::array<FormItem, 29> items{{
       FormItem::label(LABEL_X, 1, "Report Layout"),
       FormItem::label(LABEL_X, 3, "Lines from"),
       FormItem::input_field(VALUE_X, 3, typed.first_line, LINE_WIDTH, LINE_CAPACITY),
@@ -107,21 +134,33 @@ void LayoutDialogs::report_layout() {
       FormItem::input_field(VALUE_X + 7, 3, typed.last_line, LINE_WIDTH, LINE_CAPACITY),
       FormItem::label(LABEL_X, 4, "Section"),
       FormItem::choice(VALUE_X, 4, typed.section, sections.items()),
-      FormItem::label(LABEL_X, 5, "Group 1 key"),
-      FormItem::choice(VALUE_X, 5, typed.keys[0], keys.items()),
-      FormItem::label(LABEL_X, 6, "Group 2 key"),
-      FormItem::choice(VALUE_X, 6, typed.keys[1], keys.items()),
-      FormItem::label(LABEL_X, 7, "Group 3 key"),
-      FormItem::choice(VALUE_X, 7, typed.keys[2], keys.items()),
-      FormItem::label(LABEL_X, 8, "Date format"),
-      FormItem::input_field(VALUE_X, 8, typed.date_format, VALUE_CELLS, PATTERN_CAPACITY),
-      FormItem::label(LABEL_X, 9, "Time format"),
-      FormItem::input_field(VALUE_X, 9, typed.time_format, VALUE_CELLS, PATTERN_CAPACITY),
-      FormItem::done(19, 11, "[Done]"),
+      FormItem::label(LABEL_X, 5, "Hide if empty"),
+      FormItem::switch_item(VALUE_X, 5, typed.hide_empty, "Yes", "No "),
+      FormItem::label(LABEL_X, 6, "Group 1 key"),
+      FormItem::choice(VALUE_X, 6, typed.keys[0], keys.items()),
+      FormItem::label(LABEL_X, 7, "Group 2 key"),
+      FormItem::choice(VALUE_X, 7, typed.keys[1], keys.items()),
+      FormItem::label(LABEL_X, 8, "Group 3 key"),
+      FormItem::choice(VALUE_X, 8, typed.keys[2], keys.items()),
+      FormItem::label(LABEL_X, 9, "Date format"),
+      FormItem::input_field(VALUE_X, 9, typed.date_format, VALUE_CELLS, PATTERN_CAPACITY),
+      FormItem::label(LABEL_X, 10, "Time format"),
+      FormItem::input_field(VALUE_X, 10, typed.time_format, VALUE_CELLS, PATTERN_CAPACITY),
+      FormItem::label(LABELS_LABEL_X, 1, "Labels"),
+      FormItem::label(LABELS_LABEL_X, 3, "Across"),
+      FormItem::input_field(LABELS_VALUE_X, 3, typed.across, ACROSS_WIDTH, ACROSS_CAPACITY),
+      FormItem::label(LABELS_LABEL_X, 4, "Step"),
+      FormItem::input_field(LABELS_VALUE_X, 4, typed.step, LABEL_NUMBER_WIDTH, LABEL_NUMBER_CAPACITY),
+      FormItem::label(LABELS_LABEL_X, 5, "Start at"),
+      FormItem::input_field(LABELS_VALUE_X, 5, typed.start, LABEL_NUMBER_WIDTH, LABEL_NUMBER_CAPACITY),
+      FormItem::label(LABELS_LABEL_X, 6, "Copies"),
+      FormItem::input_field(LABELS_VALUE_X, 6, typed.copies, LABEL_NUMBER_WIDTH, LABEL_NUMBER_CAPACITY),
+      FormItem::done(26, 12, "[Done]"),
   }};
   FormLook look = screen_.form_look();
   look.help.page = &layout_help_;
-  run_form(screen_.term(), centred_box(screen_.geometry(), LAYOUT_HEIGHT), items, look);
+  run_form(screen_.term(), centred_box(screen_.geometry(), LAYOUT_HEIGHT, LAYOUT_WIDTH, LAYOUT_LEFT_OF_CENTRE),
+           items, look);
 
   const std::string_view refused = apply_layout_texts(sheet_, key_names, typed);
   screen_.clear_screen();
@@ -163,7 +202,7 @@ void LayoutDialogs::format_field(SheetField& field) {
       FormItem::label(LABEL_X, 5, "Over"),
       FormItem::choice(VALUE_X, 5, typed.scope, scopes.items()),
   }};
-  const std::array<FormItem, 12> number_rows{{
+  const std::array<FormItem, 14> number_rows{{
       FormItem::label(LABEL_X, top, "Align"),
       FormItem::choice(VALUE_X, top, typed.align, aligns.items()),
       FormItem::label(LABEL_X, top + 1, "Decimals"),
@@ -175,6 +214,8 @@ void LayoutDialogs::format_field(SheetField& field) {
       FormItem::choice(VALUE_X, top + 3, typed.mark, marks.items()),
       FormItem::label(LABEL_X, top + 4, "Blank when zero"),
       FormItem::switch_item(VALUE_X, top + 4, typed.blank_when_zero, "Yes", "No "),
+      FormItem::label(CLOSE_UP_LABEL_X, top + 4, "Close up"),
+      FormItem::switch_item(CLOSE_UP_X, top + 4, typed.close_up, "Yes", "No "),
       FormItem::done(19, top + 6, "[Done]"),
   }};
   // The title, what a computed value computes, then its number format.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "db/catalogue.h"
+#include "report/report_totals.h"
 #include "sheet/field.h"
 #include "sheet/sheet.h"
 #include "text/characters.h"
@@ -56,19 +57,39 @@ class ReportBlock {
   // line that has fields; one record per page ("No") writes lines 0 to
   // page_size - 1, at most up to the last sheet line. Fields with equal
   // columns keep the order of their line list. Database fields are looked up
-  // in the catalogue here, once per report, not once per record.
+  // in the catalogue here, once per report, not once per record. The lines
+  // the layout hides when empty may be left out of a record.
   void gather(const Sheet& sheet, const Catalogue& catalogue);
-  // The same for the sheet lines given, in their order.
-  void gather_lines(const Sheet& sheet, const Catalogue& catalogue, std::span<const int> lines);
+  // The same for the sheet lines given, in their order. In a block of a
+  // record's body (`body`), the lines the layout hides when empty may be
+  // left out of a record.
+  void gather_lines(const Sheet& sheet, const Catalogue& catalogue, std::span<const int> lines, bool body = false);
 
   int line_count() const { return line_count_; }
   // The fields of the block's i-th line, by column.
   std::span<const BlockField> fields(int i) const;
 
+  // True when a line of the block may be left out of a record.
+  bool hides_lines() const { return hides_any_; }
+  // True when the i-th line is left out of the record of these values: it
+  // is hidden when empty and has database fields, and each is empty.
+  bool hidden(int i, const FieldValues& values) const;
+  // The lines the record of these values prints.
+  int shown_lines(const FieldValues& values) const;
+  // The columns the block's fields take on the sheet, from column 0 to the
+  // end of the one that ends last.
+  int width() const { return width_; }
+
  private:
   int line_count_ = 0;
   std::vector<BlockField> fields_;                     // every line's fields, line after line
   std::array<std::size_t, SHEET_LINES + 1> starts_{};  // where the i-th line's fields begin
+  std::array<bool, SHEET_LINES> hides_{};              // the i-th line is hidden when empty
+  bool hides_any_ = false;
+  int width_ = 0;
 };
+
+// True for a value that holds nothing but blanks (spaces and tabs), or nothing.
+bool is_empty_value(std::string_view value);
 
 }  // namespace mivo

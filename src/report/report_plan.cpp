@@ -35,7 +35,8 @@ bool ReportPlan::note_computed(const BlockField& entry) {
 void ReportPlan::gather(const Sheet& sheet, const Catalogue& catalogue) {
   const ReportLayout& layout = sheet.layout;
   const SheetSettings& settings = sheet.settings;
-  document_ = layout.uses_sections();
+  labels_ = layout.labels.prints_labels();
+  document_ = layout.uses_sections() || labels_;
   counts_pages_ = false;
   refusal_ = {};
   group_fields_.clear();
@@ -55,7 +56,7 @@ void ReportPlan::gather(const Sheet& sheet, const Catalogue& catalogue) {
     auto has_fields = [&sheet](int line) { return !sheet.line_is_empty(line); };
     body.erase(body.begin(), std::find_if(body.begin(), body.end(), has_fields));
     body.erase(std::find_if(body.rbegin(), body.rend(), has_fields).base(), body.end());
-    for (std::size_t i = 0; i < SECTIONS; ++i) blocks_[i].gather_lines(sheet, catalogue, lines[i]);
+    for (std::size_t i = 0; i < SECTIONS; ++i) blocks_[i].gather_lines(sheet, catalogue, lines[i], i == BODY);
     for (int level = 1; level <= layout.group_levels(); ++level) {
       const std::string& key = layout.group_keys[static_cast<std::size_t>(level - 1)];
       group_fields_.push_back(catalogue.find_field(key.c_str()));
@@ -78,6 +79,27 @@ void ReportPlan::gather(const Sheet& sheet, const Catalogue& catalogue) {
       }
     }
   }
+
+  const LabelLayout& labels = layout.labels;
+  label_rows_ = {std::clamp<int>(labels.across, 1, LABELS_ACROSS_MOST),
+                 std::max(labels.step_or(settings.width), 0), std::max<int>(labels.start, 1),
+                 std::max<int>(labels.copies, 1)};
+  row_height_ = std::max<int>(settings.spacing, 0) + body().line_count();
+  if (labels_ && refusal_.empty()) {
+    if (label_rows_.across > 1 && body().width() > label_rows_.step) refusal_ = LABEL_WIDER_THAN_STEP;
+    const int per_page = labels_per_page(sheet);
+    if (per_page > 0 && label_rows_.start > per_page && refusal_.empty()) refusal_ = START_PAST_PAGE;
+  }
+}
+
+int ReportPlan::labels_per_page(const Sheet& sheet) const {
+  const int across = label_rows_.across;
+  // With one record per page, each row of labels has a page of its own.
+  if (sheet.settings.repeat_records != 0) return across;
+  if (sheet.settings.page_size <= 0 || row_height_ == 0) return 0;
+  const int room = sheet.settings.page_size - height({Section::page_header, 0}) - height({Section::page_footer, 0});
+  // A row taller than a page runs over the page break: one row a page.
+  return across * std::max(room / row_height_, 1);
 }
 
 }  // namespace mivo

@@ -17,6 +17,17 @@ namespace mivo {
 // Why a sheet is not printed; nothing is written then.
 constexpr std::string_view HEADER_AND_FOOTER_TOO_TALL = "Page header and footer leave no room on a page";
 constexpr std::string_view UNKNOWN_FIELD = "unknown field name in sheet";
+constexpr std::string_view LABEL_WIDER_THAN_STEP = "A label is wider than the step from one label to the next";
+constexpr std::string_view START_PAST_PAGE = "The label to start at is past the labels of a page";
+
+// How a sheet's records print as labels, as the plan takes them from the
+// layout: every number within its bounds, the step in columns.
+struct LabelRows {
+  int across = 1;
+  int step = 0;
+  int start = 1;
+  int copies = 1;
+};
 
 class ReportPlan {
  public:
@@ -28,12 +39,23 @@ class ReportPlan {
   // line marked with it.
   void gather(const Sheet& sheet, const Catalogue& catalogue);
 
+  // A sheet that prints labels (LabelLayout::prints_labels) is a document
+  // too, whose body is a label: its records print in rows of labels side by
+  // side, each row as tall as the spacing and the body.
+  //
   // Why the sheet cannot be printed: a page header and footer that leave no
   // line for anything else, a group key or a field a computed value takes
   // that the database does not have, a computed value where it has no
-  // meaning, lines of a group that has no key. Empty when it can.
+  // meaning, lines of a group that has no key, a label wider than the step
+  // from one label to the next, a label to start at that lies beyond the
+  // labels a page holds. Empty when it can.
   std::string_view refusal() const { return refusal_; }
   bool document() const { return document_; }
+  // True when the records print in rows of labels.
+  bool labels() const { return labels_; }
+  const LabelRows& label_rows() const { return label_rows_; }
+  // The lines of a row of labels: the spacing's blank lines and the body's.
+  int row_height() const { return row_height_; }
   // True when a computed value shows the number of pages: a first pass then counts them.
   bool counts_pages() const { return counts_pages_; }
 
@@ -56,7 +78,13 @@ class ReportPlan {
   // that the catalogue does not have.
   bool note_computed(const BlockField& entry);
 
+  // The labels a page holds; 0 for no end.
+  int labels_per_page(const Sheet& sheet) const;
+
   bool document_ = false;
+  bool labels_ = false;
+  LabelRows label_rows_;
+  int row_height_ = 0;
   bool counts_pages_ = false;
   std::string_view refusal_;
   std::array<ReportBlock, SECTIONS> blocks_;

@@ -7,6 +7,7 @@
 #include "config/date_format.h"
 #include "config/number_format.h"
 #include "report/field_text.h"
+#include "text/characters.h"
 
 namespace mivo {
 namespace {
@@ -44,6 +45,10 @@ ReportRun::ReportRun(const Sheet& sheet, const Catalogue& catalogue, RecordAcces
   room_ = sheet.settings.page_size - plan.height(PAGE_FOOTER);
   // A sheet of body lines alone is on its first page from the start.
   page_ = plan.document() ? 0 : 1;
+  if (plan.labels()) {
+    parts_.resize(static_cast<std::size_t>(plan.label_rows().across) *
+                  static_cast<std::size_t>(plan.body().line_count()));
+  }
 }
 
 void KeptRecords::clear() {
@@ -96,8 +101,9 @@ std::string_view ReportRun::run(const RecordProgress& progress, KeptRecords* kep
   if (!writing() && kept != nullptr) kept->clear();
   records_.rewind_index();
   // The writing pass needs the values, and the counting pass the group keys
-  // among them, or all of them to keep.
-  const bool read = writing() || kept != nullptr || !plan_.group_fields().empty();
+  // among them and those that tell whether a line is left out, or all of
+  // them to keep.
+  const bool read = writing() || kept != nullptr || !plan_.group_fields().empty() || plan_.body().hides_lines();
   std::string_view failure;
   for (;;) {
     IndexEntry entry = records_.next_index_entry();
@@ -151,7 +157,7 @@ bool ReportRun::plain_record() {
   const SheetSettings& settings = sheet_.settings;
   const ReportBlock& block = plan_.body();
   if (settings.repeat_records == 0) {
-    auto height = static_cast<std::int16_t>(settings.spacing + block.line_count());
+    auto height = static_cast<std::int16_t>(settings.spacing + block.shown_lines(current_));
     plain_page_lines_ = static_cast<std::int16_t>(plain_page_lines_ + height);
     if (plain_page_lines_ >= settings.page_size) {
       // This record opens the new page.
@@ -165,7 +171,7 @@ bool ReportRun::plain_record() {
     totals_.add_record(current_);
     for (int i = 0; i < settings.spacing; ++i) writer_->write(line_end_);
     for (int i = 0; i < block.line_count(); ++i) {
-      if (!print_line(block, i, BODY, current_)) return false;
+      if (!block.hidden(i, current_) && !print_line(block, i, BODY, current_)) return false;
     }
   }
   if (settings.repeat_records != 0) {
@@ -192,6 +198,8 @@ bool ReportRun::document_record() {
   }
   if (changed > 0) {
     if (any_record_) {
+      // A group's labels end with it.
+      end_row();
       for (int l = levels; l >= changed; --l) {
         if (!group_footer(l)) return false;
       }
@@ -202,11 +210,13 @@ bool ReportRun::document_record() {
     }
   }
   const SheetSettings& settings = sheet_.settings;
-  if (settings.repeat_records != 0 && body_on_page_) end_page();
+  // A record that joins a row of labels already placed needs no room.
+  if (settings.repeat_records != 0 && body_on_page_ && !row_open_) end_page();
 
   int headers = 0;
   for (int l = std::max(changed, 1); changed > 0 && l <= levels; ++l) headers += plan_.height(group_header(l));
-  const int body = std::max<int>(settings.spacing, 0) + plan_.body().line_count();
+  int body = std::max<int>(settings.spacing, 0) + plan_.body().shown_lines(current_);
+  if (plan_.labels()) body = row_open_ ? 0 : plan_.row_height();
   const bool together = fits_a_page(headers + body);
   if (together) place(headers + body, current_);
   if (changed > 0) {
@@ -218,6 +228,13 @@ bool ReportRun::document_record() {
   }
   if (!together) place(body, current_);
   if (writing()) totals_.add_record(current_);
+  if (plan_.labels()) {
+    // A row's lines are written after its last label: its values stand
+    // for the last record printed from the first copy on.
+    keep_last();
+    any_record_ = true;
+    return label_copies();
+  }
   for (int i = 0; i < settings.spacing; ++i) {
     make_room(current_);
     blank_line();
@@ -226,19 +243,102 @@ bool ReportRun::document_record() {
   if (!print_block(BODY, current_, true)) return false;
   body_on_page_ = true;
   any_record_ = true;
-  if (writing()) {
-    // The views of the record just printed point into the record buffer,
-    // which the next read fills anew.
-    last_bytes_.clear();
-    for (int i = 0; i < catalogue_.field_count(); ++i) last_bytes_.append(current_.values[static_cast<std::size_t>(i)]);
-    std::size_t at = 0;
-    for (int i = 0; i < catalogue_.field_count(); ++i) {
-      const std::size_t n = current_.values[static_cast<std::size_t>(i)].size();
-      last_.values[static_cast<std::size_t>(i)] = std::string_view(last_bytes_).substr(at, n);
-      at += n;
+  keep_last();
+  return true;
+}
+
+void ReportRun::keep_last() {
+  if (!writing()) return;
+  // The views of the record just printed point into the record buffer,
+  // which the next read fills anew.
+  last_bytes_.clear();
+  for (int i = 0; i < catalogue_.field_count(); ++i) last_bytes_.append(current_.values[static_cast<std::size_t>(i)]);
+  std::size_t at = 0;
+  for (int i = 0; i < catalogue_.field_count(); ++i) {
+    const std::size_t n = current_.values[static_cast<std::size_t>(i)].size();
+    last_.values[static_cast<std::size_t>(i)] = std::string_view(last_bytes_).substr(at, n);
+    at += n;
+  }
+}
+
+bool ReportRun::label_copies() {
+  const ReportBlock& block = plan_.body();
+  const int lines = block.line_count();
+  const LabelRows& rows = plan_.label_rows();
+  for (int copy = 0; copy < rows.copies; ++copy) {
+    if (!row_open_) open_row();
+    const std::size_t first = static_cast<std::size_t>(row_filled_) * static_cast<std::size_t>(lines);
+    ++row_filled_;
+    if (writing()) {
+      // The lines left out move the label's other lines up.
+      std::size_t at = first;
+      for (int i = 0; i < lines; ++i) {
+        if (block.hidden(i, current_)) continue;
+        if (!compose_line(block, i, BODY, current_, parts_[at++])) return false;
+      }
     }
+    if (row_filled_ >= rows.across) end_row();
   }
   return true;
+}
+
+void ReportRun::open_row() {
+  const LabelRows& rows = plan_.label_rows();
+  for (std::string& part : parts_) part.clear();
+  row_filled_ = 0;
+  if (first_row_) {
+    first_row_ = false;
+    int blank = rows.start - 1;
+    for (; blank >= rows.across; blank -= rows.across) {
+      place(plan_.row_height(), current_);
+      write_row();
+    }
+    row_filled_ = blank;
+  }
+  if (sheet_.settings.repeat_records != 0 && body_on_page_) end_page();
+  place(plan_.row_height(), current_);
+  row_open_ = true;
+}
+
+void ReportRun::end_row() {
+  if (!row_open_) return;
+  write_row();
+  row_open_ = false;
+}
+
+void ReportRun::write_row() {
+  const FieldValues& values = last_values();
+  const LabelRows& rows = plan_.label_rows();
+  const int lines = plan_.body().line_count();
+  for (int i = 0; i < sheet_.settings.spacing; ++i) {
+    make_room(values);
+    blank_line();
+    content_ = true;
+  }
+  for (int i = 0; i < lines; ++i) {
+    make_room(values);
+    if (writing()) {
+      line_.clear();
+      write_blanks(line_, sheet_.settings.indent);
+      // Cells written after the indent: a label starts where the step puts
+      // it, or right after the text of the one before that runs past it.
+      int at = 0;
+      for (int k = 0; k < rows.across; ++k) {
+        const std::string& part = parts_[static_cast<std::size_t>(k * lines + i)];
+        if (part.empty()) continue;
+        const int column = k * rows.step;
+        write_blanks(line_, column - at);
+        line_ += part;
+        at = std::max(at, column) + text_width(part);
+      }
+      line_ += line_end_;
+      writer_->write(line_);
+    }
+    ++lines_;
+    content_ = true;
+  }
+  for (std::string& part : parts_) part.clear();
+  body_on_page_ = true;
 }
 
 bool ReportRun::group_footer(int level) {
@@ -247,6 +347,7 @@ bool ReportRun::group_footer(int level) {
 }
 
 bool ReportRun::document_end() {
+  end_row();
   if (any_record_) {
     for (int l = static_cast<int>(plan_.group_fields().size()); l >= 1; --l) {
       if (!group_footer(l)) return false;
@@ -317,6 +418,7 @@ void ReportRun::make_room(const FieldValues& values) {
 bool ReportRun::print_block(LineSection section, const FieldValues& values, bool content, bool may_break) {
   const ReportBlock& block = section.section == Section::body ? plan_.body() : plan_.block(section);
   for (int i = 0; i < block.line_count(); ++i) {
+    if (block.hidden(i, values)) continue;
     if (may_break) make_room(values);
     if (writing() && !print_line(block, i, section, values)) return false;
     ++lines_;
@@ -336,24 +438,48 @@ void ReportRun::form_feed() {
 }
 
 bool ReportRun::print_line(const ReportBlock& block, int i, LineSection section, const FieldValues& values) {
-  write_blanks(*writer_, sheet_.settings.indent);
-  // Gaps are measured from where the previous field ends on the sheet, not
-  // from what it wrote.
+  line_.clear();
+  write_blanks(line_, sheet_.settings.indent);
+  const bool whole = compose_line(block, i, section, values, line_);
+  // A line that fails stays in the report as far as it was made.
+  if (whole) line_ += line_end_;
+  writer_->write(line_);
+  return whole;
+}
+
+bool ReportRun::compose_line(const ReportBlock& block, int i, LineSection section, const FieldValues& values,
+                             std::string& text) {
   int column = 0;
+  bool after_close_up = false;  // the field before closed up
+  bool printed = false;         // and printed something
+  int carried = 0;              // the blanks before it, when it printed nothing
   for (const BlockField& entry : block.fields(i)) {
-    write_blanks(*writer_, entry.field->column - column);
-    std::optional<int> used = emit_field(entry, section, values);
+    const SheetField& field = *entry.field;
+    int gap = field.column - column;
+    if (after_close_up) gap = printed ? std::clamp(gap, 0, 1) : carried;
+    const bool close_up = field.format.close_up;
+    // The blanks before a field that closes up wait for what it prints.
+    if (!close_up) write_blanks(text, gap);
+    const std::size_t start = text.size();
+    std::optional<int> used = emit_field(entry, section, values, text);
     if (!used) return false;
-    column = entry.field->column + *used;
+    if (close_up) {
+      while (text.size() > start && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+      printed = text.size() > start;
+      carried = std::max(gap, 0);
+      if (printed) text.insert(start, static_cast<std::size_t>(carried), ' ');
+    }
+    after_close_up = close_up;
+    column = field.column + *used;
   }
-  writer_->write(line_end_);
   return true;
 }
 
-std::optional<int> ReportRun::emit_field(const BlockField& entry, LineSection section, const FieldValues& values) {
+std::optional<int> ReportRun::emit_field(const BlockField& entry, LineSection section, const FieldValues& values,
+                                         std::string& text) {
   const SheetField& field = *entry.field;
   if (entry.computed) {
-    emit_computed(entry, section);
+    emit_computed(entry, section, text);
     return field.length;
   }
   // The value's own bytes, never converted.
@@ -367,20 +493,20 @@ std::optional<int> ReportRun::emit_field(const BlockField& entry, LineSection se
       if (std::optional<Decimal> number = read_decimal(value)) {
         emit_formatted(format_number(ExactDecimal(*number), field.format.number,
                                      static_cast<int>(number->written_decimals)),
-                       true, field);
+                       true, field, text);
       } else {
-        emit_formatted(value, false, field);
+        emit_formatted(value, false, field, text);
       }
       return field.length;
     }
     fit = fit_field(value, field.length, field.flags);
   }
-  writer_->write(value.substr(0, fit.bytes));
-  write_blanks(*writer_, fit.blanks);
+  text.append(value.substr(0, fit.bytes));
+  write_blanks(text, fit.blanks);
   return field.length;
 }
 
-void ReportRun::emit_computed(const BlockField& entry, LineSection section) {
+void ReportRun::emit_computed(const BlockField& entry, LineSection section, std::string& text) {
   const SheetField& field = *entry.field;
   const FieldFormat& f = field.format;
   const ReportLayout& layout = sheet_.layout;
@@ -388,9 +514,9 @@ void ReportRun::emit_computed(const BlockField& entry, LineSection section) {
   ExactDecimal number;
   int written = 0;
   switch (f.computed) {
-    case Computed::none: return emit_formatted({}, false, field);
-    case Computed::date: return emit_formatted(format_date_time(layout.date_format, time_), false, field);
-    case Computed::time: return emit_formatted(format_date_time(layout.time_format, time_), false, field);
+    case Computed::none: return emit_formatted({}, false, field, text);
+    case Computed::date: return emit_formatted(format_date_time(layout.date_format, time_), false, field, text);
+    case Computed::time: return emit_formatted(format_date_time(layout.time_format, time_), false, field, text);
     case Computed::page: number = ExactDecimal::whole_number(static_cast<std::uint64_t>(page_)); break;
     case Computed::page_count: number = ExactDecimal::whole_number(static_cast<std::uint64_t>(page_count_)); break;
     case Computed::record_number: {
@@ -411,7 +537,7 @@ void ReportRun::emit_computed(const BlockField& entry, LineSection section) {
         break;
       }
       // Of no numbers there is no least, greatest or average one.
-      if (t.numbers == 0) return emit_formatted({}, false, field);
+      if (t.numbers == 0) return emit_formatted({}, false, field, text);
       if (f.computed == Computed::minimum) number = t.minimum;
       if (f.computed == Computed::maximum) number = t.maximum;
       if (f.computed == Computed::average) {
@@ -421,11 +547,11 @@ void ReportRun::emit_computed(const BlockField& entry, LineSection section) {
       break;
     }
   }
-  emit_formatted(format_number(number, f.number, written), true, field);
+  emit_formatted(format_number(number, f.number, written), true, field, text);
 }
 
-void ReportRun::emit_formatted(std::string_view text, bool number, const SheetField& field) {
-  if (!write_aligned(*writer_, text, number, field)) ++too_long_;
+void ReportRun::emit_formatted(std::string_view text, bool number, const SheetField& field, std::string& into) {
+  if (!write_aligned(into, text, number, field)) ++too_long_;
 }
 
 }  // namespace mivo

@@ -18,6 +18,22 @@
 // body when they all fit on one page. With repeat records "No", every
 // record's headers and body begin a new page. A page size of 0 or less
 // makes one page without end (no page header or footer can be had then).
+//
+// On a sheet of labels the body is a label: the records fill rows of labels
+// side by side, a record's copies one after the other, and a row prints once
+// it is full, at the next group, or at the end; a row is as tall as the
+// spacing and the body, a label whose lines are left out when empty moving
+// its other lines up, and it is placed on the page as a section is. The
+// first row of the report begins at the label position to start at: the
+// positions before it are blank, as whole blank rows and blank places in the
+// row. Group headers and footers print between rows, so a group's first
+// record begins a row. With repeat records "No" every row begins a new page.
+//
+// A line of a row is the indent, then each label's line at its place, the
+// step's columns after the one before: blanks fill up to it, and a label
+// whose text runs past its step pushes the next one right. Trailing blanks
+// are those of the last label that has text on the line, as a line of a
+// sheet of one label across has them.
 #pragma once
 
 #include <array>
@@ -123,6 +139,16 @@ class ReportRun {
   // True when that many lines fit on a page below its header.
   bool fits_a_page(int height) const;
   void begin_page(const FieldValues& values);
+  // Labels: the record's copies into the rows.
+  bool label_copies();
+  // Places the next row of labels on the page; before the report's first
+  // row, the blank rows and places in front of the position to start at.
+  void open_row();
+  // Writes the row of labels open, if any.
+  void end_row();
+  void write_row();
+  // Keeps the current record's values as the last one printed.
+  void keep_last();
   void end_page();
   // The values of the last record printed, or before any the first one:
   // what a page footer, a group footer and the report footer show.
@@ -139,12 +165,22 @@ class ReportRun {
 
   // One line of a block and its fields, from the record's values.
   bool print_line(const ReportBlock& block, int i, LineSection section, const FieldValues& values);
-  // The columns the field takes, or nothing for a database field the
-  // catalogue does not have.
-  std::optional<int> emit_field(const BlockField& entry, LineSection section, const FieldValues& values);
-  void emit_computed(const BlockField& entry, LineSection section);
-  // Writes the text of a value shown by its field's format, counting a number too long for it.
-  void emit_formatted(std::string_view text, bool number, const SheetField& field);
+  // Adds the fields of a block's line to the text; false for a database
+  // field the catalogue does not have, the text then ending before it.
+  // Gaps are measured from where the field before ends on the sheet; after
+  // a field that closes up, the next follows after one blank (none when the
+  // sheet puts it right at that field's end), or, when the field printed
+  // nothing, after the blanks that came before that field, and none at the
+  // line's end.
+  bool compose_line(const ReportBlock& block, int i, LineSection section, const FieldValues& values,
+                    std::string& text);
+  // Adds the field's text; the columns the field takes, or nothing for a
+  // database field the catalogue does not have.
+  std::optional<int> emit_field(const BlockField& entry, LineSection section, const FieldValues& values,
+                                std::string& text);
+  void emit_computed(const BlockField& entry, LineSection section, std::string& text);
+  // Adds the text of a value shown by its field's format, counting a number too long for it.
+  void emit_formatted(std::string_view text, bool number, const SheetField& field, std::string& into);
 
   const Sheet& sheet_;
   const Catalogue& catalogue_;
@@ -174,6 +210,16 @@ class ReportRun {
   bool paging_ = false;                // pages have a size
   int room_ = 0;                       // the lines above the page footer
   int too_long_ = 0;
+
+  std::string line_;  // the line being made, written whole
+
+  // Labels: a row is open from its placing to its writing.
+  bool row_open_ = false;
+  bool first_row_ = true;
+  int row_filled_ = 0;  // the positions of the open row taken, blank ones too
+  // The text of each label's lines in the open row: label k's line i at
+  // k * body lines + i; empty for a line with no text.
+  std::vector<std::string> parts_;
 };
 
 }  // namespace mivo

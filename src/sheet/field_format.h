@@ -37,6 +37,9 @@ struct FieldFormat {
   Computed computed = Computed::none;
   Scope scope = Scope::report;
   std::uint8_t level = 0;  // the group level, 1 to GROUP_LEVELS, for Scope::group
+  // The field closes up: what it prints loses its trailing blanks, and the
+  // rest of its line moves left to follow one blank after it.
+  bool close_up = false;
   // Entries of the layout file about this field that this version does not
   // know: 0 for none, else one more than their place in the layout's
   // kept_field_entries. Written back with the field wherever it then stands.

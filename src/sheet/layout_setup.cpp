@@ -12,6 +12,10 @@ namespace {
 constexpr std::string_view LINES_OUT_OF_RANGE = "Lines are 1 to 60, the first not after the last";
 constexpr std::string_view DECIMALS_OUT_OF_RANGE = "Decimals are 0 to 30, or none for those written";
 constexpr std::string_view NO_FIELDS = "The database has no field to take the value of";
+constexpr std::string_view ACROSS_OUT_OF_RANGE = "Labels across are 1 to 8";
+constexpr std::string_view STEP_OUT_OF_RANGE = "A step is 1 to 999 columns, or none for the sheet's width";
+constexpr std::string_view START_OUT_OF_RANGE = "The label to start at is 1 to 999";
+constexpr std::string_view COPIES_OUT_OF_RANGE = "Copies are 1 to 999";
 
 LineSection group_section(Section s, int level) { return {s, static_cast<std::uint8_t>(level)}; }
 
@@ -88,8 +92,14 @@ LayoutTexts layout_texts(const Sheet& sheet, const std::vector<std::string>& key
   for (std::size_t level = 0; level < GROUP_LEVELS; ++level) {
     texts.keys[level] = index_in(key_names, layout.group_keys[level]);
   }
+  texts.hide_empty = static_cast<std::int16_t>(layout.hide_empty[static_cast<std::size_t>(line)] ? -1 : 0);
   texts.date_format = layout.date_format;
   texts.time_format = layout.time_format;
+  const LabelLayout& labels = layout.labels;
+  texts.across = std::to_string(labels.across);
+  if (labels.step > 0) texts.step = std::to_string(labels.step);
+  texts.start = std::to_string(labels.start);
+  texts.copies = std::to_string(labels.copies);
   return texts;
 }
 
@@ -97,6 +107,19 @@ std::string_view apply_layout_texts(Sheet& sheet, const std::vector<std::string>
   const std::optional<int> first = typed_number(typed.first_line);
   const std::optional<int> last = typed_number(typed.last_line);
   if (!first || !last || *first < 1 || *last > SHEET_LINES || *first > *last) return LINES_OUT_OF_RANGE;
+  auto within = [](const std::string& typed, int most) {
+    const std::optional<int> n = typed_number(typed);
+    return n && *n >= 1 && *n <= most ? n : std::nullopt;
+  };
+  const std::optional<int> across = within(typed.across, LABELS_ACROSS_MOST);
+  if (!across) return ACROSS_OUT_OF_RANGE;
+  const bool no_step = typed.step.find_first_not_of(" \t") == std::string::npos;
+  const std::optional<int> step = no_step ? std::optional<int>(0) : within(typed.step, LABEL_NUMBER_MOST);
+  if (!step) return STEP_OUT_OF_RANGE;
+  const std::optional<int> start = within(typed.start, LABEL_NUMBER_MOST);
+  if (!start) return START_OUT_OF_RANGE;
+  const std::optional<int> copies = within(typed.copies, LABEL_NUMBER_MOST);
+  if (!copies) return COPIES_OUT_OF_RANGE;
   std::array<std::string, GROUP_LEVELS> keys;
   for (std::size_t level = 0; level < GROUP_LEVELS; ++level) keys[level] = entry_at(key_names, typed.keys[level]);
 
@@ -120,6 +143,7 @@ std::string_view apply_layout_texts(Sheet& sheet, const std::vector<std::string>
     if (std::string_view why = section_refusal(sheet, line, section); !why.empty()) return refuse(why);
     kept = section;
   }
+  for (int line = *first - 1; line < *last; ++line) layout.hide_empty[static_cast<std::size_t>(line)] = typed.hide_empty != 0;
   for (int level = GROUP_LEVELS; level >= 1; --level) {
     std::string& kept = layout.group_keys[static_cast<std::size_t>(level - 1)];
     if (!keys[static_cast<std::size_t>(level - 1)].empty() || kept.empty()) continue;
@@ -128,6 +152,8 @@ std::string_view apply_layout_texts(Sheet& sheet, const std::vector<std::string>
   }
   layout.date_format = kept_pattern(typed.date_format, DEFAULT_DATE_FORMAT);
   layout.time_format = kept_pattern(typed.time_format, DEFAULT_TIME_FORMAT);
+  layout.labels = {static_cast<std::int16_t>(*across), static_cast<std::int16_t>(*step),
+                   static_cast<std::int16_t>(*start), static_cast<std::int16_t>(*copies)};
   if (!(layout == before)) sheet.modified = true;
   return {};
 }
@@ -181,6 +207,7 @@ FormatTexts format_texts(const SheetField& field, const Catalogue& catalogue) {
   texts.thousands = index_in(thousands_choices(f.number), std::string(f.number.thousands.text()));
   texts.mark = index_in(mark_choices(f.number), std::string(f.number.mark.text()));
   texts.blank_when_zero = static_cast<std::int16_t>(f.number.blank_when_zero ? -1 : 0);
+  texts.close_up = static_cast<std::int16_t>(f.close_up ? -1 : 0);
   return texts;
 }
 
@@ -200,6 +227,7 @@ std::string_view apply_format_texts(const Sheet& sheet, SheetField& field, const
   n.thousands = FormatMark::of(entry_at(thousands_choices(field.format.number), typed.thousands));
   n.mark = FormatMark::of(entry_at(mark_choices(field.format.number), typed.mark));
   n.blank_when_zero = typed.blank_when_zero != 0;
+  f.close_up = typed.close_up != 0;
   if (is_computed(field)) {
     f.computed = entry_at(COMPUTED_CHOICES, typed.computed).computed;
     text = nullptr;

@@ -22,15 +22,22 @@ struct SectionChoice {
 extern const std::array<SectionChoice, 11> SECTION_CHOICES;
 
 // The Report Layout form's values: a run of lines (1 to 60, as the status
-// line counts them) and the section they are given, the group keys, the
-// date and time formats.
+// line counts them) and the section they are given and whether they are
+// left out when empty, the group keys, the date and time formats, and the
+// labels: how many across, the step (empty for the sheet's width), the
+// position to start at, the copies of each record.
 struct LayoutTexts {
   std::string first_line;
   std::string last_line;
   std::int16_t section = 0;                       // into SECTION_CHOICES
+  std::int16_t hide_empty = 0;                    // not 0: the lines are left out when empty
   std::array<std::int16_t, GROUP_LEVELS> keys{};  // into the key names
   std::string date_format;
   std::string time_format;
+  std::string across;
+  std::string step;
+  std::string start;
+  std::string copies;
 };
 
 // What a group key is chosen from: no key first (""), then the catalogue's
@@ -38,16 +45,18 @@ struct LayoutTexts {
 // lacks, so that a key the database does not have stays until it is changed.
 std::vector<std::string> group_key_names(const ReportLayout& layout, const Catalogue& catalogue);
 
-// The form as it opens: the cursor's line alone and its section, the keys
-// and formats the layout has.
+// The form as it opens: the cursor's line alone, its section and whether
+// it is left out when empty, the keys, formats and labels the layout has.
 LayoutTexts layout_texts(const Sheet& sheet, const std::vector<std::string>& key_names);
 
-// Gives the sheet the typed layout, whole or not at all: the keys set or
-// changed first (outermost first), then the section of every line of the
-// run, then the keys taken away (innermost first), each by the model's rule
-// (group_key_refusal, section_refusal); a format typed empty is the
-// default. The message of the first thing refused, the sheet's layout then
-// as it was; empty when all was taken.
+// Gives the sheet the typed layout, whole or not at all: the labels' numbers
+// read first (across 1 to 8; a step, a start and copies 1 to 999, the step
+// empty for none), the keys set or changed (outermost first), then the
+// section and the hiding of every line of the run, then the keys taken away
+// (innermost first), each by the model's rule (group_key_refusal,
+// section_refusal); a format typed empty is the default. The message of the
+// first thing refused, the sheet's layout then as it was; empty when all was
+// taken.
 std::string_view apply_layout_texts(Sheet& sheet, const std::vector<std::string>& key_names, const LayoutTexts& typed);
 
 // The computed values in the order the forms and menus offer them.
@@ -82,12 +91,13 @@ struct FormatTexts {
   std::int16_t thousands = 0;  // into thousands_choices
   std::int16_t mark = 0;       // into mark_choices
   std::int16_t blank_when_zero = 0;
+  std::int16_t close_up = 0;
 };
 
 FormatTexts format_texts(const SheetField& field, const Catalogue& catalogue);
 
-// Gives the field the typed format (and, for a computed value, what it
-// computes), whole or not at all: decimals that do not read, a value that
+// Gives the field the typed format and closing up (and, for a computed
+// value, what it computes), whole or not at all: decimals that do not read, a value that
 // takes a field from a database without fields, or a value where it has no
 // meaning on the field's line (computed_refusal) leave the field as it was,
 // and the message says why. Empty when it was taken.

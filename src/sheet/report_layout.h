@@ -1,5 +1,6 @@
 // A sheet as a whole document: the section each sheet line belongs to, the keys of the groups, the date and
-// time formats; and the rules on where a computed value has a meaning.
+// time formats, the lines left out when empty, labels side by side; and the rules on where a computed value
+// has a meaning.
 #pragma once
 
 #include <array>
@@ -45,6 +46,29 @@ struct LineSection {
 // "PF", "RF".
 std::string_view section_mark(LineSection section);
 
+// The most labels a row can hold side by side.
+constexpr int LABELS_ACROSS_MOST = 8;
+// The most a label step, a start position or a number of copies can be.
+constexpr int LABEL_NUMBER_MOST = 999;
+
+// Labels: the body of several records printed side by side in rows, as on a
+// sheet of address labels two, three or four across.
+struct LabelLayout {
+  std::int16_t across = 1;  // records side by side, 1 to LABELS_ACROSS_MOST
+  std::int16_t step = 0;    // columns from one label's start to the next; 0: the sheet's width
+  std::int16_t start = 1;   // the label position, from 1, of the first record on the first page
+  std::int16_t copies = 1;  // labels of each record, one after the other
+
+  // True when the report prints rows of labels instead of one record under
+  // the other; with one across, no copies and the first position it prints
+  // as a sheet always has.
+  bool prints_labels() const { return across > 1 || start > 1 || copies > 1; }
+  // The step, the sheet's width standing in for none.
+  int step_or(int width) const { return step > 0 ? step : width; }
+
+  bool operator==(const LabelLayout&) const = default;
+};
+
 // Everything of a sheet's document that is not a field's own. A value: it
 // is copied, compared and kept whole with the sheet.
 struct ReportLayout {
@@ -55,6 +79,11 @@ struct ReportLayout {
   std::array<std::string, GROUP_LEVELS> group_keys;
   std::string date_format{DEFAULT_DATE_FORMAT};
   std::string time_format{DEFAULT_TIME_FORMAT};
+  // The lines left out of a record's block when every database field on
+  // them is empty (holds nothing but blanks). Only body lines are left out,
+  // and only lines that have a database field.
+  std::array<bool, SHEET_LINES> hide_empty{};
+  LabelLayout labels;
   // The entries of the sheet in the layout file that this version does not
   // know, as they were read, in their order; stored again as they are.
   std::vector<std::string> kept_entries;

@@ -26,6 +26,11 @@ constexpr std::string_view BAD_DECIMALS = "decimals are 0 to 30";
 constexpr std::string_view BAD_MARK = "a separator or mark is one character, space or (thousands only) none";
 constexpr std::string_view TWO_VALUES = "a field computes one value only";
 constexpr std::string_view LITERAL_FORMAT = "a literal text takes no format";
+constexpr std::string_view BAD_ACROSS = "labels across are 1 to 8";
+constexpr std::string_view BAD_LABEL_NUMBER = "a step, a start and copies are 1 to 999";
+
+constexpr std::string_view HIDE_EMPTY_WORD = "hide-empty";
+constexpr std::string_view CLOSE_UP_WORD = "close-up";
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_control(char c) {
@@ -152,6 +157,25 @@ std::string format_words(const NumberFormat& f) {
   return words;
 }
 
+// The lines that are set, as line numbers from 1 and ranges joined by
+// commas ("3,5-6"); empty for none.
+std::string ranges_text(const std::array<bool, SHEET_LINES>& set) {
+  std::string text;
+  for (int line = 0; line < SHEET_LINES;) {
+    if (!set[static_cast<std::size_t>(line)]) {
+      ++line;
+      continue;
+    }
+    int end = line + 1;
+    while (end < SHEET_LINES && set[static_cast<std::size_t>(end)]) ++end;
+    if (!text.empty()) text += ',';
+    text += std::to_string(line + 1);
+    if (end - line > 1) text += "-" + std::to_string(end);
+    line = end;
+  }
+  return text;
+}
+
 // The lines a part's entries stand on: the "sheet" line left out, each with
 // its line number and without its line end.
 struct EntryLine {
@@ -212,6 +236,26 @@ class PartReader {
       std::string_view pattern = w.rest();
       if (pattern.empty()) return ignore(l.number, NO_PATTERN);
       (keyword == "date-format" ? layout.date_format : layout.time_format) = std::string(pattern);
+      return;
+    }
+    if (keyword == "across") {
+      std::optional<int> across = w.number(1, LABELS_ACROSS_MOST);
+      if (!across || !w.at_end()) return ignore(l.number, BAD_ACROSS);
+      layout.labels.across = static_cast<std::int16_t>(*across);
+      return;
+    }
+    if (keyword == "step" || keyword == "start" || keyword == "copies") {
+      std::optional<int> n = w.number(1, LABEL_NUMBER_MOST);
+      if (!n || !w.at_end()) return ignore(l.number, BAD_LABEL_NUMBER);
+      LabelLayout& labels = layout.labels;
+      (keyword == "step" ? labels.step : keyword == "start" ? labels.start : labels.copies) =
+          static_cast<std::int16_t>(*n);
+      return;
+    }
+    if (keyword == HIDE_EMPTY_WORD) {
+      std::vector<int> lines;
+      if (!read_ranges(w.word(), lines) || !w.at_end()) return ignore(l.number, BAD_LINES);
+      for (int line : lines) layout.hide_empty[static_cast<std::size_t>(line - 1)] = true;
       return;
     }
     if (keyword == "group") {
@@ -324,7 +368,7 @@ class PartReader {
       if (format.has_scope() && !scope_given) default_scope(format, section);
       std::string_view refusal = computed_refusal(sheet_.layout, section, format);
       if (!refusal.empty()) return ignore(l.number, refusal);
-    } else if (field->kind != FIELD_DATABASE && !(format.number == NumberFormat{})) {
+    } else if (field->kind != FIELD_DATABASE && (!(format.number == NumberFormat{}) || format.close_up)) {
       return ignore(l.number, LITERAL_FORMAT);
     }
     if (!kept.empty()) keep_for(format, kept);
@@ -362,6 +406,10 @@ class PartReader {
     }
     if (word == "blank-when-zero") {
       f.number.blank_when_zero = true;
+      return true;
+    }
+    if (word == CLOSE_UP_WORD) {
+      f.close_up = true;
       return true;
     }
     for (const ComputedWord& c : COMPUTED_WORDS) {
@@ -512,12 +560,12 @@ std::string layout_part_text(std::string_view name, std::string_view check, cons
     for (const SheetField* f = sheet.line_list(line); f != nullptr; f = f->next) {
       const FieldFormat& format = f->format;
       const bool kept = format.kept != 0 && format.kept <= layout.kept_field_entries.size();
-      if (!format.formatted() && !kept) continue;
+      if (!format.formatted() && !format.close_up && !kept) continue;
       fields += "field " + std::to_string(line + 1) + " " + std::to_string(f->column + 1);
       // Fields that start at one place are told apart by their order.
       int k = 1;
       for (const SheetField* p = sheet.line_list(line); p != f; p = p->next) k += p->column == f->column ? 1 : 0;
-      std::string words = format_words(format.number);
+      std::string words = field_format_words(format);
       // The place's "#k" is written for the first of them too when what
       // follows would read as one.
       const bool hash_next = !is_computed(*f) && words.empty() && kept &&
@@ -529,6 +577,19 @@ std::string layout_part_text(std::string_view name, std::string_view check, cons
       fields += '\n';
     }
   }
+  const std::string sheet_entries = layout_sheet_entries(layout);
+  if (sheet_entries.empty() && fields.empty()) return {};
+  std::string part = "sheet " + std::string(name) + "\ncheck " + std::string(check) + "\n";
+  return part + sheet_entries + fields;
+}
+
+std::string field_format_words(const FieldFormat& format) {
+  std::string words = format_words(format.number);
+  if (format.close_up) words += words.empty() ? std::string(CLOSE_UP_WORD) : " " + std::string(CLOSE_UP_WORD);
+  return words;
+}
+
+std::string layout_sheet_entries(const ReportLayout& layout) {
   std::string sheet_entries;
   if (layout.date_format != DEFAULT_DATE_FORMAT) sheet_entries += "date-format " + layout.date_format + "\n";
   if (layout.time_format != DEFAULT_TIME_FORMAT) sheet_entries += "time-format " + layout.time_format + "\n";
@@ -548,10 +609,17 @@ std::string layout_part_text(std::string_view name, std::string_view check, cons
     }
     line = end;
   }
+  if (std::string hidden = ranges_text(layout.hide_empty); !hidden.empty()) {
+    sheet_entries += std::string(HIDE_EMPTY_WORD) + " " + hidden + "\n";
+  }
+  const LabelLayout& labels = layout.labels;
+  const LabelLayout plain;
+  if (labels.across != plain.across) sheet_entries += "across " + std::to_string(labels.across) + "\n";
+  if (labels.step != plain.step) sheet_entries += "step " + std::to_string(labels.step) + "\n";
+  if (labels.start != plain.start) sheet_entries += "start " + std::to_string(labels.start) + "\n";
+  if (labels.copies != plain.copies) sheet_entries += "copies " + std::to_string(labels.copies) + "\n";
   for (const std::string& entry : layout.kept_entries) sheet_entries += entry + "\n";
-  if (sheet_entries.empty() && fields.empty()) return {};
-  std::string part = "sheet " + std::string(name) + "\ncheck " + std::string(check) + "\n";
-  return part + sheet_entries + fields;
+  return sheet_entries;
 }
 
 LayoutApplied apply_layout_part(const LayoutPart& part, Sheet& sheet, std::span<SheetField* const> block_fields) {

@@ -1,5 +1,6 @@
-// The layout file beside the sheets file: a sheet's sections, groups, date and time formats and its fields'
-// formats and computed values, as lines of text a person or a script can read and write.
+// The layout file beside the sheets file: a sheet's sections, groups, date and time formats, the lines left
+// out when empty, labels side by side, and its fields' formats, computed values and closing up, as lines of
+// text a person or a script can read and write.
 //
 // The file holds one part per sheet: a "sheet NAME" line, then the sheet's
 // entries up to the next "sheet" line. A part's "check" entry ties it to the
@@ -56,6 +57,14 @@ std::string join_layout_file(const LayoutFileText& file);
 // stored under the name with that check; empty when the sheet has nothing
 // of the kind (a sheet that uses none of it has no part).
 std::string layout_part_text(std::string_view name, std::string_view check, const Sheet& sheet);
+
+// The words of a field's entry, after its place and what it computes, that
+// say how it shows its value: its number format. Empty for the plain one.
+std::string field_format_words(const FieldFormat& format);
+// The entries of a part about the sheet as a whole: its date and time
+// formats, its group keys, the sections of its lines and the entries kept
+// unknown, each ended by LF; empty for a layout that has none.
+std::string layout_sheet_entries(const ReportLayout& layout);
 
 // What a part said that could not be taken: the file's line number and why.
 struct LayoutNote {

@@ -116,10 +116,12 @@ StoreOutcome SheetStore::scan_sheet_names() {
   return outcome;
 }
 
-StoreOutcome SheetStore::store_current() {
+StoreOutcome SheetStore::store_current() { return store_current_if({}); }
+
+StoreOutcome SheetStore::store_current_if(const StoreCheck& check) {
   const std::string block = sheet_block_text(sheet_.name, sheet_);
   StoreOutcome outcome =
-      rewrite(sheet_.name, block, {{sheet_.name, layout_part_text(sheet_.name, block_check(block), sheet_)}});
+      rewrite(sheet_.name, block, {{sheet_.name, layout_part_text(sheet_.name, block_check(block), sheet_)}}, check);
   if (outcome.ok) sheet_.modified = false;
   return outcome;
 }
@@ -127,11 +129,15 @@ StoreOutcome SheetStore::store_current() {
 StoreOutcome SheetStore::drop_sheet(std::string_view name) { return rewrite(name, {}, {{std::string(name), {}}}); }
 
 StoreOutcome SheetStore::rewrite(std::string_view left_out, std::string_view first_blocks,
-                                 std::vector<LayoutStore::Change> layout) {
+                                 std::vector<LayoutStore::Change> layout, const StoreCheck& check) {
   // Held until the new file is in place or gone: another process's rewrite
   // reads the file this one leaves, never one it is about to replace.
   std::unique_ptr<FileLock> lock = take_lock();
   if (lock == nullptr) return {false, NOT_STORED};
+  if (check) {
+    scan_sheet_names();
+    if (std::string_view refusal = check(list_); !refusal.empty()) return {false, refusal};
+  }
   LayoutStore layouts = layout_store();
   if (!layouts.prepare(std::move(layout))) return {false, LAYOUT_NOT_STORED};
   StoreOutcome outcome = rewrite_locked(Names{left_out}, first_blocks);

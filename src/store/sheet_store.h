@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -95,6 +96,16 @@ class SheetStore {
   // sheets file; every block of another name follows. Clears the sheet's
   // modified flag when it is stored.
   StoreOutcome store_current();
+  // What refuses a store, asked once the lock is had, with the sheet list
+  // just read from the sheets file as it then is: the message, or empty
+  // when nothing is against it.
+  using StoreCheck = std::function<std::string_view(const SheetList& stored)>;
+  // Stores the current sheet as store_current() does, unless the check
+  // refuses it: then nothing is written and the outcome is not ok, with the
+  // check's message. Asked under the lock, it sees the names no other
+  // process can change before the store is made. The sheet list is left
+  // holding the names it was asked with.
+  StoreOutcome store_current_if(const StoreCheck& check);
   // Writes a new sheets file without the blocks of that name.
   //
   // Both keep the lines in front of the first block in front. The new file is
@@ -171,7 +182,7 @@ class SheetStore {
   // every block whose name is not in `left_out`, and puts it in place; the
   // layout file takes the changes around it.
   StoreOutcome rewrite(std::string_view left_out, std::string_view first_blocks,
-                       std::vector<LayoutStore::Change> layout);
+                       std::vector<LayoutStore::Change> layout, const StoreCheck& check = {});
   // The same, for a caller that holds the lock and changes the layout file.
   StoreOutcome rewrite_locked(const Names& left_out, std::string_view first_blocks);
   // Copies the blocks of `from` into the new file, `first_blocks` after the

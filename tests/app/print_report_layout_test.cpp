@@ -1,5 +1,5 @@
 // Tests for Print report with a sheet of sections and formats, through the whole program: what the message line
-// says of a report whose numbers did not all fit, and of a sheet that cannot be printed.
+// says of a report whose numbers did not all fit, and of a sheet that cannot be printed; labels side by side.
 #include <gtest/gtest.h>
 
 #include "support/program.h"
@@ -40,6 +40,22 @@ TEST(PrintReportLayoutTest, ASheetThatCannotBePrintedIsRefusedWithItsReason) {
   EXPECT_EQ(message_on(p.term.snapshot(0)), "Page header and footer leave no room on a page");
   EXPECT_EQ(p.term.snapshot(0).text({0, 24, 0, 79}).find("Report complete. And now?"), std::string::npos);
   EXPECT_FALSE(test::file_exists(p.base + ".rpt"));
+}
+
+TEST(PrintReportLayoutTest, LabelsWiderThanTheirStepAreRefusedAndWithRoomPrintSideBySide) {
+  Program p;
+  amounts(p);
+  p.write_sheets(sheet_block("*default*", {0, 40, 0, 60, 0}, {{0, 0, 1, 4, 24, "name"}, {0, 1, 1, 6, 24, "amount"}}));
+  write_file(p.base + ".rs.layout", "sheet *default*\nacross 3\nstep 5\n");
+  ASSERT_EQ(p.run("<Esc>p<Snap><Esc>q"), 0);
+  EXPECT_EQ(message_on(p.term.snapshot(0)), "A label is wider than the step from one label to the next");
+  EXPECT_EQ(p.term.snapshot(0).text({0, 24, 0, 79}).find("Report complete. And now?"), std::string::npos);
+  EXPECT_FALSE(test::file_exists(p.base + ".rpt"));
+
+  write_file(p.base + ".rs.layout", "sheet *default*\nacross 3\nstep 7\n");
+  ASSERT_EQ(p.run("<Esc>p<Snap>f<Esc>q"), 0);
+  EXPECT_NE(p.term.snapshot(1).text({0, 24, 0, 79}).find("Report complete. And now?"), std::string::npos);
+  EXPECT_EQ(test::read_file(p.base + ".rpt"), "a      b      c   \r\n1.5    12345  -2    \r\n\f");
 }
 
 }  // namespace

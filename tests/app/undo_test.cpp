@@ -166,11 +166,15 @@ struct LayoutChange {
 const LayoutChange LAYOUT_CHANGES[] = {
     {"a line's section", "<Esc>o<Down><Down><Enter><Up><Up><Up><Up><Up><Enter><Esc>", FIELDS,
      "line 1 report-header\n"},
-    {"a group key", "<Esc>o<Down><Down><Down><Enter><Down><Down><Enter><Esc>", FIELDS, "group 1 city\n"},
-    {"the date's format", "<Esc>o<Down><Down><Down><Down><Down><Down>DD.MM.YY<Esc>", FIELDS,
+    {"a line left out when empty", "<Esc>o<Down><Down><Down><Enter><Esc>", FIELDS, "hide-empty 1\n"},
+    {"a group key", "<Esc>o<Down><Down><Down><Down><Enter><Down><Down><Enter><Esc>", FIELDS, "group 1 city\n"},
+    {"the date's format", "<Esc>o<Down><Down><Down><Down><Down><Down><Down>DD.MM.YY<Esc>", FIELDS,
      "date-format DD.MM.YY\n"},
+    {"labels across", "<Esc>o" + repeat("<Down>", 9) + "<BS>3<Down>30<Esc>", FIELDS, "across 3\nstep 30\n"},
     {"a field's number format", ON_CITY + "<Enter>f<Enter><Down><Enter><Down>2<Esc>", FIELDS,
      "field 2 11 right decimals 2\n"},
+    {"a field closing up", ON_CITY + "<Enter>f<Down><Down><Down><Down><Down><Enter><Esc>", FIELDS,
+     "field 2 11 close-up\n"},
     // In the sheets file a computed value stands as the literal of its words.
     {"a computed value", "<Down><Down><Enter>cc<Enter>5<Enter><Enter>",
      {{0, 0, 0, 5, 24, "Hello"}, {10, 1, 1, 6, 24, "city"}, {0, 2, 0, 5, 24, "count"}}, "field 3 1 count report\n"},

@@ -1,5 +1,5 @@
 // The real binary: a report as a document made through the editor's screens (sections of lines, a group, number
-// formats, computed totals), saved, and printed by Print report and by mivo_report alike.
+// formats, computed totals) or of labels side by side, saved, and printed by Print report and by mivo_report alike.
 #include <gtest/gtest.h>
 
 #include "e2e/demo_folder.h"
@@ -83,7 +83,7 @@ TEST(DocumentE2E, ADocumentMadeThroughTheMenusIsSavedAndPrintedAlikeByPrintRepor
   // Line 1 the report header, with city as the key of group 1 (the fifth
   // entry of the keys' list); line 2 the group's header, line 4 its
   // footer, line 5 the report footer.
-  give_section(tmux, -5, {"Down", "Enter", "Down", "Down", "Down", "Down", "Enter"});
+  give_section(tmux, -5, {"Down", "Down", "Enter", "Down", "Down", "Down", "Down", "Enter"});
   tmux.send_keys({"Down"});
   give_section(tmux, -3);
   tmux.send_keys({"Down", "Down"});
@@ -166,6 +166,72 @@ TEST(DocumentE2E, ADocumentMadeThroughTheMenusIsSavedAndPrintedAlikeByPrintRepor
       "cd " + test::shell_quote(demo.file("")) + " && " + test::shell_quote(MIVO_REPORT_BINARY) +
       " --list demo mivo.cfg 2>&1");
   EXPECT_NE(listed.output.find("Document\tsections\n"), std::string::npos) << listed.output;
+}
+
+// The Report Layout form for labels: `across` labels and a step of `step`
+// columns, typed over what the form holds.
+void give_labels(TmuxSession& tmux, const std::string& across, const std::string& step) {
+  ASSERT_TRUE(keys_then(tmux, {"Escape"}, "Report layout   [O]"));
+  ASSERT_TRUE(keys_then(tmux, {"o"}, "Labels"));
+  tmux.send_keys(times(9, "Down"));
+  tmux.send_text(across);
+  tmux.send_keys({"Down"});
+  tmux.send_text(step);
+  ASSERT_TRUE(keys_then(tmux, {"Escape"}, DemoFolder::EDITOR_HINT));
+}
+
+// Address labels three across made through the menus: the first name
+// closes up before the surname; too narrow a step is refused at Print
+// report, a wide enough one prints the labels side by side as mivo_report does.
+TEST(DocumentE2E, LabelsMadeThroughTheMenusAreRefusedWhenTooWideAndPrintedSideBySide) {
+  DemoFolder demo({"--tag", "1,5,10"});
+  TmuxSession tmux;
+  demo.start(tmux);
+  ASSERT_TRUE(keys_then(tmux, {"Escape"}, "New sheet       [N]"));
+  ASSERT_TRUE(keys_then(tmux, {"n"}, "Enter a name for the new sheet"));
+  tmux.send_text("Labels");
+  ASSERT_TRUE(keys_then(tmux, {"Enter"}, "Start with an empty sheet or copy fields to new sheet"));
+  ASSERT_TRUE(keys_then(tmux, {"n"}, " Labels "));
+  ASSERT_TRUE(tmux.wait_for_text(DemoFolder::EDITOR_HINT)) << tmux.last_capture();
+
+  place_field(tmux, 1, "12");  // first name
+  tmux.send_keys(times(13, "Right"));
+  place_field(tmux, 0, "12");  // name
+  tmux.send_keys({"Down", "Home"});
+  place_field(tmux, 2, "20");  // street
+  tmux.send_keys({"Up", "Home"});
+  ASSERT_TRUE(keys_then(tmux, {"Enter"}, "Format field  [F]"));
+  ASSERT_TRUE(keys_then(tmux, {"f"}, "Close up"));
+  tmux.send_keys(then(times(5, "Down"), {"Enter"}));
+  ASSERT_TRUE(keys_then(tmux, {"Escape"}, DemoFolder::EDITOR_HINT));
+
+  give_labels(tmux, "3", "20");
+  ASSERT_TRUE(keys_then(tmux, {"Escape"}, "Print report    [P]"));
+  ASSERT_TRUE(keys_then(tmux, {"p"}, "A label is wider than the step from one label to the next"));
+  EXPECT_FALSE(test::file_exists(demo.file("demo.rpt")));
+
+  give_labels(tmux, "3", "27");
+  ASSERT_TRUE(keys_then(tmux, {"Escape"}, "Save sheet      [S]"));
+  ASSERT_TRUE(keys_then(tmux, {"s"}, DemoFolder::EDITOR_HINT));
+  ASSERT_TRUE(keys_then(tmux, {"Escape"}, "Print report    [P]"));
+  ASSERT_TRUE(keys_then(tmux, {"p"}, "Report complete. And now?"));
+  tmux.send_keys({"v"});
+  EXPECT_EQ(test::wait_for_file(demo.file("viewer.args")), "1\ndemo.rpt\n");
+  const std::string report = test::read_file(demo.file("demo.rpt"));
+  // The sheet's indent of 4 before each row; the last label's blanks are its fields' fill.
+  EXPECT_EQ(report,
+            "    Clara Abernethy            Priya Eastlake             Anselm Jessop      \n"
+            "    14 Willow Row              21 Orchard Way             4 Linden Court      \n\f");
+  ASSERT_TRUE(tmux.wait_for_text(DemoFolder::EDITOR_HINT)) << tmux.last_capture();
+  demo.quit(tmux);
+
+  EXPECT_NE(test::read_file(demo.file("demo.rs.layout")).find("across 3\nstep 27\nfield 1 1 close-up\n"),
+            std::string::npos);
+  const test::CommandResult tool = test::run_shell(
+      "cd " + test::shell_quote(demo.file("")) + " && " + test::shell_quote(MIVO_REPORT_BINARY) +
+      " --sheet Labels --output - demo mivo.cfg 2>&1");
+  EXPECT_EQ(tool.status, 0);
+  EXPECT_EQ(tool.output, report);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ TEST(ToolHelpE2E, EveryToolAnswersDashHAsItAnswersHelp) {
       {MIVO_MKDB_BINARY, "mivo_mkdb"},
       {MIVO_SELECT_BINARY, "mivo_select"},
       {MIVO_REPORT_BINARY, "mivo_report"},
+      {MIVO_SHEET_BINARY, "mivo_sheet"},
   };
   for (const auto& t : tools) {
     const test::CommandResult help = test::run_shell(shell_quote(t.program) + " --help 2>&1");

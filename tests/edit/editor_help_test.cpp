@@ -51,7 +51,7 @@ TEST(EditorHelpTest, F1ShowsTheEditorsKeysTheMainMenuAndTheWordsOverTheWindow) {
             "           Erase fields    clear the sheet                                      |\n"
             "           New sheet       a new sheet, empty or a copy of this one             |\n"
             "           Remove sheet    drop another sheet from the sheets file              |\n"
-            "           Report layout   sections of lines, groups, date and time             |\n"
+            "           Report layout   sections, groups, date and time, labels              |\n"
             "           Quit to Mivo    leave the program                                    |\n"
             "                                                                                |\n"
             "           Sheet           a report's layout, printed line by line              |\n"
@@ -85,7 +85,7 @@ TEST(EditorHelpTest, WhileAFieldFloatsHelpSaysWhatEscapeDoesInTheZoomLayout) {
             "   The main menu (Esc):                                         |\n"
             "              [Up/Down]=more, [Esc]=close  1-9/25               |\n");
   EXPECT_EQ(rows(s.term.snapshot(1), 3, 11, 63),
-            "   Report layout    sections of lines, groups, date and time    |\n"
+            "   Report layout    sections, groups, date and time, labels     |\n"
             "   Quit to Mivo     leave the program                           |\n"
             "                                                                |\n"
             "   Sheet            a report's layout, printed line by line     |\n"

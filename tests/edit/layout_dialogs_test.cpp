@@ -19,6 +19,13 @@ const std::vector<std::pair<std::uint8_t, char>> LEGEND{{0x3F, 'm'}, {0x6F, 'B'}
 // A row of a box 44 cells wide: the text from its left edge, blanks after it.
 std::string box_row(const std::string& text) { return text + std::string(44 - text.size(), ' ') + "|\n"; }
 
+// A row of the Report Layout box, 58 cells wide: the run's, keys' and
+// formats' part from its left edge, the labels' part from cell 43.
+std::string layout_row(const std::string& left, const std::string& labels = "") {
+  const std::string row = left + std::string(43 - left.size(), ' ') + labels;
+  return row + std::string(58 - row.size(), ' ') + "|\n";
+}
+
 TEST(LayoutDialogsTest, TheReportLayoutFormOpensOnTheCursorsLineAndGivesTheRunItsSection) {
   Session s;
   s.sheet.cursor_line = 4;
@@ -26,23 +33,27 @@ TEST(LayoutDialogsTest, TheReportLayoutFormOpensOnTheCursorsLineAndGivesTheRunIt
   s.term.push_keys("<Snap>3<Tab>6<Down><Enter><Snap><Up><Up><Up><Up><Up><Up><Up><Up><Enter><Snap><Esc>");
   s.workspace.layout_dialogs.report_layout();
 
-  // 44 by 13 cells, 22 columns left of the centre and centred in the window.
+  // 58 by 14 cells, 29 columns left of the centre and centred in the
+  // window, the labels on the right.
   const ScreenGrid& form = s.term.snapshot(0);
-  EXPECT_EQ(form.text({5, 17, 18, 61}),
-            box_row("") + box_row("     Report Layout") + box_row("") + box_row("     Lines from      5   to 5") +
-                box_row("     Section         Page footer") + box_row("     Group 1 key     (none)") +
-                box_row("     Group 2 key     (none)") + box_row("     Group 3 key     (none)") +
-                box_row("     Date format     YYYY-MM-DD") + box_row("     Time format     hh:mm") + box_row("") +
-                box_row("                   [Done]") + box_row(""));
+  EXPECT_EQ(form.text({4, 17, 11, 68}),
+            layout_row("") + layout_row("     Report Layout", "Labels") + layout_row("") +
+                layout_row("     Lines from      5   to 5", "Across   1") +
+                layout_row("     Section         Page footer", "Step") +
+                layout_row("     Hide if empty   No", "Start at 1") +
+                layout_row("     Group 1 key     (none)", "Copies   1") + layout_row("     Group 2 key     (none)") +
+                layout_row("     Group 3 key     (none)") + layout_row("     Date format     YYYY-MM-DD") +
+                layout_row("     Time format     hh:mm") + layout_row("") +
+                layout_row("                          [Done]") + layout_row(""));
   // The first line's number pre-filled in the editing colours, the rest in the menu's.
-  EXPECT_EQ(form.attrs({8, 8, 18, 61}, LEGEND), std::string(21, 'm') + "BBB" + std::string(20, 'm') + "|\n");
-  EXPECT_EQ(form.cursor_column, 40);
-  EXPECT_EQ(form.cursor_row, 8);
+  EXPECT_EQ(form.attrs({7, 7, 11, 68}, LEGEND), std::string(21, 'm') + "BBB" + std::string(34, 'm') + "|\n");
+  EXPECT_EQ(form.cursor_column, 33);
+  EXPECT_EQ(form.cursor_row, 7);
   EXPECT_EQ(test::hint_on(form), "Report layout: [Up/Down]=select, [ENTER]=change");
 
   // The sections in the order they print, the bar on the line's own.
   const ScreenGrid& menu = s.term.snapshot(1);
-  EXPECT_EQ(menu.text({5, 17, 39, 56}), "                  |\n"
+  EXPECT_EQ(menu.text({4, 16, 32, 49}), "                  |\n"
                                         "  Report header   |\n"
                                         "  Page header     |\n"
                                         "  Group 1 header  |\n"
@@ -56,9 +67,9 @@ TEST(LayoutDialogsTest, TheReportLayoutFormOpensOnTheCursorsLineAndGivesTheRunIt
                                         "  Report footer   |\n"
                                         "                  |\n");
   // The choice's list in the editing colours.
-  EXPECT_EQ(menu.attrs({15, 15, 39, 56}, LEGEND), "eeBBBBBBBBBBBBBBee|\n");
-  EXPECT_EQ(s.term.snapshot(2).text({8, 9, 18, 61}),
-            box_row("     Lines from      3   to 6") + box_row("     Section         Page header"));
+  EXPECT_EQ(menu.attrs({14, 14, 32, 49}, LEGEND), "eeBBBBBBBBBBBBBBee|\n");
+  EXPECT_EQ(s.term.snapshot(2).text({7, 8, 11, 68}), layout_row("     Lines from      3   to 6", "Across   1") +
+                                                        layout_row("     Section         Page header", "Step"));
 
   for (int line = 0; line < 8; ++line) {
     const Section expected = line >= 2 && line <= 5 ? Section::page_header : Section::body;
@@ -67,16 +78,16 @@ TEST(LayoutDialogsTest, TheReportLayoutFormOpensOnTheCursorsLineAndGivesTheRunIt
   EXPECT_TRUE(s.sheet.modified);
   EXPECT_FALSE(s.screen.message_shown().has_value());
   // The screen is cleared for the editor to draw the sheet again.
-  EXPECT_EQ(s.term.text({5, 17, 0, 79}), repeat(std::string(80, ' ') + "|\n", 13));
+  EXPECT_EQ(s.term.text({4, 17, 0, 79}), repeat(std::string(80, ' ') + "|\n", 14));
 }
 
 TEST(LayoutDialogsTest, GroupKeysAreChosenFromTheDatabasesFieldsAndFormatsTyped) {
   Session s;
-  s.term.push_keys("<Down><Down><Down><Enter><Snap><Down><Down><Enter><Down><Down><Down>DD.MM.YYYY<Down>hh.mm"
-                   "<Down><Enter>");
+  s.term.push_keys("<Down><Down><Down><Down><Enter><Snap><Down><Down><Enter><Down><Down><Down>DD.MM.YYYY<Down>hh.mm"
+                   "<Down><Down><Down><Down><Down><Enter>");
   s.workspace.layout_dialogs.report_layout();
   // The keys' list over the form, "(none)" first.
-  EXPECT_EQ(s.term.snapshot(0).text({8, 13, 39, 48}), "          |\n"
+  EXPECT_EQ(s.term.snapshot(0).text({8, 13, 32, 41}), "          |\n"
                                                        "  (none)  |\n"
                                                        "  name    |\n"
                                                        "  city    |\n"
@@ -96,10 +107,11 @@ TEST(LayoutDialogsTest, AKeyTheDatabaseLacksStaysOnOfferAndARefusalChangesNothin
   const ReportLayout before = s.sheet.layout;
   // The line to Group 2 header, and the date's format typed: a second
   // level without a key refuses the whole form.
-  s.term.push_keys("<Snap><Down><Down><Enter><Down><Enter><Down><Down><Down><Down>DD<Esc>");
+  s.term.push_keys("<Snap><Down><Down><Enter><Down><Enter><Down><Down><Down><Down><Down>DD<Esc>");
   s.workspace.layout_dialogs.report_layout();
-  EXPECT_EQ(s.term.snapshot(0).text({9, 10, 18, 61}),
-            box_row("     Section         Group 1 header") + box_row("     Group 1 key     gone"));
+  EXPECT_EQ(s.term.snapshot(0).text({8, 10, 11, 68}), layout_row("     Section         Group 1 header", "Step") +
+                                                         layout_row("     Hide if empty   No", "Start at 1") +
+                                                         layout_row("     Group 1 key     gone", "Copies   1"));
   EXPECT_EQ(s.message(), "No such group: give it a key in the report layout");
   EXPECT_EQ(s.sheet.layout, before);
   EXPECT_FALSE(s.sheet.modified);
@@ -108,7 +120,8 @@ TEST(LayoutDialogsTest, AKeyTheDatabaseLacksStaysOnOfferAndARefusalChangesNothin
 TEST(LayoutDialogsTest, TheFieldFormatFormSetsADatabaseFieldsNumberFormat) {
   Session s;
   SheetField* f = s.add(FIELD_DATABASE, 3, 0, 10, "city");
-  s.term.push_keys("<Snap><Enter><Down><Enter><Down>2<Down><Enter><Down><Enter><Down><Down><Enter><Down><Enter>");
+  s.term.push_keys(
+      "<Snap><Enter><Down><Enter><Down>2<Down><Enter><Down><Enter><Down><Down><Enter><Down><Enter><Down><Enter>");
   s.workspace.layout_dialogs.format_field(*f);
   // A database field's form: its number format alone, 44 by 11 cells.
   const ScreenGrid& form = s.term.snapshot(0);
@@ -116,7 +129,7 @@ TEST(LayoutDialogsTest, TheFieldFormatFormSetsADatabaseFieldsNumberFormat) {
                                             box_row("     Align           Left") +
                                             box_row("     Decimals            blank: as written") +
                                             box_row("     Thousands       none") + box_row("     Decimal mark    .") +
-                                            box_row("     Blank when zero No") + box_row("") +
+                                            box_row("     Blank when zero No    Close up No") + box_row("") +
                                             box_row("                   [Done]") + box_row(""));
   // The choices of one list are as wide as its widest: "Left" and its blanks.
   EXPECT_EQ(form.attrs({9, 9, 18, 61}, LEGEND), std::string(21, 'm') + "BBBBBB" + std::string(17, 'm') + "|\n");
@@ -128,6 +141,7 @@ TEST(LayoutDialogsTest, TheFieldFormatFormSetsADatabaseFieldsNumberFormat) {
   EXPECT_EQ(n.thousands.text(), ",");
   EXPECT_EQ(n.mark.text(), ".");
   EXPECT_TRUE(n.blank_when_zero);
+  EXPECT_TRUE(f->format.close_up);
   EXPECT_EQ(f->format.computed, Computed::none);
   EXPECT_STREQ(f->text, "city");
 }
@@ -148,7 +162,8 @@ TEST(LayoutDialogsTest, TheFieldFormatFormOfAComputedValueChangesWhatItIsTakenOv
                 box_row("     Of field        phone") + box_row("     Over            Group 1") +
                 box_row("     Align           Left") + box_row("     Decimals            blank: as written") +
                 box_row("     Thousands       none") + box_row("     Decimal mark    .") +
-                box_row("     Blank when zero No") + box_row("") + box_row("                   [Done]") + box_row(""));
+                box_row("     Blank when zero No    Close up No") + box_row("") + box_row("                   [Done]") +
+                box_row(""));
   EXPECT_EQ(f->format.scope, Scope::report);
   EXPECT_EQ(f->format.computed, Computed::sum);
   EXPECT_STREQ(f->text, "phone");
@@ -164,6 +179,60 @@ TEST(LayoutDialogsTest, ATextLiteralTakesNoFormatAndNoFormOpens) {
   EXPECT_EQ(f->format, FieldFormat{});
 }
 
+TEST(LayoutDialogsTest, TheLabelsAndTheLinesLeftOutWhenEmptyAreTypedInTheForm) {
+  Session s;
+  s.sheet.cursor_line = 1;
+  // Lines 2 to 4 left out when empty; 3 across, a step of 26, the fifth
+  // label first, two copies of each.
+  s.term.push_keys("<Tab>4<Down><Down><Enter><Down><Down><Down><Down><Down><Down>3<Down>26<Down><BS>5<Down><BS>2"
+                   "<Snap><Down><Enter>");
+  s.workspace.layout_dialogs.report_layout();
+  EXPECT_EQ(s.term.snapshot(0).text({7, 10, 11, 68}), layout_row("     Lines from      2   to 4", "Across   3") +
+                                                         layout_row("     Section         Body", "Step     26") +
+                                                         layout_row("     Hide if empty   Yes", "Start at 5") +
+                                                         layout_row("     Group 1 key     (none)", "Copies   2"));
+  const ReportLayout& l = s.sheet.layout;
+  EXPECT_EQ(l.labels, (LabelLayout{3, 26, 5, 2}));
+  for (int line = 0; line < 6; ++line) EXPECT_EQ(l.hide_empty[static_cast<std::size_t>(line)], line >= 1 && line <= 3);
+  EXPECT_TRUE(s.sheet.modified);
+  EXPECT_FALSE(s.screen.message_shown().has_value());
+
+  // Opened on a line that is left out, the form says so; a step typed away
+  // is the sheet's width again.
+  s.sheet.modified = false;
+  s.sheet.cursor_line = 2;
+  s.term.push_keys("<Snap><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><BS><BS><Down><Down><Down><Enter>");
+  s.workspace.layout_dialogs.report_layout();
+  EXPECT_EQ(s.term.snapshot(1).text({9, 9, 11, 68}), layout_row("     Hide if empty   Yes", "Start at 5"));
+  EXPECT_EQ(l.labels, (LabelLayout{3, 0, 5, 2}));
+  EXPECT_TRUE(s.sheet.modified);
+}
+
+TEST(LayoutDialogsTest, LabelNumbersOutOfBoundsRefuseTheWholeForm) {
+  const struct {
+    const char* keys;  // from the Across field
+    const char* message;
+  } cases[] = {
+      {"<BS>9", "Labels across are 1 to 8"},
+      {"<BS>0", "Labels across are 1 to 8"},
+      {"<Down>0", "A step is 1 to 999 columns, or none for the sheet's width"},
+      {"<Down>x", "A step is 1 to 999 columns, or none for the sheet's width"},
+      {"<Down><Down><BS>0", "The label to start at is 1 to 999"},
+      {"<Down><Down><Down><BS>", "Copies are 1 to 999"},
+  };
+  for (const auto& c : cases) {
+    Session s;
+    const ReportLayout before = s.sheet.layout;
+    // The line given to the report header too: nothing of the form is taken.
+    s.term.push_keys(std::string("<Down><Down><Enter><Up><Up><Up><Up><Up><Enter><Down><Down><Down><Down><Down><Down><Down>") +
+                     c.keys + "<Esc>");
+    s.workspace.layout_dialogs.report_layout();
+    EXPECT_EQ(s.message(), c.message) << c.keys;
+    EXPECT_EQ(s.sheet.layout, before) << c.keys;
+    EXPECT_FALSE(s.sheet.modified) << c.keys;
+  }
+}
+
 // Enter on a field, then "f": the Field Format form.
 TEST(LayoutDialogsTest, TheFieldMenusFormatFieldOpensTheForm) {
   Session s;
@@ -172,8 +241,8 @@ TEST(LayoutDialogsTest, TheFieldMenusFormatFieldOpensTheForm) {
   EXPECT_EQ(s.term.snapshot(0).text({7, 7, 18, 61}), box_row("     Field Format"));
 }
 
-// The forms are 13 and 14 rows high: in the zoom layout they open on the
-// window's first row and end above the hint line.
+// The forms are 14 rows high: in the zoom layout they open on the window's
+// first row and end above the hint line.
 TEST(LayoutDialogsTest, InTheZoomLayoutTheFormsKeepClearOfTheHintLine) {
   Session s;
   s.zoom();
@@ -183,8 +252,8 @@ TEST(LayoutDialogsTest, InTheZoomLayoutTheFormsKeepClearOfTheHintLine) {
   s.workspace.layout_dialogs.report_layout();
   s.workspace.layout_dialogs.format_field(*f);
   const ScreenGrid& layout = s.term.snapshot(0);
-  EXPECT_EQ(layout.text({2, 3, 10, 53}), box_row("") + box_row("     Report Layout"));
-  EXPECT_EQ(layout.text({14, 14, 10, 53}), box_row(""));
+  EXPECT_EQ(layout.text({2, 3, 3, 60}), layout_row("") + layout_row("     Report Layout", "Labels"));
+  EXPECT_EQ(layout.text({14, 15, 3, 60}), layout_row("                          [Done]") + layout_row(""));
   EXPECT_EQ(test::hint_on(layout, 16), "Report layout: [Up/Down]=select, [ENTER]=change");
   const ScreenGrid& format = s.term.snapshot(1);
   EXPECT_EQ(format.text({3, 3, 10, 53}), box_row("     Field Format"));
@@ -199,7 +268,7 @@ TEST(LayoutDialogsTest, F1ShowsWhatTheItemsMeanAndTheFormGoesOn) {
   s.workspace.layout_dialogs.report_layout();
   const std::string help = s.term.snapshot(1).text({0, 24, 0, 79});
   EXPECT_NE(help.find("Help: report layout"), std::string::npos);
-  EXPECT_NE(help.find("Lines         a run of lines, 1 to 60 as the status line"), std::string::npos) << help;
+  EXPECT_NE(help.find("Lines          a run of lines, 1 to 60 as the status line"), std::string::npos) << help;
   EXPECT_EQ(s.term.snapshot(2).cells, s.term.snapshot(0).cells);
   // The form went on: Tab to the last line, whose number the 3 replaced.
   EXPECT_EQ(s.message(), "(none)");

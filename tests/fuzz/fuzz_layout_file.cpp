@@ -91,9 +91,16 @@ void check_sheet(const Sheet& sheet) {
       fuzz::require(format.number.decimals >= NumberFormat::AS_WRITTEN &&
                         format.number.decimals <= NumberFormat::DECIMALS_MOST,
                     "decimals out of range");
-      if (f->kind == FIELD_LITERAL) fuzz::require(format.number == NumberFormat{}, "a literal with a format");
+      if (f->kind == FIELD_LITERAL) {
+        fuzz::require(format.number == NumberFormat{} && !format.close_up, "a literal with a format");
+      }
     }
   }
+  const LabelLayout& labels = layout.labels;
+  fuzz::require(labels.across >= 1 && labels.across <= LABELS_ACROSS_MOST, "labels across out of range");
+  fuzz::require(labels.step >= 0 && labels.step <= LABEL_NUMBER_MOST && labels.start >= 1 &&
+                    labels.start <= LABEL_NUMBER_MOST && labels.copies >= 1 && labels.copies <= LABEL_NUMBER_MOST,
+                "a label's step, start or copies out of range");
 }
 
 // Prints the sheet in the two passes a page count takes, and holds the
@@ -149,7 +156,7 @@ std::string stored_form(const Sheet& sheet) {
       if (is_computed(*f)) d += computed_words(*f);
       d += " " + std::to_string(static_cast<int>(n.align)) + " " + std::to_string(n.decimals) + " [" +
            std::string(n.thousands.text()) + "] [" + std::string(n.mark.text()) + "] " +
-           (n.blank_when_zero ? "blank" : "") + " ";
+           (n.blank_when_zero ? "blank" : "") + (f->format.close_up ? " close-up" : "") + " ";
       if (f->format.kept != 0) d += layout.kept_field_entries[f->format.kept - 1u];
       lines.push_back(d);
     }

@@ -23,9 +23,11 @@ if(NOT pages)
 endif()
 list(TRANSFORM pages PREPEND "${MANDIR}/man1/" OUTPUT_VARIABLE installed_pages)
 foreach(installed "${BINDIR}/mivo_rg" "${BINDIR}/mivo_mkdb" "${BINDIR}/mivo_select" "${BINDIR}/mivo_report"
-                  ${installed_pages}
+                  "${BINDIR}/mivo_sheet" ${installed_pages}
                   "${DOCDIR}/examples/mivo.cfg" "${DOCDIR}/examples/customers.csv" "${DOCDIR}/examples/demo.rs"
-                  "${DOCDIR}/examples/demo.rs.layout")
+                  "${DOCDIR}/examples/demo.rs.layout" "${DOCDIR}/examples/default.sheet"
+                  "${DOCDIR}/examples/phone-list.sheet" "${DOCDIR}/examples/balance-letter.sheet"
+                  "${DOCDIR}/examples/balance-list.sheet")
   if(NOT EXISTS "${prefix}/${installed}")
     message(FATAL_ERROR "cmake --install put no ${installed} under the prefix")
   endif()
@@ -47,6 +49,11 @@ endif()
 execute_process(COMMAND "${prefix}/${BINDIR}/mivo_select" --version RESULT_VARIABLE status OUTPUT_VARIABLE output)
 if(NOT status EQUAL 0 OR NOT output STREQUAL "mivo_select ${VERSION}\n")
   message(FATAL_ERROR "the installed mivo_select --version gave ${status}: ${output}")
+endif()
+
+execute_process(COMMAND "${prefix}/${BINDIR}/mivo_sheet" --version RESULT_VARIABLE status OUTPUT_VARIABLE output)
+if(NOT status EQUAL 0 OR NOT output STREQUAL "mivo_sheet ${VERSION}\n")
+  message(FATAL_ERROR "the installed mivo_sheet --version gave ${status}: ${output}")
 endif()
 
 execute_process(COMMAND "${report}" --version RESULT_VARIABLE status OUTPUT_VARIABLE output)
@@ -175,5 +182,20 @@ file(READ "${work}/by-script.rpt" scripted)
 if(NOT scripted STREQUAL printed)
   message(FATAL_ERROR "the installed mivo_report wrote other bytes than Print report:\n${scripted}")
 endif()
+
+# The installed example's sheets are its templates: the installed
+# mivo_sheet, with only PATH set, writes each one's.
+foreach(pair "*default*=default" "Phone list=phone-list" "Balance letter=balance-letter" "Balance list=balance-list")
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 sheet)
+  list(GET pair 1 file)
+  execute_process(COMMAND env -i PATH=/usr/bin:/bin "${prefix}/${BINDIR}/mivo_sheet" --export "${sheet}" demo
+                  WORKING_DIRECTORY "${work}" INPUT_FILE /dev/null
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  file(READ "${examples}/${file}.sheet" shipped)
+  if(NOT status EQUAL 0 OR NOT errors STREQUAL "" OR NOT output STREQUAL shipped)
+    message(FATAL_ERROR "the installed mivo_sheet --export \"${sheet}\" gave ${status}: ${errors}${output}")
+  endif()
+endforeach()
 
 file(REMOVE_RECURSE "${prefix}")

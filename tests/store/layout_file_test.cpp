@@ -334,6 +334,114 @@ TEST(LayoutFileTest, EntriesThatDoNotReadOrDoNotFitAreLeftOutAndTheRestIsTaken) 
   EXPECT_EQ(sum->format.scope, Scope::report);  // line 5 is a body line now
 }
 
+// An address label three across: the name closes up before the city on
+// the first line, the street line is left out when empty.
+void address_labels(StoreWorld& w) {
+  Sheet& s = w.sheet;
+  s.name = "Labels";
+  w.add(12, 0, FIELD_DATABASE, 10, 24, "city");
+  w.add(0, 0, FIELD_DATABASE, 10, 24, "name")->format.close_up = true;
+  w.add(0, 1, FIELD_DATABASE, 20, 24, "balance");
+  w.add(0, 2, FIELD_LITERAL, 3, 24, "Att");
+  ReportLayout& l = s.layout;
+  l.hide_empty[1] = true;
+  l.hide_empty[3] = true;
+  l.hide_empty[4] = true;
+  l.labels = {3, 26, 5, 2};
+}
+
+TEST(LayoutFileTest, LabelsHiddenLinesAndClosingUpAreStoredInTheirWordsAndLoadBack) {
+  StoreWorld w(FIELDS);
+  address_labels(w);
+  ASSERT_TRUE(w.store_current().ok) << w.message();
+  const std::string block = sheet_block("Labels", {4, 72, 0, 60, 0},
+                                        {
+                                            {0, 0, 1, 10, 24, "name"},
+                                            {12, 0, 1, 10, 24, "city"},
+                                            {0, 1, 1, 20, 24, "balance"},
+                                            {0, 2, 0, 3, 24, "Att"},
+                                        });
+  // Nothing of it reaches the sheets file.
+  EXPECT_EQ(w.sheets_bytes(), block);
+  EXPECT_EQ(read_file(w.store.layout_file_name()), HEADING +
+                                                       "sheet Labels\n"
+                                                       "check " + block_check(block) + "\n"
+                                                       "hide-empty 2,4-5\n"
+                                                       "across 3\n"
+                                                       "step 26\n"
+                                                       "start 5\n"
+                                                       "copies 2\n"
+                                                       "field 1 1 close-up\n");
+  const std::string before = described(w.sheet);
+  StoreWorld again(FIELDS, w.dir.path().string());
+  again.scan();
+  EXPECT_EQ(again.load("Labels").message, "");
+  EXPECT_EQ(described(again.sheet), before);
+  EXPECT_EQ(again.sheet.layout, w.sheet.layout);
+  EXPECT_FALSE(again.sheet.modified);
+
+  // Each setting back at its default writes nothing of it; a field that
+  // closes up and has a number format carries both.
+  again.sheet.layout.labels = {};
+  again.sheet.layout.hide_empty = {};
+  SheetField* name = again.sheet.line_list(0);
+  if (name->column != 0) name = name->next;
+  ASSERT_TRUE(name->format.close_up);
+  name->format.number.align = Align::right;
+  ASSERT_TRUE(again.store_current().ok);
+  EXPECT_EQ(read_file(w.store.layout_file_name()), HEADING +
+                                                       "sheet Labels\n"
+                                                       "check " + block_check(again.sheets_bytes()) + "\n"
+                                                       "field 1 1 right close-up\n");
+}
+
+TEST(LayoutFileTest, LabelEntriesOutOfBoundsAreLeftOutWithTheirLine) {
+  StoreWorld w(FIELDS);
+  address_labels(w);
+  w.sheet.layout = ReportLayout{};
+  ASSERT_TRUE(w.store_current().ok);
+  write_file(w.store.layout_file_name(),
+             "sheet Labels\n"        // 1
+             "across 9\n"            // 2
+             "across 0\n"            // 3
+             "across 4\n"            // 4
+             "step 0\n"              // 5
+             "step 1000\n"           // 6
+             "step 30 40\n"          // 7
+             "start 7\n"             // 8
+             "copies x\n"            // 9
+             "copies 3\n"            // 10
+             "hide-empty 61\n"       // 11
+             "hide-empty 3-2\n"      // 12
+             "hide-empty 2-3\n"      // 13
+             "field 3 1 close-up\n"  // 14: a literal
+             "field 1 13 close-up\n");
+  StoreWorld next(FIELDS, w.dir.path().string());
+  next.scan();
+  EXPECT_EQ(next.load("Labels").message, "Entries of .rs.layout that do not read were left out");
+  std::vector<std::string> notes;
+  for (const LayoutNote& n : next.store.layout_notes()) notes.push_back(std::to_string(n.line) + ": " + n.text);
+  EXPECT_EQ(notes, (std::vector<std::string>{
+                       "2: labels across are 1 to 8",
+                       "3: labels across are 1 to 8",
+                       "5: a step, a start and copies are 1 to 999",
+                       "6: a step, a start and copies are 1 to 999",
+                       "7: a step, a start and copies are 1 to 999",
+                       "9: a step, a start and copies are 1 to 999",
+                       "11: lines are 1 to 60, as the status line counts them",
+                       "12: lines are 1 to 60, as the status line counts them",
+                       "14: a literal text takes no format",
+                   }));
+  const ReportLayout& l = next.sheet.layout;
+  EXPECT_EQ(l.labels, (LabelLayout{4, 0, 7, 3}));
+  std::array<bool, SHEET_LINES> hidden{};
+  hidden[1] = hidden[2] = true;
+  EXPECT_EQ(l.hide_empty, hidden);
+  for (const SheetField* f = next.sheet.line_list(0); f != nullptr; f = f->next) {
+    EXPECT_EQ(f->format.close_up, f->column == 12) << f->text;
+  }
+}
+
 TEST(LayoutFileTest, EverySheetCommandCarriesTheLayoutAlong) {
   StoreWorld w(FIELDS);
   balance_list(w);

@@ -108,5 +108,24 @@ TEST(ReportLayoutCommandTest, ASheetThatCannotBePrintedIsRefusedAndNothingIsWrit
   EXPECT_FALSE(test::file_exists(w.base + ".rpt"));
 }
 
+TEST(ReportLayoutCommandTest, LabelsPrintSideBySideAndALabelWiderThanItsStepIsRefused) {
+  World w;
+  // "Plain" two across, 8 columns apart: the name's 6 cells fit.
+  write_file(w.layout, "sheet Plain\nacross 2\nstep 8\ncopies 2\n");
+  Outcome r = w.run({"--sheet", "Plain", "--output", "-"});
+  EXPECT_EQ(r.status, EXIT_DONE) << r.err;
+  EXPECT_EQ(r.out, "Hansen  Hansen\nLie     Lie   \n\f");
+  EXPECT_EQ(r.err, "");
+
+  write_file(w.layout, "sheet Plain\nacross 2\nstep 5\n");
+  write_file(w.base + ".rpt", "the last report\n");
+  r = w.run({"--sheet", "Plain"});
+  EXPECT_EQ(r.status, EXIT_REFUSED);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "mivo_report: " + w.sheets +
+                       ": sheet \"Plain\": A label is wider than the step from one label to the next\n");
+  EXPECT_EQ(read_file(w.base + ".rpt"), "the last report\n");
+}
+
 }  // namespace
 }  // namespace mivo::report_tool

@@ -11,6 +11,7 @@
 #include "mkdb/mkdb_command.h"
 #include "report/report_command.h"
 #include "select/select_command.h"
+#include "sheet/sheet_command.h"
 
 namespace mivo::tool {
 namespace {
@@ -37,6 +38,7 @@ TEST(ToolEntries, EveryToolAnswersHelpVersionAndAnUnknownOptionAlike) {
       {"mivo_mkdb", mkdb::run_mkdb},
       {"mivo_select", select::run_select},
       {"mivo_report", report_tool::run_report},
+      {"mivo_sheet", sheet_tool::run_sheet},
   };
   for (const auto& t : tools) {
     const Outcome help = run(t.entry, {"--help"});
