@@ -2,6 +2,7 @@
 #include "db/new_index_and_tags.h"
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -34,31 +35,40 @@ std::optional<std::string> after_table(File& old_tags) {
 }  // namespace
 
 std::string reordered_index(const IndexImage& index, std::span<const std::uint32_t> order) {
-  std::string bytes;
-  bytes.reserve(index.entries() * INDEX_ENTRY_BYTES);
-  std::vector<bool> moved(index.entries(), false);
+  // Each entry is copied straight to its place in bytes made at once.
+  std::string bytes(index.entries() * INDEX_ENTRY_BYTES, '\0');
+  std::vector<unsigned char> moved(index.entries(), 0);
+  std::size_t at = 0;
+  const auto put = [&](std::size_t p) {
+    if (at + INDEX_ENTRY_BYTES > bytes.size()) bytes.resize(at + INDEX_ENTRY_BYTES);  // a position named twice
+    std::memcpy(bytes.data() + at, index.entry(p).data(), INDEX_ENTRY_BYTES);
+    at += INDEX_ENTRY_BYTES;
+  };
   for (std::uint32_t p : order) {
-    bytes += index.entry(p);
-    moved[p] = true;
+    put(p);
+    moved[p] = 1;
   }
   for (std::size_t p = 0; p < index.entries(); ++p) {
-    if (!moved[p]) bytes += index.entry(p);
+    if (moved[p] == 0) put(p);
   }
+  bytes.resize(at);
   return bytes;
 }
 
 std::string write_index_and_tags(Files& files, const std::string& base, const DatabaseLock& held,
-                                 const std::string& index, const std::vector<bool>& tagged) {
+                                 const std::string& index, const std::vector<bool>& tagged, IndexFile index_file) {
   using Part = DatabaseReplacement::Part;
   const std::string tags_name = database_files(base).tags;
   const std::string unchanged = "; the database is as it was";
   DatabaseReplacement replacement(files, base, held);
 
-  File* new_index = replacement.start(Part::index);
-  const std::string& index_written = replacement.written_name(Part::index);
-  if (new_index == nullptr) return "cannot create " + safe_text(index_written) + because(files) + unchanged;
-  if (!new_index->write(index.data(), index.size()) || !replacement.finish(Part::index)) {
-    return "cannot write " + safe_text(index_written) + because(files) + unchanged;
+  if (index_file == IndexFile::replaced) {
+    File* new_index = replacement.start(Part::index);
+    const std::string& index_written = replacement.written_name(Part::index);
+    if (new_index == nullptr) return "cannot create " + safe_text(index_written) + because(files) + unchanged;
+    if (!new_index->write(index.data(), index.size()) || !replacement.finish(Part::index)) {
+      return "cannot write " + safe_text(index_written) + because(files) + unchanged;
+    }
   }
   std::unique_ptr<File> old_tags = files.open_read(tags_name);
   std::optional<std::string> kept = old_tags ? after_table(*old_tags) : std::nullopt;
