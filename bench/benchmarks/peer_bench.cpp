@@ -16,6 +16,7 @@
 #include "harness/processes.h"
 #include "harness/report_world.h"
 #include "harness/timing.h"
+#include "platform/files.h"
 #include "support/fixtures.h"
 
 namespace mivo::bench {
@@ -132,13 +133,41 @@ void guarded(benchmark::State& state, PeerData& data, Body&& body) {
   }
 }
 
+// The import's floor: the three files' bytes that mivo_mkdb writes, held in
+// memory beforehand, each written once to a new file, synced, renamed into
+// place, and the folder synced, as the package writes every file.
+double write_files_once(const std::vector<std::pair<std::string, std::string>>& files_and_bytes) {
+  PosixFiles files;
+  return ms_of([&] {
+    for (const auto& [path, bytes] : files_and_bytes) {
+      const std::string written = path + "+";
+      std::unique_ptr<File> file = files.create_new(written).value_or(nullptr);
+      if (!file || !file->write(bytes.data(), bytes.size()) || !file->sync() || !file->close() ||
+          !files.rename(written, path)) {
+        throw std::runtime_error("cannot write " + written);
+      }
+    }
+    if (!files.sync_folder(files_and_bytes.front().first)) throw std::runtime_error("cannot sync the folder");
+  });
+}
+
 void import_csv(benchmark::State& state, PeerData& data) {
   guarded(state, data, [&] {
     const std::string base = data.file("import");
+    const std::string floor_base = data.file("import-floor");
+    std::vector<std::pair<std::string, std::string>> floor_files;
+    for (const char* extension : {".db", ".x", ".tg"}) {
+      floor_files.emplace_back(floor_base + extension, test::read_file(data.base + extension));
+    }
     std::vector<Contender> contenders{
         {"mivo_ms", {base + ".db", base + ".x", base + ".tg"}, true, {}, [&] {
            return run_timed({{data.mkdb, data.csv, base}}, data.file("import-mkdb.out"));
-         }}};
+         }},
+        {"floor_ms",
+         {floor_base + ".db", floor_base + ".x", floor_base + ".tg"},
+         true,
+         {},
+         [&] { return write_files_once(floor_files); }}};
     if (data.tools.has_sqlite()) {
       const std::string db = data.file("import.sqlite");
       contenders.push_back({"sqlite3_ms", {db}, true, {}, [&data, db] {
@@ -313,18 +342,25 @@ void select_and_sort(benchmark::State& state, PeerData& data, const PeerCase& c)
 // report of the first 511 of them: mivo_report into its own report file
 // and with --output - into a file; the shell's printf() query over the
 // table; recsel -n and recfmt.
-void report(benchmark::State& state, PeerData& data, const PeerCase& c) {
+// The report of the chosen records of the query and order `c`, the first
+// `most` of them tagged; without a query, of every record of the database
+// as mivo_mkdb made it, all tagged in the file's order, against the shell's
+// report over every row in the order of its ids.
+void report(benchmark::State& state, PeerData& data, const PeerCase* c, int most) {
   guarded(state, data, [&] {
     DatabaseCopy copy(data.base, data.file("report/customers"));
     write_bytes(copy.base() + ".rs", PeerData::sheets_text());
-    std::vector<std::string> select{data.select};
-    for (const std::string& a : mivo_select_args(c)) select.push_back(a);
-    // The first 511 tagged, as the peers' reports take them.
-    select.insert(select.end(), {"--limit", std::to_string(TAGGED)});
-    select.push_back(copy.base());
-    const std::string summary = data.file("report-select.out");
-    run_timed({select}, summary);
-    const Summary said = read_summary(summary);
+    Summary said{static_cast<std::size_t>(CUSTOMER_ROWS), static_cast<std::size_t>(CUSTOMER_ROWS)};
+    if (c != nullptr) {
+      std::vector<std::string> select{data.select};
+      for (const std::string& a : mivo_select_args(*c)) select.push_back(a);
+      // The first `most` tagged, as the peers' reports take them.
+      select.insert(select.end(), {"--limit", std::to_string(most)});
+      select.push_back(copy.base());
+      const std::string summary = data.file("report-select.out");
+      run_timed({select}, summary);
+      said = read_summary(summary);
+    }
 
     // The text every report should be: the program's own generator's.
     const ReportSheet& sheet = customer_sheet();
@@ -340,12 +376,15 @@ void report(benchmark::State& state, PeerData& data, const PeerCase& c) {
     const std::string tmpl = data.file("report.tmpl");
     write_bytes(tmpl, recfmt_template(sheet));
     if (data.tools.has_sqlite()) {
-      run_timed({{data.tools.sqlite3, data.sqlite_db, "DROP TABLE IF EXISTS chosen;", sqlite_keep_query(c)}},
+      const std::string keep = c != nullptr ? sqlite_keep_query(*c) : "CREATE TABLE chosen AS SELECT id FROM t ORDER BY id;";
+      run_timed({{data.tools.sqlite3, data.sqlite_db, "DROP TABLE IF EXISTS chosen;", keep}},
                 data.file("report-sqlite-table.out"));
     }
     if (data.tools.has_recutils()) {
       std::vector<std::string> recsel{data.tools.recsel};
-      for (const std::string& a : recsel_select_args(c)) recsel.push_back(a);
+      if (c != nullptr) {
+        for (const std::string& a : recsel_select_args(*c)) recsel.push_back(a);
+      }
       recsel.push_back(data.rec);
       run_timed({recsel}, chosen_rec);
       settle(chosen_rec);
@@ -370,17 +409,18 @@ void report(benchmark::State& state, PeerData& data, const PeerCase& c) {
     if (data.tools.has_sqlite()) {
       contenders.push_back({"sqlite3_ms", {sqlite_out}, true, {}, [&] {
                               return run_timed({{data.tools.sqlite3, data.sqlite_db, ".separator '' ''",
-                                                 sqlite_report_query(sheet, TAGGED)}},
+                                                 sqlite_report_query(sheet, most)}},
                                                sqlite_out);
                             }});
     }
     if (data.tools.has_recutils()) {
       contenders.push_back({"recutils_ms", {recutils_out}, true, {}, [&] {
                               return run_timed(
-                                  {{data.tools.recsel, "-n", "0-" + std::to_string(TAGGED - 1), chosen_rec},
+                                  {{data.tools.recsel, "-n", "0-" + std::to_string(most - 1), chosen_rec},
                                    {data.tools.recfmt, "-f", tmpl}},
                                   recutils_out);
-                            }});
+                            },
+                            most > TAGGED ? SLOW_ROUNDS : 0});
     }
     contest(state, contenders);
 
@@ -419,8 +459,10 @@ void register_peer_benchmarks(const BenchContext& context) {
   }
   for (const PeerCase& c : peer_cases()) {
     manual_once(benchmark::RegisterBenchmark(("peers/report/" + c.key()).c_str(),
-                                             [data, &c](benchmark::State& s) { report(s, *data, c); }));
+                                             [data, &c](benchmark::State& s) { report(s, *data, &c, TAGGED); }));
   }
+  manual_once(benchmark::RegisterBenchmark("peers/report-all",
+                                           [data](benchmark::State& s) { report(s, *data, nullptr, CUSTOMER_ROWS); }));
 }
 
 }  // namespace mivo::bench

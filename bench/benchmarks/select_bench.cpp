@@ -1,5 +1,7 @@
 // mivo_select over the largest database, against reading its database file once, and how it grows with the database.
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -79,6 +81,39 @@ long read_database_once(Files& files, const std::string& base, std::vector<unsig
   return total;
 }
 
+// The floor of --print: every page of the database file touched once where
+// it lies in memory, one byte of each, as a reader that copies nothing must.
+// Every page holds values: a record's start, where its values are. (Mapped
+// here, not through the package's files, so that scripts/bench-history
+// measures earlier commits against the same floor.)
+void touch_database_once(const std::string& base) {
+  const std::string path = base + ".db";
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_size <= 0) throw std::runtime_error("cannot open " + path);
+  const auto size = static_cast<std::size_t>(st.st_size);
+  void* start = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  if (start == MAP_FAILED) throw std::runtime_error("cannot map " + path);
+  const auto* bytes = static_cast<const unsigned char*>(start);
+  unsigned sum = 0;
+  for (std::size_t at = 0; at < size; at += 4096) sum += bytes[at];
+  benchmark::DoNotOptimize(sum);
+  ::munmap(start, size);
+}
+
+// Runs mivo_select --print in-process on the database, the rows into memory.
+void print_in_process(const std::string& base, Files& files) {
+  std::vector<std::string> args = SELECT_ARGS;
+  args.push_back("--print");
+  args.push_back(base);
+  std::ostringstream out, err;
+  if (select::run_select(args, out, err, files, false) != select::EXIT_DONE) {
+    throw std::runtime_error("mivo_select --print failed: " + err.str());
+  }
+  benchmark::DoNotOptimize(out.str().size());
+}
+
 // Asks the system to drop the file's pages from its cache, so that the next
 // read comes from the disk (or from whatever caches the disk itself).
 void evict(const std::string& path) {
@@ -89,7 +124,8 @@ void evict(const std::string& path) {
 }
 
 // Times, in turn and round after round: the floor and a run of mivo_select
-// with the database file in the page cache, the writing of the new index and
+// with the database file in the page cache, the floor of --print and a run
+// of it, the writing of the new index and
 // tag file alone, and the floor and a run again with the database file
 // dropped from the cache first.
 void select_against_floor(benchmark::State& state, const std::string& large_folder) {
@@ -97,7 +133,7 @@ void select_against_floor(benchmark::State& state, const std::string& large_fold
   DatabaseCopy copy(large_folder + "/large", large_folder + "-select/large");
   PosixFiles files;
   std::vector<unsigned char> buffer(1 << 16);
-  std::vector<double> floor_ms, select_ms, write_ms, cold_floor_ms, cold_select_ms;
+  std::vector<double> floor_ms, select_ms, write_ms, cold_floor_ms, cold_select_ms, touch_ms, print_ms;
   std::string summary;
   const auto run = [&] { summary = run_in_process(copy.base(), files); };
   for (auto _ : state) {
@@ -105,6 +141,8 @@ void select_against_floor(benchmark::State& state, const std::string& large_fold
       copy.restore();
       double f = ms_of([&] { read_database_once(files, copy.base(), buffer); });
       double s = ms_of(run);
+      double t = ms_of([&] { touch_database_once(copy.base()); });
+      double p = ms_of([&] { print_in_process(copy.base(), files); });
       const std::string written_index = test::read_file(copy.base() + ".x");
       copy.restore();
       double w = ms_of([&] {
@@ -122,6 +160,8 @@ void select_against_floor(benchmark::State& state, const std::string& large_fold
       if (round == 0) continue;  // the first round warms the caches
       floor_ms.push_back(f);
       select_ms.push_back(s);
+      touch_ms.push_back(t);
+      print_ms.push_back(p);
       write_ms.push_back(w);
       cold_floor_ms.push_back(cf);
       cold_select_ms.push_back(cs);
@@ -136,6 +176,8 @@ void select_against_floor(benchmark::State& state, const std::string& large_fold
   state.counters["write_ms"] = median(write_ms);
   state.counters["cold_floor_ms"] = median(cold_floor_ms);
   state.counters["cold_select_ms"] = median(cold_select_ms);
+  state.counters["touch_floor_ms"] = median(touch_ms);
+  state.counters["print_ms"] = median(print_ms);
   state.counters["selected"] = std::stod(summary.substr(colon + 2, of - colon - 2));
 }
 

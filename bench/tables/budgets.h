@@ -75,6 +75,10 @@ inline constexpr Budget REPORT_AGAINST_FLOOR{"", Bound::at_most, 2, "× floor"};
 // written.
 inline constexpr Budget PHONE_LIST_AGAINST_FLOOR{"", Bound::at_most, 1.3, "× floor"};
 inline constexpr Budget SELECT_AGAINST_FLOOR{"", Bound::at_most, 2, "× floor"};
+// mivo_select --print against every page of the database file touched once,
+// and the import against its three files' bytes written once with the syncs.
+inline constexpr Budget PRINT_AGAINST_FLOOR{"", Bound::at_most, 2, "× floor"};
+inline constexpr Budget IMPORT_AGAINST_FLOOR{"", Bound::at_most, 2, "× floor"};
 // A report that uses every part of a sheet as a document, as a ratio to the
 // same records through a plain body sheet.
 inline constexpr Budget DOCUMENT_AGAINST_PLAIN{"", Bound::at_most, 1.3, "× plain sheet"};
@@ -106,6 +110,9 @@ inline constexpr Budget SELECT_AGAINST_SHELL{"worst ratio", Bound::at_most, 0.6,
 inline constexpr Budget PRINT_AGAINST_SHELL{"worst ratio", Bound::at_most, 0.5, ""};
 inline constexpr Budget REPORT_STDOUT_AGAINST_SHELL{"worst ratio", Bound::at_most, 0.8, ""};
 inline constexpr Budget REPORT_FILE_AGAINST_SHELL{"worst ratio", Bound::at_most, 1.2, ""};
+// The report of every record of the database, both ways, against the
+// shell's printf() over every row.
+inline constexpr Budget REPORT_ALL_AGAINST_SHELL{"worst ratio", Bound::at_most, 1.0, ""};
 // And against recutils on the same jobs: faster on every query.
 inline constexpr Budget AGAINST_RECUTILS{"worst ratio", Bound::below, 1, ""};
 

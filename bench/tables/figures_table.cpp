@@ -84,6 +84,15 @@ Table figures_table(const KeepingReporter& r) {
     rows.push_back({"Of that, writing and syncing the new index and tag file", fixed(write, 2) + " ms = " +
                         fixed(write / floor_ms, 2) + " × floor", "(reference)", true});
     rows.push_back({"Floor: database file read once (64.0 MiB)", fixed(floor_ms, 2) + " ms", "(reference)", true});
+    if (r.has(select, "print_ms")) {
+      double touch = r.counter(select, "touch_floor_ms");
+      double print = r.counter(select, "print_ms");
+      rows.push_back({"mivo_select --print, the same selection, the rows into memory", fixed(print, 2) + " ms = " +
+                          fixed(print / touch, 2) + " × floor", PRINT_AGAINST_FLOOR.label(),
+                      PRINT_AGAINST_FLOOR.met(print / touch)});
+      rows.push_back({"Floor: every page of the database file touched once where it lies in memory (64.0 MiB)",
+                      fixed(touch, 2) + " ms", "(reference)", true});
+    }
     double cold_floor_ms = r.counter(select, "cold_floor_ms");
     double cold_ms = r.counter(select, "cold_select_ms");
     rows.push_back({"mivo_select as above, the database file dropped from the page cache first",
@@ -92,6 +101,18 @@ Table figures_table(const KeepingReporter& r) {
                     "(reference)", true});
   } else {
     complete = false;
+  }
+
+  const std::string import = "peers/import";
+  if (r.has(import, "floor_ms")) {
+    double floor_ms = r.counter(import, "floor_ms");
+    double ms = r.counter(import, "mivo_ms");
+    rows.push_back({"mivo_mkdb, the CSV file of 65,535 rows into a new database", fixed(ms, 1) + " ms = " +
+                        fixed(ms / floor_ms, 2) + " × floor", IMPORT_AGAINST_FLOOR.label(),
+                    IMPORT_AGAINST_FLOOR.met(ms / floor_ms)});
+    rows.push_back({"Floor: the three files' bytes (66.0 MiB) written once, each synced and renamed into place, and "
+                    "the folder synced",
+                    fixed(floor_ms, 1) + " ms", "(reference)", true});
   }
 
   const std::string traffic = "terminal/traffic";

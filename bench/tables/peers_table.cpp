@@ -44,6 +44,12 @@ const std::vector<Job>& jobs() {
       {"Report of the chosen records (the first 511), into a file as the peers write theirs", "Report --output -",
        "peers/report/", true, true, "mivo_stdout_ms", "mivo_report --output -", "sqlite3_ms",
        "`printf()` query into a file", "recsel -n, recfmt into a file", &REPORT_STDOUT_AGAINST_SHELL},
+      {"Report of every record (65,535), into its own report file, synced and renamed into place",
+       "Report of every record, file", "peers/report-all", false, true, "mivo_ms", "mivo_report", "sqlite3_ms",
+       "`printf()` query over every row into a file", "recsel -n, recfmt into a file", &REPORT_ALL_AGAINST_SHELL},
+      {"Report of every record (65,535), into a file as the peers write theirs", "Report of every record, --output -",
+       "peers/report-all", false, true, "mivo_stdout_ms", "mivo_report --output -", "sqlite3_ms",
+       "`printf()` query over every row into a file", "recsel -n, recfmt into a file", &REPORT_ALL_AGAINST_SHELL},
   };
   return all;
 }
@@ -113,7 +119,10 @@ Table peers_table(const KeepingReporter& r, const BenchContext& context) {
         if (std::find(missing.begin(), missing.end(), bench) == missing.end()) missing.push_back(bench);
         continue;
       }
-      if (c == nullptr) {
+      if (c == nullptr && job.needs_report) {
+        cells.push_back(counted(r.counter(bench, "reported")) + " of " + counted(r.counter(bench, "chosen")) +
+                        " records, " + fixed(r.counter(bench, "report_bytes") / 1e6, 1) + " MB");
+      } else if (c == nullptr) {
         cells.push_back(counted(CUSTOMER_ROWS) + " rows, " + fixed(r.counter(bench, "csv_bytes") / 1e6, 1) + " MB");
       } else if (r.counter(bench, "chosen") == 0) {
         cells.push_back("none chosen");

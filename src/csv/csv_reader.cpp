@@ -46,6 +46,19 @@ class CsvScanner {
       }
     }
   }
+  // Passes over the bytes of an unquoted field: up to a comma or a row end.
+  // It holds no LF, so no line is counted.
+  void skip_unquoted() {
+    const char* data = text_.data();
+    const std::size_t size = text_.size();
+    std::size_t p = pos_;
+    while (p < size) {
+      const char c = data[p];
+      if (c == ',' || c == '\n' || (c == '\r' && p + 1 < size && data[p + 1] == '\n')) break;
+      ++p;
+    }
+    pos_ = p;
+  }
   std::size_t pos() const { return pos_; }
   // The bytes from `start` up to the position.
   std::string_view since(std::size_t start) const { return text_.substr(start, pos_ - start); }
@@ -84,7 +97,7 @@ bool quoted_field(CsvScanner& scan, std::string& field, CsvTable& table) {
 
 void unquoted_field(CsvScanner& scan, std::string& field) {
   const std::size_t start = scan.pos();
-  while (!scan.at_end() && scan.peek() != ',' && !scan.at_row_end()) scan.take();
+  scan.skip_unquoted();
   field.assign(scan.since(start));
 }
 
@@ -108,7 +121,10 @@ CsvTable parse_csv(std::string_view text, std::size_t max_rows) {
       return table;
     }
     table.row_lines.push_back(scan.line());
+    // Rows mostly have as many fields as the one before.
+    const std::size_t width = table.rows.empty() ? 0 : table.rows.back().size();
     CsvRow& row = table.rows.emplace_back();
+    row.reserve(width);
     for (;;) {
       std::string& field = row.emplace_back();
       if (!scan.at_end() && scan.peek() == '"') {

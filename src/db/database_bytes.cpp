@@ -1,11 +1,19 @@
-// Reading the records in large pieces.
+// Reading the records from the file viewed in memory, or in large pieces.
 #include "db/database_bytes.h"
 
 namespace mivo {
 
-RecordBlocks::RecordBlocks(File& database) : database_(database), buffer_(BLOCKS_PER_READ * RECORD_BYTES) {}
+RecordBlocks::RecordBlocks(File& database) : database_(database), view_(database.view()) {
+  if (!view_) buffer_.resize(BLOCKS_PER_READ * RECORD_BYTES);
+}
 
 std::optional<std::string_view> RecordBlocks::block(std::uint16_t n) {
+  if (view_) {
+    const std::string_view bytes = view_->bytes();
+    const std::size_t at = static_cast<std::size_t>(n) * RECORD_BYTES;
+    if (bytes.size() < at + RECORD_BYTES) return std::nullopt;
+    return bytes.substr(at, RECORD_BYTES);
+  }
   if (n < first_ || n >= first_ + held_) {
     const std::uint32_t at = static_cast<std::uint32_t>(n) * RECORD_BYTES;
     held_ = 0;

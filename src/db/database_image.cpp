@@ -2,6 +2,7 @@
 #include "db/database_image.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "db/tag_extension.h"
 #include "text/text_cells.h"
@@ -43,10 +44,21 @@ std::string header_block(std::string_view title, std::span<const std::string> na
 }
 
 std::string record_block(std::span<const std::string> values) {
-  std::string block;
-  for (const std::string& value : values) block += value + "\n";
-  block.resize(RECORD_BYTES, '\0');
+  std::string block(RECORD_BYTES, '\0');
+  put_record_block(values, std::span<char, RECORD_BYTES>(block.data(), RECORD_BYTES));
   return block;
+}
+
+void put_record_block(std::span<const std::string> values, std::span<char, RECORD_BYTES> into) {
+  // Values that do not fit are cut at the block's end, as ever.
+  std::size_t at = 0;
+  for (const std::string& value : values) {
+    const std::size_t n = std::min(value.size(), RECORD_BYTES - at);
+    std::memcpy(into.data() + at, value.data(), n);
+    at += n;
+    if (at < RECORD_BYTES) into[at++] = '\n';
+  }
+  std::memset(into.data() + at, 0, RECORD_BYTES - at);
 }
 
 std::string index_entry(std::uint16_t record_number, const GenerationMark& mark) {

@@ -29,6 +29,9 @@ std::string header_block(std::string_view title, std::span<const std::string> na
 // A record block: each value followed by LF, then NUL bytes. Values that fit
 // (record_bytes_needed) and hold no line break and no NUL.
 std::string record_block(std::span<const std::string> values);
+// The same block laid out in `into`, for a writer of many records that
+// makes no string for each.
+void put_record_block(std::span<const std::string> values, std::span<char, RECORD_BYTES> into);
 // One index entry naming the record: the generation mark, NUL bytes up to
 // byte 30, then the number, least significant byte first.
 std::string index_entry(std::uint16_t record_number, const GenerationMark& mark);

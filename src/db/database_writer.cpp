@@ -17,8 +17,9 @@
 namespace mivo {
 namespace {
 
-// The database file is written through a buffer of 64 records.
-constexpr std::size_t DATABASE_BUFFER_BYTES = 64 * RECORD_BYTES;
+// The database file is written through a buffer of 1,024 records: a write
+// of a mebibyte costs the system little more than one of a kilobyte.
+constexpr std::size_t DATABASE_BUFFER_BYTES = 1024 * RECORD_BYTES;
 
 // The generation of a new import: one above every mark the files it replaces carry.
 std::uint64_t next_generation(const DatabaseMarks& marks) {
@@ -59,7 +60,11 @@ Outcome write_database(Files& files, const std::string& base, std::string_view t
        [&](File& file) {
          BufferedWriter out(file, DATABASE_BUFFER_BYTES);
          out.write(header_block(title, names, mark));
-         for (const std::vector<std::string>& values : records) out.write(record_block(values));
+         std::array<char, RECORD_BYTES> block;
+         for (const std::vector<std::string>& values : records) {
+           put_record_block(values, block);
+           out.write({block.data(), block.size()});
+         }
          return out.flush();
        }},
       {Part::index, [&](File& file) { return write_bytes(file, index); }},

@@ -2,6 +2,7 @@
 #include "db/new_index_and_tags.h"
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,32 +39,41 @@ Result<std::string> after_table(File& old_tags) {
 }  // namespace
 
 std::string reordered_index(const IndexImage& index, std::span<const std::uint32_t> order) {
-  std::string bytes;
-  bytes.reserve(index.entries() * INDEX_ENTRY_BYTES);
-  std::vector<bool> moved(index.entries(), false);
+  // Each entry is copied straight to its place in bytes made at once.
+  std::string bytes(index.entries() * INDEX_ENTRY_BYTES, '\0');
+  std::vector<unsigned char> moved(index.entries(), 0);
+  std::size_t at = 0;
+  const auto put = [&](std::size_t p) {
+    if (at + INDEX_ENTRY_BYTES > bytes.size()) bytes.resize(at + INDEX_ENTRY_BYTES);  // a position named twice
+    std::memcpy(bytes.data() + at, index.entry(p).data(), INDEX_ENTRY_BYTES);
+    at += INDEX_ENTRY_BYTES;
+  };
   for (std::uint32_t p : order) {
-    bytes += index.entry(p);
-    moved[p] = true;
+    put(p);
+    moved[p] = 1;
   }
   for (std::size_t p = 0; p < index.entries(); ++p) {
-    if (!moved[p]) bytes += index.entry(p);
+    if (moved[p] == 0) put(p);
   }
+  bytes.resize(at);
   return bytes;
 }
 
 Outcome write_index_and_tags(Files& files, const std::string& base, const DatabaseLock& held,
-                             const std::string& index, const std::vector<bool>& tagged) {
+                             const std::string& index, const std::vector<bool>& tagged, IndexFile index_file) {
   using Part = DatabaseReplacement::Part;
   const std::string tags_name = database_files(base).tags;
   const std::string unchanged = "; the database is as it was";
   DatabaseReplacement replacement(files, base, held);
 
-  Result<File*> new_index = replacement.start(Part::index);
-  const std::string& index_written = replacement.written_name(Part::index);
-  if (!new_index) return Outcome::failed(cannot("create", index_written, new_index.outcome()) + unchanged);
-  Outcome index_done = (*new_index)->write(index.data(), index.size());
-  if (index_done) index_done = replacement.finish(Part::index);
-  if (!index_done) return Outcome::failed(cannot("write", index_written, index_done) + unchanged);
+  if (index_file == IndexFile::replaced) {
+    Result<File*> new_index = replacement.start(Part::index);
+    const std::string& index_written = replacement.written_name(Part::index);
+    if (!new_index) return Outcome::failed(cannot("create", index_written, new_index.outcome()) + unchanged);
+    Outcome index_done = (*new_index)->write(index.data(), index.size());
+    if (index_done) index_done = replacement.finish(Part::index);
+    if (!index_done) return Outcome::failed(cannot("write", index_written, index_done) + unchanged);
+  }
   Opened old_tags = files.open_read(tags_name);
   Result<std::string> kept = old_tags ? after_table(**old_tags) : Result<std::string>(old_tags.outcome());
   if (!kept) return Outcome::failed(cannot("read", tags_name, kept.outcome()) + unchanged);

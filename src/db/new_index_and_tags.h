@@ -26,7 +26,12 @@ std::string reordered_index(const IndexImage& index, std::span<const std::uint32
 // the database lock is held exclusively and the database mended. Done, or
 // the failure, whose message says what failed and what it left: unless it
 // says otherwise, the database is as it was.
+// With IndexFile::holds_it, base.x already holds `index` byte for byte, and
+// stays as it is: only the tag file is replaced, a 2 MiB write and its sync
+// saved when a selection leaves the order as it was.
+enum class IndexFile { replaced, holds_it };
 Outcome write_index_and_tags(Files& files, const std::string& base, const DatabaseLock& held,
-                             const std::string& index, const std::vector<bool>& tagged);
+                             const std::string& index, const std::vector<bool>& tagged,
+                             IndexFile index_file = IndexFile::replaced);
 
 }  // namespace mivo

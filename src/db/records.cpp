@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 
 namespace mivo {
@@ -118,42 +121,79 @@ bool RecordAccess::read_record(std::uint16_t record_number, int field_count) {
   return true;
 }
 
+namespace {
+
+constexpr std::size_t CHUNK = 64;  // the bytes looked at together, one bit each in a mask
+
+#if defined(__SSE2__)
+// Bit k set where byte k of the 64 bytes at p is c.
+std::uint64_t bytes_equal(const char* p, char c) {
+  const __m128i wanted = _mm_set1_epi8(c);
+  std::uint64_t mask = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i piece = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    mask |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(piece, wanted))))
+            << (16 * k);
+  }
+  return mask;
+}
+#else
+// Bit k set where byte k of the 64 bytes at p is c, eight bytes at a time:
+// the top bit of each byte that is 0 after the exclusive or, exact for every
+// byte (no sum carries from one byte into the next), gathered into one byte.
+std::uint64_t bytes_equal(const char* p, char c) {
+  constexpr std::uint64_t LOW_SEVEN = 0x7F7F7F7F7F7F7F7FULL;
+  std::uint64_t mask = 0;
+  for (int k = 0; k < 8; ++k) {
+    std::uint64_t w = 0;
+    for (int b = 0; b < 8; ++b) w |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[8 * k + b])) << (8 * b);
+    w ^= 0x0101010101010101ULL * static_cast<unsigned char>(c);
+    const std::uint64_t zero = ~(((w & LOW_SEVEN) + LOW_SEVEN) | w | LOW_SEVEN);
+    mask |= ((zero >> 7) * 0x0102040810204080ULL >> 56) << (8 * k);
+  }
+  return mask;
+}
+#endif
+
+}  // namespace
+
 void split_record(std::string_view block, std::span<std::string_view> values) {
-  std::size_t found = 0;                     // the values split so far
-  std::size_t start = 0;                     // where the next value begins
-  std::size_t cut = std::string_view::npos;  // the first NUL byte in it
-  // Takes the LF or NUL byte at `at`; false once every value is split.
-  const auto take = [&](std::size_t at) {
-    if (block[at] == '\0') {
-      if (cut == std::string_view::npos) cut = at;
-      return true;
+  // The block is looked at 64 bytes at a time: a mask of its LF bytes and one
+  // of its NUL bytes, walked bit by bit, so that a value costs a few steps
+  // whatever its length. Once a NUL has ended a value early, only its LF is
+  // looked for.
+  constexpr std::size_t NONE = std::string_view::npos;
+  const char* data = block.data();
+  const std::size_t size = block.size();
+  std::size_t filled = 0;
+  std::size_t start = 0;   // where the value being read starts
+  std::size_t nul = NONE;  // where its first NUL stands, if it has one
+  auto found = [&](std::size_t at) {
+    if (data[at] == '\n') {
+      values[filled++] = block.substr(start, (nul == NONE ? at : nul) - start);
+      start = at + 1;
+      nul = NONE;
+    } else if (nul == NONE) {
+      nul = at;
     }
-    values[found++] = block.substr(start, (cut == std::string_view::npos ? at : cut) - start);
-    start = at + 1;
-    cut = std::string_view::npos;
-    return found < values.size();
   };
   std::size_t at = 0;
-  bool more = !values.empty();
-  // Eight bytes at a time: a mask with the high bit of every byte that is an
-  // LF or a NUL, exact byte by byte (no carry crosses a byte), least
-  // significant first.
-  constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7F;
-  constexpr std::uint64_t LF = 0x0A0A0A0A0A0A0A0A;
-  const auto zero_bytes = [](std::uint64_t w) { return ~(((w & LOW7) + LOW7) | w | LOW7); };
-  while (std::endian::native == std::endian::little && more && at + 8 <= block.size()) {
-    std::uint64_t w;
-    std::memcpy(&w, block.data() + at, 8);
-    for (std::uint64_t mask = zero_bytes(w) | zero_bytes(w ^ LF); mask != 0 && more; mask &= mask - 1) {
-      more = take(at + static_cast<std::size_t>(std::countr_zero(mask)) / 8);
+  for (; filled < values.size() && at + CHUNK <= size; at += CHUNK) {
+    const std::uint64_t lf = bytes_equal(data + at, '\n');
+    const std::uint64_t zero = bytes_equal(data + at, '\0');
+    std::uint64_t hits = lf | (nul == NONE ? zero : 0);
+    while (hits != 0 && filled < values.size()) {
+      const int bit = std::countr_zero(hits);
+      found(at + static_cast<std::size_t>(bit));
+      const std::uint64_t after = bit == 63 ? 0 : ~std::uint64_t{0} << (bit + 1);
+      hits = (lf | (nul == NONE ? zero : 0)) & after;
     }
-    at += 8;
   }
-  for (; more && at < block.size(); ++at) {
-    if (block[at] == '\n' || block[at] == '\0') more = take(at);
+  for (; filled < values.size() && at < size; ++at) {
+    if (data[at] == '\n' || (data[at] == '\0' && nul == NONE)) found(at);
   }
-  // A field the block holds no LF-ended value for is empty, and so is every one after it.
-  for (std::size_t v = found; v < values.size(); ++v) values[v] = block.substr(block.size());
+  // A field the block holds no LF-ended value for is empty.
+  for (; filled < values.size(); ++filled) values[filled] = block.substr(size);
 }
 
 }  // namespace mivo

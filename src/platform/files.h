@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/outcome.h"
 
@@ -22,6 +23,18 @@ struct FileIdentity {
   std::uint64_t size = 0;
   std::int64_t modified_ns = 0;
   bool operator==(const FileIdentity&) const = default;
+};
+
+// A file's bytes viewed in memory, read-only, without copying them: the
+// pages are read from the file as they are first touched. The view stays
+// valid while the object lives, whatever becomes of the File it came from.
+// A program that shortens the file in place while it is viewed ends the
+// run of the one viewing it when a page past the new end is touched; this
+// package never shortens a file in place (it renames new files over old).
+class FileView {
+ public:
+  virtual ~FileView() = default;
+  virtual std::string_view bytes() const = 0;
 };
 
 // Every call that fails gives the system's words for why as its outcome's
@@ -41,6 +54,11 @@ class File {
   virtual Outcome close() = 0;
   // Which version of which file is open; nothing when the file cannot tell.
   virtual std::optional<FileIdentity> identity() = 0;
+  // The whole file as it stands now, viewed in memory; nullptr when it
+  // cannot be viewed so (a file opened only for writing, a file that is no
+  // file of the system's), and then it is read as usual. The view leaves
+  // the position alone.
+  virtual std::unique_ptr<FileView> view() { return nullptr; }
 };
 
 // A file opened, or why it was not.

@@ -1,6 +1,7 @@
 // Files through the POSIX calls.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +41,22 @@ FileIdentity identity_of(const struct stat& st) {
           static_cast<std::uint64_t>(st.st_size),
           static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
+
+// A file mapped read-only; unmapped when the view goes.
+class PosixFileView : public FileView {
+ public:
+  PosixFileView(const char* start, std::size_t size) : start_(start), size_(size) {}
+  ~PosixFileView() override {
+    if (size_ > 0) ::munmap(const_cast<char*>(start_), size_);
+  }
+  PosixFileView(const PosixFileView&) = delete;
+  PosixFileView& operator=(const PosixFileView&) = delete;
+  std::string_view bytes() const override { return {start_, size_}; }
+
+ private:
+  const char* start_;
+  std::size_t size_;
+};
 
 class PosixFile : public File {
  public:
@@ -101,6 +118,20 @@ class PosixFile : public File {
     struct stat st;
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
     return identity_of(st);
+  }
+
+  std::unique_ptr<FileView> view() override {
+    struct stat st;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+        static_cast<std::uintmax_t>(st.st_size) > SIZE_MAX) {
+      return nullptr;
+    }
+    const auto size = static_cast<std::size_t>(st.st_size);
+    // An empty file cannot be mapped, and needs no mapping.
+    if (size == 0) return std::make_unique<PosixFileView>(nullptr, 0);
+    void* start = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd_, 0);
+    if (start == MAP_FAILED) return nullptr;
+    return std::make_unique<PosixFileView>(static_cast<const char*>(start), size);
   }
 
  private:

@@ -23,7 +23,14 @@ struct SelectionRequest {
   int field_count = 0;
   bool keep_rows = false;  // keep each chosen record's values as a CSV row
   DateOrder dates = DateOrder::iso;  // how the sort keys read dates
+  // The threads that share the scan of the records and the sort, when the
+  // records can be read by several at once (RecordBlocks::concurrent()); 0:
+  // as many as the machine has cores, up to SCAN_THREADS_MAX, and fewer for
+  // few records. The selection is the same whatever the count.
+  unsigned threads = 0;
 };
+
+constexpr unsigned SCAN_THREADS_MAX = 8;
 
 struct Selection {
   // The chosen index positions, counting from 0, in sort order; records that
@@ -41,7 +48,9 @@ struct Selection {
 };
 
 // Tests the record of every index entry, reading each record the index
-// names once, in rising order of record number, whatever the index's order.
+// names once, whatever the index's order: in rising order of record number,
+// or, with several threads, each thread a run of record numbers of its own,
+// the runs' choices then joined in their order.
 Selection select_records(const IndexImage& index, RecordBlocks& records, const SelectionRequest& request);
 
 }  // namespace mivo::query

@@ -19,4 +19,15 @@ std::string_view TextStore::keep(std::string_view text) {
   return {copy, text.size()};
 }
 
+void TextStore::absorb(TextStore&& other) {
+  if (other.blocks_.empty()) return;
+  // The other's last block, partly used, becomes the one that takes the next text.
+  for (auto& block : other.blocks_) blocks_.push_back(std::move(block));
+  used_ = other.used_;
+  room_ = other.room_;
+  other.blocks_.clear();
+  other.used_ = 0;
+  other.room_ = 0;
+}
+
 }  // namespace mivo::query

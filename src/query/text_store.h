@@ -12,6 +12,9 @@ class TextStore {
  public:
   // A view of a copy of the text, valid for the life of the store.
   std::string_view keep(std::string_view text);
+  // Takes over the texts another store kept, which stay where they are;
+  // `other` is left empty.
+  void absorb(TextStore&& other);
 
  private:
   static constexpr std::size_t BLOCK_BYTES = 64 * 1024;

@@ -40,19 +40,27 @@ int compare_for_sort(const Value& a, const Value& b) {
   return compare_bytes(a.text, b.text);
 }
 
+// The bytes of a text that its sort prefix holds.
+constexpr std::size_t PREFIX_TEXT_BYTES = 7;
+
+// A NUL byte, which the prefix fills a shorter text with, would make two
+// texts look alike.
+bool sort_prefix_is_whole(const Value& v) {
+  return sort_kind(v) == SortKind::text && v.text.size() <= PREFIX_TEXT_BYTES &&
+         v.text.find('\0') == std::string_view::npos;
+}
+
 std::uint64_t sort_prefix(const Value& v) {
   constexpr std::uint64_t DATE = std::uint64_t{1} << 63;  // dates after numbers
   constexpr std::uint64_t TEXT = DATE | DATE >> 1;          // texts after dates
   constexpr std::uint64_t NOT_NEGATIVE = std::uint64_t{1} << 62;
   constexpr std::uint64_t MAGNITUDE = NOT_NEGATIVE - 1;   // the 62 bits below
-  constexpr int TEXT_BYTES = 7;
   constexpr int DIGITS = 12;
   const SortKind kind = sort_kind(v);
   if (kind == SortKind::date) return DATE | v.when->first;
   if (kind == SortKind::text) {
     std::uint64_t prefix = 0;
-    for (int i = 0; i < TEXT_BYTES; ++i) {
-      const std::size_t at = static_cast<std::size_t>(i);
+    for (std::size_t at = 0; at < PREFIX_TEXT_BYTES; ++at) {
       prefix = prefix << 8 | (at < v.text.size() ? static_cast<unsigned char>(v.text[at]) : 0u);
     }
     return TEXT | prefix;

@@ -44,5 +44,9 @@ int compare_for_sort(const Value& a, const Value& b);
 // keeps its sign, the length of its whole part and its first 12 digits, a
 // date its day, a text its first 7 bytes.
 std::uint64_t sort_prefix(const Value& v);
+// True when the prefix holds all of the value, so that two values whose
+// prefixes are equal and hold all of them sort as equal: a text of at most
+// 7 bytes, none of them NUL.
+bool sort_prefix_is_whole(const Value& v);
 
 }  // namespace mivo::query

@@ -60,6 +60,53 @@ TEST(DatabaseBytes, AShortLastBlockIsNotARecord) {
   EXPECT_TRUE(blocks.block(0));  // the header is block 0
 }
 
+// Records viewed in memory, asked for in any order: the same blocks as
+// read, a short last block no record, and nothing past the end.
+TEST(DatabaseBytes, RecordsViewedInMemoryAreTheBlocksAsRead) {
+  TempDir dir;
+  const int count = static_cast<int>(RecordBlocks::BLOCKS_PER_READ) + 3;
+  write_file(dir.file("db.db"), numbered_records(count) + "short\n");
+  PosixFiles real;
+  test::FaultyFiles reading(real);  // its files give no view, and are read
+  std::unique_ptr<File> viewed_file = real.open_read(dir.file("db.db")).value_or(nullptr);
+  std::unique_ptr<File> plain_file = reading.open_read(dir.file("db.db")).value_or(nullptr);
+  RecordBlocks viewed(*viewed_file);
+  RecordBlocks read(*plain_file);
+  ASSERT_TRUE(viewed.concurrent());
+  ASSERT_FALSE(read.concurrent());
+  for (int n : {count, 1, 2, count / 2, 0}) {
+    std::optional<std::string_view> v = viewed.block(static_cast<std::uint16_t>(n));
+    ASSERT_TRUE(v) << n;
+    EXPECT_EQ(v->size(), RECORD_BYTES);
+    RecordBlocks fresh(*plain_file);  // asked for in rising order, from one
+    EXPECT_EQ(*v, *fresh.block(static_cast<std::uint16_t>(n))) << n;
+  }
+  EXPECT_FALSE(viewed.block(static_cast<std::uint16_t>(count + 1)));  // the short last block
+  EXPECT_FALSE(viewed.block(static_cast<std::uint16_t>(count + 2)));
+  EXPECT_FALSE(viewed.block(65535));
+  EXPECT_FALSE(read.block(static_cast<std::uint16_t>(count + 1)));
+}
+
+TEST(DatabaseBytes, AnIndexViewedInMemoryMovesWithItsBytes) {
+  TempDir dir;
+  const std::string bytes = test::index_bytes({7, 3, 65535});
+  write_file(dir.file("db.x"), bytes);
+  PosixFiles files;
+  std::unique_ptr<File> file = files.open_read(dir.file("db.x")).value_or(nullptr);
+  std::unique_ptr<FileView> view = file->view();
+  ASSERT_TRUE(view);
+  IndexImage first(std::move(view));
+  IndexImage index(std::move(first));
+  ASSERT_EQ(index.entries(), 3u);
+  EXPECT_EQ(index.record_number(0), 7);
+  EXPECT_EQ(index.record_number(2), 65535);
+  EXPECT_EQ(index.entry(1), test::index_bytes({3}));
+  // One read into memory moves too, its view following it.
+  IndexImage held{std::string(bytes)};
+  IndexImage moved(std::move(held));
+  EXPECT_EQ(moved.record_number(1), 3);
+}
+
 TEST(DatabaseBytes, TheIndexWholeAndItsRecordNumbers) {
   IndexImage index(test::index_bytes({1, 300, 65535}));
   ASSERT_TRUE(index.whole());

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -176,6 +177,36 @@ TEST(MkdbCommandTest, RefusalsLeaveNoFiles) {
     EXPECT_EQ(r.err, "mivo_mkdb: " + dir.file("in.csv") + c.message + "\n") << c.what;
     EXPECT_EQ(r.out, "") << c.what;
     EXPECT_EQ(left_behind(dir), std::vector<std::string>{}) << c.what;
+  }
+}
+
+// A file of many rows is checked by several threads, each a run of rows:
+// the first record at fault in the file's order is the one named, whichever
+// run holds it, and what --cut does is counted over every run.
+TEST(MkdbCommandTest, InALargeFileTheFirstRecordAtFaultIsNamedAndEveryCutCounted) {
+  constexpr int ROWS = 30000;
+  const auto file_with = [](const std::map<int, std::string>& rows) {
+    std::string csv = "a,b\n";
+    for (int r = 1; r <= ROWS; ++r) {
+      auto it = rows.find(r);
+      csv += it != rows.end() ? it->second : std::to_string(r) + ",x\n";
+    }
+    return csv;
+  };
+  {
+    TempDir dir;
+    Outcome r = mkdb(dir, file_with({{29000, "1,2,3\n"}, {16000, "16000\n"}, {14000, std::string("14\0,x\n", 6)}}));
+    EXPECT_EQ(r.status, EXIT_REFUSED);
+    EXPECT_EQ(r.err, "mivo_mkdb: " + dir.file("in.csv") + ":14001: record 14000, field \"a\": the value holds a NUL byte\n");
+    EXPECT_EQ(left_behind(dir), std::vector<std::string>{});
+  }
+  {
+    TempDir dir;
+    const std::string long_row = std::string(1000, 'v') + "," + std::string(100, 'w') + "\n";
+    Outcome r = mkdb(dir, file_with({{2, long_row}, {15000, long_row}, {29999, long_row}}), {"--cut"});
+    ASSERT_EQ(r.status, EXIT_DONE) << r.err;
+    EXPECT_NE(r.out.find(", 3 values cut"), std::string::npos) << r.out;
+    EXPECT_EQ(read_file(dir.file("db.db")).substr(1024 * 3, 6), std::string("3\nx\n\0\0", 6));
   }
 }
 

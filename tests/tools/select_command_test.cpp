@@ -129,6 +129,38 @@ TEST(SelectCommand, WritesTheChosenEntriesFirstAndTagsThem) {
   EXPECT_EQ(after.size(), before.size());
 }
 
+// A selection that leaves the index's order as it was (none chosen, or the
+// same selection made again) replaces the tag file alone: the index file
+// stays the one it was, byte for byte.
+TEST(SelectCommand, AnIndexWhoseOrderStaysIsNotWrittenAgain) {
+  Shop shop;
+  const auto inode = [&](const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_ino;
+  };
+  const std::string first_index = read_file(shop.base + ".x");
+  const auto first_inode = inode(shop.base + ".x");
+  Outcome none = shop.run({"--where", "city = Narvik"});
+  ASSERT_EQ(none.status, EXIT_DONE) << none.err;
+  EXPECT_EQ(none.out, "mivo_select: " + shop.base + ": 0 of 5 records selected, 0 tagged\n");
+  EXPECT_EQ(inode(shop.base + ".x"), first_inode);
+  EXPECT_EQ(read_file(shop.base + ".x"), first_index);
+  EXPECT_EQ(read_file(shop.base + ".tg"), test::tag_bytes({}) + TAG_TAIL);
+
+  // A new order is written; the same selection again keeps it, tags and all.
+  ASSERT_EQ(shop.run({"--where", "city = Oslo", "--sort", "name"}).status, EXIT_DONE);
+  const auto sorted_inode = inode(shop.base + ".x");
+  EXPECT_NE(sorted_inode, first_inode);
+  const auto before = shop.files();
+  const auto tags_inode = inode(shop.base + ".tg");
+  Outcome again = shop.run({"--where", "city = Oslo", "--sort", "name"});
+  ASSERT_EQ(again.status, EXIT_DONE) << again.err;
+  EXPECT_EQ(inode(shop.base + ".x"), sorted_inode);
+  EXPECT_NE(inode(shop.base + ".tg"), tags_inode);  // replaced, with the same bytes
+  EXPECT_EQ(shop.files(), before);
+}
+
 TEST(SelectCommand, OrdersOfTheSortKeys) {
   // The index lists records 2, 4, 1, 5, 3. Balances: 1: 120.50, 2: -3, 3: 9, 4: 1000, 5: empty.
   const struct {

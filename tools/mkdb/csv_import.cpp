@@ -2,9 +2,13 @@
 #include "mkdb/csv_import.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "common/command_line.h"
 #include "db/database_format.h"
@@ -17,6 +21,41 @@ namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
+// Below this many rows for each, a thread costs more than it saves.
+constexpr std::size_t ROWS_PER_THREAD_MIN = 4096;
+constexpr unsigned CHECK_THREADS_MAX = 8;
+
+// Calls check(i) for every i below count, the runs of them shared among
+// threads (this one takes the first); what a call throws is thrown here.
+template <typename Check>
+void check_in_runs(std::size_t count, Check&& check) {
+  const std::size_t threads = std::clamp<std::size_t>(
+      std::min<std::size_t>(std::thread::hardware_concurrency(), count / ROWS_PER_THREAD_MIN), 1, CHECK_THREADS_MAX);
+  std::vector<std::exception_ptr> failures(threads);
+  auto run = [&](std::size_t t) {
+    try {
+      for (std::size_t i = count * t / threads; i < count * (t + 1) / threads; ++i) check(i);
+    } catch (...) {
+      failures[t] = std::current_exception();
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < threads; ++t) {
+      // A thread the system will not start leaves its run to this one.
+      try {
+        helpers.emplace_back(run, t);
+      } catch (const std::system_error&) {
+        run(t);
+      }
+    }
+    run(0);
+  }
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+}
+
 // Reads one file into the import; false, with the refusal set, where it stops.
 class FileReader {
  public:
@@ -26,7 +65,10 @@ class FileReader {
   bool read(std::uint32_t k) {
     const std::string& path = choice_.files[k];
     Opened file = files_.open_read(path);
-    Result<std::string> text = file ? read_whole(**file) : Result<std::string>(file.outcome());
+    // Room for the whole file is made at once, where its size is known.
+    const std::optional<FileIdentity> identity = file ? (*file)->identity() : std::nullopt;
+    Result<std::string> text = file ? read_whole(**file, identity ? static_cast<std::size_t>(identity->size) : 0)
+                                    : Result<std::string>(file.outcome());
     if (!text) return refuse(tool::EXIT_REFUSED, "cannot read " + safe_text(path) + because(text.outcome()));
     file->reset();
     std::string_view csv = *text;
@@ -54,14 +96,25 @@ class FileReader {
     }
     std::optional<std::vector<std::size_t>> columns = columns_of(k, table.rows.front(), table.row_lines.front());
     if (!columns) return false;
-    for (std::size_t r = 1; r < table.rows.size(); ++r) {
-      CsvRow values;
-      Record record =
-          take_record(table.rows[r], width, *columns, import_.names, import_.records.size() + 1, choice_.cut, values);
-      if (!record.problem.empty()) return refuse(tool::EXIT_REFUSED, where(path, table.row_lines[r]) + record.problem);
-      import_.values_cut += record.cut;
-      import_.records.push_back(std::move(values));
-      import_.origins.push_back({k, table.row_lines[r]});
+    // The rows are checked by several threads, each a run of rows of its
+    // own; the first row at fault in the file's order is the one refused, as
+    // when they are checked one after another.
+    const std::size_t count = table.rows.size() - 1;
+    const std::size_t before = import_.records.size();
+    std::vector<CsvRow> values(count);
+    std::vector<Record> checked(count);
+    check_in_runs(count, [&](std::size_t i) {
+      checked[i] =
+          take_record(table.rows[i + 1], width, *columns, import_.names, before + i + 1, choice_.cut, values[i]);
+    });
+    import_.records.reserve(before + count);
+    import_.origins.reserve(before + count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const int line = table.row_lines[i + 1];
+      if (!checked[i].problem.empty()) return refuse(tool::EXIT_REFUSED, where(path, line) + checked[i].problem);
+      import_.values_cut += checked[i].cut;
+      import_.records.push_back(std::move(values[i]));
+      import_.origins.push_back({k, line});
     }
     return true;
   }

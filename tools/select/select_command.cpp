@@ -198,20 +198,25 @@ bool read_expressions(const Arguments& a, Condition& where, std::vector<SortKey>
 // The index file whole; nothing, after the message, when it cannot be read,
 // ends inside an entry, or holds more entries than a database can number
 // (which is found before the rest of it is read).
+// The file is viewed in memory where it can be, and read otherwise.
 std::optional<IndexImage> read_index(File& file, const std::string& base, std::ostream& err) {
   constexpr std::size_t LIMIT = RECORDS_MAX * INDEX_ENTRY_BYTES;
-  Result<std::string> bytes = read_up_to(file, LIMIT);
-  if (!bytes) {
-    refuse(err, base, "Index read error");
-    return std::nullopt;
+  std::unique_ptr<FileView> view = file.view();
+  Result<std::string> bytes = std::string();
+  if (!view) {
+    bytes = read_up_to(file, LIMIT);
+    if (!bytes) {
+      refuse(err, base, "Index read error");
+      return std::nullopt;
+    }
   }
-  if (bytes->size() > LIMIT) {
+  if ((view ? view->bytes().size() : bytes->size()) > LIMIT) {
     refuse(err, base, "the index holds more than " + std::to_string(RECORDS_MAX) +
                           " entries, more than a database can number; a database holds at most " +
                           std::to_string(RECORDS_MAX) + " records");
     return std::nullopt;
   }
-  IndexImage index(std::move(*bytes));
+  IndexImage index = view ? IndexImage(std::move(view)) : IndexImage(std::move(*bytes));
   if (!index.whole()) {
     refuse(err, base, "Index read error: the index ends inside entry " + std::to_string(index.entries() + 1));
     return std::nullopt;
@@ -228,7 +233,22 @@ int print_rows(std::ostream& out, std::ostream& err, const Catalogue& catalogue,
   std::string header;
   append_csv_row(header, names);
   put_line(out, header, out_is_terminal);
-  for (std::string_view row : chosen.rows) put_line(out, row, out_is_terminal);
+  if (out_is_terminal) {
+    for (std::string_view row : chosen.rows) put_line(out, row, out_is_terminal);
+  } else {
+    // Rows go out in pieces of a mebibyte or so, each one write of the system's.
+    constexpr std::size_t PIECE = 1 << 20;
+    std::string piece;
+    piece.reserve(PIECE + RECORD_BYTES * 2);
+    for (std::string_view row : chosen.rows) {
+      piece += row;
+      if (piece.size() >= PIECE) {
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        piece.clear();
+      }
+    }
+    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+  }
   out.flush();
   if (out) return EXIT_DONE;
   tool::tell(err, SELECT, "cannot write the records to standard output");
@@ -240,8 +260,11 @@ int write_selection(std::ostream& out, std::ostream& err, Files& files, const Da
                     const IndexImage& index, const Selection& chosen, bool out_is_terminal) {
   const std::size_t selected = chosen.order.size();
   const std::size_t tagged = std::min(selected, a.limit);
-  Outcome written =
-      write_index_and_tags(files, a.base, held, reordered_index(index, chosen.order), tagged_up_to(tagged));
+  // An index whose order the selection leaves as it was (none chosen, or
+  // the same selection made again) is not written again.
+  const std::string new_index = reordered_index(index, chosen.order);
+  const IndexFile index_file = new_index == index.bytes() ? IndexFile::holds_it : IndexFile::replaced;
+  Outcome written = write_index_and_tags(files, a.base, held, new_index, tagged_up_to(tagged), index_file);
   if (!written) return refuse(err, a.base, written.message());
   put_line(out,
            std::string(SELECT.name) + ": " + a.base + ": " + std::to_string(selected) + " of " + std::to_string(index.entries()) +
