@@ -101,23 +101,23 @@ const char* const DOCUMENT_LAYOUT =
 class SheetReport {
  public:
   SheetReport(const std::string& base, const std::string& sheets_file, const std::string& name) {
-    if (std::optional<std::string_view> failure = open_database(files_, base, catalogue_, records_)) {
-      throw std::runtime_error(base + ": " + std::string(*failure));
+    if (Outcome failure = open_database(files_, base, catalogue_, records_); !failure) {
+      throw std::runtime_error(base + ": " + std::string(failure.message()));
     }
     SheetStore store(files_, sheet_, list_, sheets_file);
     store.scan_sheet_names();
-    StoreOutcome loaded = store.load_named(name);
-    if (!loaded.ok || !loaded.message.empty()) {
-      throw std::runtime_error(sheets_file + ": " + name + ": " + std::string(loaded.message));
+    Outcome loaded = store.load_named(name);
+    if (!loaded || !loaded.message().empty()) {
+      throw std::runtime_error(sheets_file + ": " + name + ": " + std::string(loaded.message()));
     }
   }
   SheetReport(const SheetReport&) = delete;
   SheetReport& operator=(const SheetReport&) = delete;
 
   void generate(const std::string& name) {
-    ReportOutcome outcome = generator_.generate_report(name, LineEnd::lf);
-    if (outcome.result != ReportResult::complete) {
-      throw std::runtime_error("the report did not complete: " + std::string(outcome.message));
+    Outcome outcome = generator_.generate_report(name, LineEnd::lf);
+    if (!outcome) {
+      throw std::runtime_error("the report did not complete: " + std::string(outcome.message()));
     }
   }
   bool uses_sections() const { return sheet_.layout.uses_sections(); }
@@ -133,7 +133,7 @@ class SheetReport {
 };
 
 long file_size(const std::string& path) {
-  std::unique_ptr<File> in = PosixFiles().open_read(path);
+  std::unique_ptr<File> in = PosixFiles().open_read(path).value_or(nullptr);
   std::vector<unsigned char> buffer(1 << 16);
   return in ? read_through(*in, buffer) : -1;
 }

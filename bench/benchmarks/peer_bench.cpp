@@ -141,7 +141,7 @@ double write_files_once(const std::vector<std::pair<std::string, std::string>>& 
   return ms_of([&] {
     for (const auto& [path, bytes] : files_and_bytes) {
       const std::string written = path + "+";
-      std::unique_ptr<File> file = files.create_new(written);
+      std::unique_ptr<File> file = files.create_new(written).value_or(nullptr);
       if (!file || !file->write(bytes.data(), bytes.size()) || !file->sync() || !file->close() ||
           !files.rename(written, path)) {
         throw std::runtime_error("cannot write " + written);
@@ -365,7 +365,7 @@ void report(benchmark::State& state, PeerData& data, const PeerCase* c, int most
     // The text every report should be: the program's own generator's.
     const ReportSheet& sheet = customer_sheet();
     ReportWorld world(copy.base(), sheet.settings(), sheet.fields);
-    if (world.generate(copy.base()) != ReportResult::complete) throw std::runtime_error("the report did not complete");
+    if (!world.generate(copy.base())) throw std::runtime_error("the report did not complete");
     const std::string want = test::read_file(copy.base() + ".rpt");
 
     const std::string ours = data.file("report-mivo.rpt");

@@ -36,16 +36,16 @@ long read_floor(Files& files, const std::string& base, std::vector<unsigned char
                 std::initializer_list<const char*> suffixes = {".x", ".db"}) {
   long bytes = 0;
   for (const char* suffix : suffixes) {
-    std::unique_ptr<File> file = files.open_read(base + suffix);
+    std::unique_ptr<File> file = files.open_read(base + suffix).value_or(nullptr);
     if (!file) throw std::runtime_error("cannot open " + base + suffix);
     bytes += read_through(*file, buffer);
   }
   benchmark::DoNotOptimize(buffer.data());
   const std::string written = base + "-floor.rpt";
   FileReplacement out(files, written);
-  bool whole = out.open();
+  bool whole = out.open().ok();
   for (long left = report_bytes; whole && left > 0; left -= static_cast<long>(buffer.size())) {
-    whole = out.file().write(buffer.data(), std::min(buffer.size(), static_cast<std::size_t>(left)));
+    whole = out.file().write(buffer.data(), std::min(buffer.size(), static_cast<std::size_t>(left))).ok();
   }
   if (!whole || !out.finish() || !out.put_in_place()) throw std::runtime_error("cannot write " + written);
   return bytes;
@@ -62,7 +62,7 @@ void reports_against_floor(benchmark::State& state, const std::string& base) {
   std::vector<double> floor_ms, follow_ms, per_page_ms;
   long bytes = 0;
   // The floor writes as much as the report: the size of the one before.
-  if (follow.generate(base) != ReportResult::complete) {
+  if (!follow.generate(base)) {
     state.SkipWithError("a report did not complete");
     return;
   }
@@ -83,7 +83,7 @@ void reports_against_floor(benchmark::State& state, const std::string& base) {
     state.SetIterationTime(median(follow_ms) / 1000);
   }
   // Each run leaves the last report of its own mode; check both complete.
-  if (follow.generate(base) != ReportResult::complete || per_page.generate(base) != ReportResult::complete) {
+  if (!follow.generate(base) || !per_page.generate(base)) {
     state.SkipWithError("a report did not complete");
     return;
   }
@@ -109,7 +109,7 @@ void phone_list_against_floor(benchmark::State& state, const std::string& folder
     state.SkipWithError(e.what());
     return;
   }
-  if (world->generate(base) != ReportResult::complete) {
+  if (!world->generate(base)) {
     state.SkipWithError("the phone list did not complete");
     return;
   }
@@ -130,7 +130,7 @@ void phone_list_against_floor(benchmark::State& state, const std::string& folder
     }
     state.SetIterationTime(median(report_ms) / 1000);
   }
-  if (world->generate(base) != ReportResult::complete || file_size(base + ".rpt") != report_bytes) {
+  if (!world->generate(base) || file_size(base + ".rpt") != report_bytes) {
     state.SkipWithError("the phone list did not complete");
     return;
   }
@@ -158,7 +158,7 @@ void report_growth(benchmark::State& state, const std::string& base) {
     const std::string name = base + "-" + std::to_string(n);
     contenders.push_back({[name] { settle(name + ".rpt"); }, [&world, name] {
                             return ms_of([&] {
-                              if (world.generate(name) != ReportResult::complete) {
+                              if (!world.generate(name)) {
                                 throw std::runtime_error("a report did not complete");
                               }
                             });

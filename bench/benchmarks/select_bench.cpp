@@ -74,7 +74,7 @@ std::size_t tagged_by(const std::string& summary) {
 
 // The floor: the database file read front to back once, in 64 KiB pieces.
 long read_database_once(Files& files, const std::string& base, std::vector<unsigned char>& buffer) {
-  std::unique_ptr<File> file = files.open_read(base + ".db");
+  std::unique_ptr<File> file = files.open_read(base + ".db").value_or(nullptr);
   if (!file) throw std::runtime_error("cannot open " + base + ".db");
   long total = read_through(*file, buffer);
   benchmark::DoNotOptimize(buffer.data());
@@ -146,10 +146,9 @@ void select_against_floor(benchmark::State& state, const std::string& large_fold
       const std::string written_index = test::read_file(copy.base() + ".x");
       copy.restore();
       double w = ms_of([&] {
-        DatabaseLocking locking = lock_database_for_writing(files, copy.base(), Writing::changes);
-        if (!locking.lock ||
-            !write_index_and_tags(files, copy.base(), *locking.lock, written_index, tags_of_first(tagged_by(summary)))
-                 .empty()) {
+        Result<DatabaseLock> lock = lock_database_for_writing(files, copy.base(), Writing::changes);
+        if (!lock ||
+            !write_index_and_tags(files, copy.base(), *lock, written_index, tags_of_first(tagged_by(summary)))) {
           throw std::runtime_error("cannot write the index and tags");
         }
       });
@@ -214,10 +213,9 @@ void select_growth(benchmark::State& state, const std::string& large_folder) {
                           [&copy, &files, tagged] {
                             const std::string index = test::read_file(copy.base() + ".x");
                             return ms_of([&] {
-                              DatabaseLocking locking = lock_database_for_writing(files, copy.base(), Writing::changes);
-                              if (!locking.lock ||
-                                  !write_index_and_tags(files, copy.base(), *locking.lock, index, tags_of_first(tagged))
-                                       .empty()) {
+                              Result<DatabaseLock> lock =
+                                  lock_database_for_writing(files, copy.base(), Writing::changes);
+                              if (!lock || !write_index_and_tags(files, copy.base(), *lock, index, tags_of_first(tagged))) {
                                 throw std::runtime_error("cannot write the index and tags");
                               }
                             });

@@ -12,8 +12,8 @@
 namespace mivo::bench {
 
 void ReportWorld::open(const std::string& base) {
-  if (std::optional<std::string_view> failure = open_database(files_, base, catalogue_, records_)) {
-    throw std::runtime_error(base + ": " + std::string(*failure));
+  if (Outcome failure = open_database(files_, base, catalogue_, records_); !failure) {
+    throw std::runtime_error(base + ": " + std::string(failure.message()));
   }
 }
 
@@ -22,8 +22,8 @@ ReportWorld::ReportWorld(const std::string& base, const std::string& sheet_name)
   SheetList list;
   SheetStore store(files_, sheet_, list, sheets_file_name(base), base + ".db");
   store.scan_sheet_names();
-  StoreOutcome loaded = store.load_named(sheet_name);
-  if (!loaded.ok || !store.unknown_field_names().empty()) {
+  Outcome loaded = store.load_named(sheet_name);
+  if (!loaded || !store.unknown_field_names().empty()) {
     throw std::runtime_error(base + ".rs: cannot load the sheet " + sheet_name + " with every field");
   }
 }
@@ -41,18 +41,20 @@ ReportWorld::ReportWorld(const std::string& base, const std::vector<int>& settin
   s.repeat_records = static_cast<std::int16_t>(settings[4]);
   for (const StoredSheetField& f : fields) {
     SheetField* field =
-        sheet_.create_field(static_cast<std::int16_t>(f.column), static_cast<std::int16_t>(f.line), false).field;
+        sheet_.create_field(static_cast<std::int16_t>(f.column), static_cast<std::int16_t>(f.line), false)
+            .value_or(nullptr);
     if (field == nullptr) throw std::runtime_error("the benchmark sheet does not fit the field pool");
     field->kind = static_cast<std::int16_t>(f.kind);
     field->length = static_cast<std::int16_t>(f.length);
     field->flags = static_cast<std::int16_t>(f.flags);
-    field->text = f.kind == FIELD_LITERAL ? sheet_.keep_text(f.text).text : sheet_.find_catalogue_name(f.text.c_str());
+    field->text = f.kind == FIELD_LITERAL ? sheet_.keep_text(f.text).value_or(nullptr)
+                                          : sheet_.find_catalogue_name(f.text.c_str());
     sheet_.link_field(field->line, field);
   }
 }
 
-ReportResult ReportWorld::generate(const std::string& name) {
-  return generator_.generate_report(name, report_line_end(settings_)).result;
+Outcome ReportWorld::generate(const std::string& name) {
+  return generator_.generate_report(name, report_line_end(settings_));
 }
 
 void ReportWorld::tag_first(int n) {

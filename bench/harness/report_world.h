@@ -28,9 +28,10 @@ class ReportWorld {
   ReportWorld(const ReportWorld&) = delete;
   ReportWorld& operator=(const ReportWorld&) = delete;
 
-  // Writes the report to "<name>.rpt" with the default settings' line ends.
-  ReportResult generate(const std::string& name);
-  ReportResult write_to(File& file) { return generator_.write_report(file, report_line_end(settings_)).result; }
+  // Writes the report to "<name>.rpt" with the default settings' line ends;
+  // done when it is complete.
+  Outcome generate(const std::string& name);
+  Outcome write_to(File& file) { return generator_.write_report(file, report_line_end(settings_)); }
   // Tags index positions 1 to n and no other, in memory only (a commit from
   // before the tag file's extension tags at most the table's 511).
   void tag_first(int n);

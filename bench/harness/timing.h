@@ -16,8 +16,11 @@ namespace mivo::bench {
 // the byte count.
 inline long read_through(File& file, std::span<unsigned char> buffer) {
   long total = 0;
-  for (long n; (n = file.read(buffer.data(), buffer.size())) > 0;) total += n;
-  return total;
+  for (;;) {
+    const Result<std::size_t> n = file.read(buffer.data(), buffer.size());
+    if (!n || *n == 0) return total;
+    total += static_cast<long>(*n);
+  }
 }
 
 inline double median(std::vector<double> v) {

@@ -75,29 +75,29 @@ std::string App::keep_unsaved_changes() {
     sheet.floating = nullptr;
   }
   SheetStore& store = workspace_->store;
-  StoreOutcome kept = store.keep_unsaved();
-  if (!kept.ok) return format_text("MIVO_RG: unsaved changes lost: %S\r\n", {kept.message});
+  Outcome kept = store.keep_unsaved();
+  if (!kept) return format_text("MIVO_RG: unsaved changes lost: %S\r\n", {kept.message()});
   return format_text("MIVO_RG: unsaved changes kept in %S\r\n", {store.unsaved_file_name()});
 }
 
 void App::open_files(const std::vector<std::string>& args) {
   if (args.size() != 2) throw FatalError{"Usage: mivo_rg database config-file"};
   const std::string& base = args[0];
-  if (read_config(platform_.files(), args[1], settings_) != 0) throw FatalError{"error in config file"};
+  if (!read_config(platform_.files(), args[1], settings_)) throw FatalError{"error in config file"};
 
   Files& files = platform_.files();
   DatabaseSnapshot opened;
-  if (std::optional<std::string_view> failure = open_database(files, base, catalogue_, records_, &opened)) {
-    throw FatalError{std::string(*failure)};
+  if (Outcome failed = open_database(files, base, catalogue_, records_, &opened); !failed) {
+    throw FatalError{std::string(failed.message())};
   }
 
   workspace_ =
       std::make_unique<Workspace>(term_, platform_, settings_, catalogue_, records_, base, command_interpreter_);
   workspace_->opened_database = opened;
   // Changes a signal ended last time come back as sheets of their own.
-  StoreOutcome recovered = workspace_->store.bring_back_unsaved();
-  workspace_->screen.show_outcome(workspace_->store.scan_sheet_names().message);
-  workspace_->screen.show_outcome(recovered.message);
+  Outcome recovered = workspace_->store.bring_back_unsaved();
+  workspace_->screen.show_outcome(workspace_->store.scan_sheet_names().message());
+  workspace_->screen.show_outcome(recovered.message());
 }
 
 void App::set_screen_geometry() {
@@ -108,7 +108,7 @@ void App::set_screen_geometry() {
 
 void App::edit() {
   workspace_->sheet.start_empty_sheet();
-  workspace_->screen.show_outcome(workspace_->store.load_sheet_at_start().message);
+  workspace_->screen.show_outcome(workspace_->store.load_sheet_at_start().message());
   workspace_->editor.run_editor();
 }
 

@@ -38,16 +38,16 @@ void SheetFileCommands::load_sheet() {
                        {std::max(sheet_.settings.indent + Geometry::NAME_FROM_INDENT - 1, 0), 0}};
   int choice = run_popup_menu(screen_, view_.repaint(), menu, name_menu(list_.names()));
   if (choice < 0) return;
-  screen_.show_outcome(store_.load_named(std::string(list_.name(choice))).message);
+  screen_.show_outcome(store_.load_named(std::string(list_.name(choice))).message());
   history_.start(sheet_);
   screen_.clear_screen();
   view_.draw_sheet();
 }
 
 void SheetFileCommands::save_sheet() {
-  const StoreOutcome stored = store_.store_current();
-  screen_.show_outcome(stored.message);
-  if (stored.ok) history_.stored(sheet_, cursor_place(sheet_));
+  const Outcome stored = store_.store_current();
+  screen_.show_outcome(stored.message());
+  if (stored) history_.stored(sheet_, cursor_place(sheet_));
 }
 
 void SheetFileCommands::new_sheet() {
@@ -81,15 +81,15 @@ void SheetFileCommands::new_sheet() {
                   "Start with an empty sheet or copy fields to new sheet")) {
     sheet_commands_.clear_sheet();
   }
-  StoreOutcome listed = list_.add_sheet_name(name);
-  screen_.show_outcome(listed.message);
+  Outcome listed = list_.add_sheet_name(name);
+  screen_.show_outcome(listed.message());
   sheet_.name = name;
-  StoreOutcome stored = store_.store_current();
-  screen_.show_outcome(stored.message);
-  if (!stored.ok) {
+  Outcome stored = store_.store_current();
+  screen_.show_outcome(stored.message());
+  if (!stored) {
     // The file has no such sheet to load: the name leaves the list again,
     // and the sheet waits to be saved.
-    if (listed.ok) list_.remove_sheet_name(list_.find_sheet_name(name));
+    if (listed) list_.remove_sheet_name(list_.find_sheet_name(name));
     sheet_.modified = true;
   }
   history_.start(sheet_);
@@ -109,7 +109,7 @@ void SheetFileCommands::remove_sheet() {
     screen_.show_message("Cannot delete sheet in editor");
     return;
   }
-  screen_.show_outcome(store_.drop_sheet(name).message);
+  screen_.show_outcome(store_.drop_sheet(name).message());
   list_.remove_sheet_name(choice);
   history_.start(sheet_);
 }

@@ -5,16 +5,10 @@
 
 #include "app/report_progress.h"
 #include "db/database_files.h"
-#include "config/format.h"
 
 namespace mivo {
 namespace {
 
-// What Print report says when the database on disk is no longer the one opened.
-constexpr std::string_view DATABASE_REOPENED = "Database changed by another program -- opened again";
-constexpr std::string_view DATABASE_FIELDS_CHANGED = "Database fields changed -- restart mivo_rg to print";
-constexpr std::string_view DATABASE_BUSY_MESSAGE = "Database busy: another program is changing it";
-constexpr const char* DATABASE_UNREADABLE = "Database changed and cannot be opened: %S";
 // What Print report says when the tag file's extension is not the one of
 // the table and index beside it: only positions 1 to 511 are printed.
 constexpr std::string_view TAGS_PAST_TABLE_IGNORED = "Tags past 511 ignored -- tag file or index changed";
@@ -57,32 +51,26 @@ Workspace::Workspace(Terminal& term, Platform& platform, const Settings& setting
              MAIN_MENU_HELP) {}
 
 void Workspace::print_report() {
-  ReopenOutcome reopened = reopen_if_changed(platform.files(), base, catalogue, records, opened_database);
-  switch (reopened.result) {
-    case Reopening::unchanged:
-      break;
-    case Reopening::reopened:
-      screen.show_message(records.tag_extension() == TagExtension::ignored ? REOPENED_TAGS_PAST_TABLE_IGNORED
-                                                                           : DATABASE_REOPENED);
-      break;
-    case Reopening::fields_changed:
-      screen.show_message(DATABASE_FIELDS_CHANGED);
-      return;
-    case Reopening::failed:
-      screen.show_message(reopened.failure == DATABASE_BUSY ? DATABASE_BUSY_MESSAGE
-                                                            : format_text(DATABASE_UNREADABLE, {reopened.failure}));
-      return;
+  // The database opened again, when another program changed it, or nothing
+  // printed and why.
+  Outcome reopened = reopen_if_changed(platform.files(), base, catalogue, records, opened_database);
+  if (!reopened) {
+    screen.show_message(reopened.message());
+    return;
   }
-  if (reopened.result == Reopening::unchanged && records.tag_extension() == TagExtension::ignored) {
-    screen.show_message(TAGS_PAST_TABLE_IGNORED);
+  if (records.tag_extension() == TagExtension::ignored) {
+    screen.show_message(reopened.message().empty() ? TAGS_PAST_TABLE_IGNORED : REOPENED_TAGS_PAST_TABLE_IGNORED);
+  } else {
+    screen.show_outcome(reopened.message());
   }
-  ReportOutcome outcome =
+  Outcome outcome =
       report_generator.generate_report(base, report_line_end(settings), hint_line_progress(screen, platform));
-  screen.show_outcome(outcome.message);
-  // Shown while the disposition menu is open: the report is whole, but some
-  // of its numbers show as "#".
-  screen.show_outcome(too_long_message(outcome.values_too_long));
-  if (outcome.result == ReportResult::complete) report_disposition.run(outcome.report_name);
+  // Done: shown while the disposition menu is open, the note that the report
+  // is whole but some of its numbers show as "#". A report that stopped part
+  // way tells that too after its failure.
+  screen.show_outcome(outcome.message());
+  if (!outcome) screen.show_outcome(too_long_message(report_generator.values_too_long()));
+  if (outcome) report_disposition.run(report_file_name(base));
 }
 
 }  // namespace mivo

@@ -123,21 +123,27 @@ std::string_view value_of(std::string_view line) {
 
 }  // namespace
 
-int read_config(Files& files, const std::string& path, Settings& settings, ConfigReport* report) {
-  const auto fail = [report](int result, int line, std::string text) {
-    if (report != nullptr) report->error = ConfigProblem{line, std::move(text)};
-    return result;
+Outcome read_config(Files& files, const std::string& path, Settings& settings, ConfigReport* report) {
+  const auto fail = [report](Failure kind, int line, std::string text) {
+    if (report != nullptr) report->error = ConfigProblem{line, text};
+    return Outcome::failed(std::move(text), kind);
   };
-  std::unique_ptr<File> file = files.open_read(path);
-  if (!file) return fail(-2, 0, files.failure().empty() ? "cannot be read" : files.failure());
-  LineReader reader(*file, {.max_length = CONFIG_LINE_LIMIT});
+  // Why the file cannot be read, in the system's words where it gives them.
+  const auto unreadable = [](const Outcome& failed, std::string_view otherwise) {
+    return std::string(failed.reason().empty() ? otherwise : failed.reason());
+  };
+  Opened file = files.open_read(path);
+  if (!file) return fail(Failure::unavailable, 0, unreadable(file.outcome(), "cannot be read"));
+  LineReader reader(**file, {.max_length = CONFIG_LINE_LIMIT});
   std::string line;
   int number = 0;
   while (reader.next(line)) {
     ++number;
     line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
     if (line.empty() || line[0] == '#') continue;
-    if (std::optional<std::string> problem = line_problem(line)) return fail(-1, number, std::move(*problem));
+    if (std::optional<std::string> problem = line_problem(line)) {
+      return fail(Failure::invalid, number, std::move(*problem));
+    }
     const std::string_view key = std::string_view(line).substr(0, line.find_first_of(" \t"));
     const std::string_view value = value_of(line);
     settings.assign(key, value);
@@ -146,11 +152,14 @@ int read_config(Files& files, const std::string& path, Settings& settings, Confi
       report->warnings.push_back({number, std::move(*problem)});
     }
   }
-  if (reader.too_long()) {
-    return fail(-2, number + 1, "the line is longer than " + std::to_string(CONFIG_LINE_LIMIT) + " bytes");
+  if (reader.outcome().failure() == Failure::invalid) {
+    return fail(Failure::unavailable, number + 1,
+                "the line is longer than " + std::to_string(CONFIG_LINE_LIMIT) + " bytes");
   }
-  if (reader.failed()) return fail(-2, 0, files.failure().empty() ? "cannot be read to its end" : files.failure());
-  return 0;
+  if (!reader.outcome()) {
+    return fail(Failure::unavailable, 0, unreadable(reader.outcome(), "cannot be read to its end"));
+  }
+  return {};
 }
 
 }  // namespace mivo

@@ -34,10 +34,12 @@ struct ConfigReport {
   std::vector<ConfigProblem> warnings;
 };
 
-// Reads the file and stores the values it names. 0 on success, -1 at the
-// first line in error (the lines before it are stored), -2 when the file
+// Reads the file and stores the values it names. Done, or the failure, with
+// the problem's text as its message: Failure::invalid at the first line in
+// error (the lines before it are stored), Failure::unavailable when the file
 // cannot be opened or read to its end (a read error, a line longer than
-// CONFIG_LINE_LIMIT). When given, the report says what was found.
-int read_config(Files& files, const std::string& path, Settings& settings, ConfigReport* report = nullptr);
+// CONFIG_LINE_LIMIT), with the system's reason where it gives one. When
+// given, the report says what was found.
+Outcome read_config(Files& files, const std::string& path, Settings& settings, ConfigReport* report = nullptr);
 
 }  // namespace mivo

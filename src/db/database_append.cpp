@@ -22,56 +22,58 @@ constexpr std::size_t DATABASE_BUFFER_BYTES = 64 * RECORD_BYTES;
 constexpr std::string_view AS_IT_WAS = "; the database is as it was";
 
 // The size of an open file; files that cannot tell are read through, and
-// stand at their end afterwards. Nothing when a read fails.
-std::optional<std::uint64_t> size_of(File& file) {
+// stand at their end afterwards. The failure of a seek or read that failed.
+Result<std::uint64_t> size_of(File& file) {
   if (std::optional<FileIdentity> identity = file.identity()) return identity->size;
-  if (!file.seek(0)) return std::nullopt;
+  if (Outcome rewound = file.seek(0); !rewound) return rewound;
   std::vector<char> buffer(DATABASE_BUFFER_BYTES);
   std::uint64_t size = 0;
   for (;;) {
-    const long n = file.read(buffer.data(), buffer.size());
-    if (n < 0) return std::nullopt;
-    if (n == 0) return size;
-    size += static_cast<std::uint64_t>(n);
+    const Result<std::size_t> n = file.read(buffer.data(), buffer.size());
+    if (!n) return n.outcome();
+    if (*n == 0) return size;
+    size += *n;
   }
 }
 
-// Copies `count` bytes from where `from` stands; false when it ends before
-// them or a read fails.
-bool copy_bytes(File& from, std::uint64_t count, BufferedWriter& to) {
+// Copies `count` bytes from where `from` stands; a failure when it ends
+// before them, or the read's when one fails.
+Outcome copy_bytes(File& from, std::uint64_t count, BufferedWriter& to) {
   std::vector<char> buffer(DATABASE_BUFFER_BYTES);
   while (count > 0) {
-    const long n = from.read(buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(count, buffer.size())));
-    if (n <= 0) return false;
-    to.write(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
-    count -= static_cast<std::uint64_t>(n);
+    const Result<std::size_t> n =
+        from.read(buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(count, buffer.size())));
+    if (!n) return n.outcome();
+    if (*n == 0) return Outcome::failed();
+    to.write(std::string_view(buffer.data(), *n));
+    count -= *n;
   }
-  return true;
+  return {};
 }
 
 }  // namespace
 
 DatabaseAppend::DatabaseAppend(Files& files, const std::string& base) : files_(files), base_(base) {
-  DatabaseLocking locking = lock_database_for_writing(files, base, Writing::changes);
-  if (!locking.lock) {
-    failure_ = locking.failure;
-    if (failure_ == "could not open database") open_failure_ = "could not open database";
+  Result<DatabaseLock> lock = lock_database_for_writing(files, base, Writing::changes);
+  if (!lock) {
+    failure_ = lock.outcome();
+    if (lock.message() == DATABASE_NOT_OPENED) open_failure_ = lock.outcome();
     return;
   }
-  lock_ = std::move(locking.lock);
+  lock_ = std::move(*lock);
   failure_ = mend_database(files, base, *lock_);
-  if (failure_.empty()) read_database(*lock_);
+  if (failure_) read_database(*lock_);
 }
 
 bool DatabaseAppend::read_database(const DatabaseLock& held) {
   const DatabaseFiles names = database_files(base_);
   const auto fail = [&](std::string text) {
-    failure_ = std::move(text);
+    failure_ = Outcome::failed(std::move(text));
     return false;
   };
-  if (std::optional<std::string_view> failure = open_database(files_, base_, catalogue_, open_, held)) {
-    open_failure_ = *failure;
-    return fail(std::string(*failure));
+  if (Outcome failure = open_database(files_, base_, catalogue_, open_, held); !failure) {
+    open_failure_ = failure;
+    return fail(std::string(failure.message()));
   }
   // Only the package writes the header's mark; a header of another program
   // may hold its names there, and the mark of the new generation would
@@ -86,8 +88,8 @@ bool DatabaseAppend::read_database(const DatabaseLock& held) {
   }
   for (const char* name : catalogue_.field_names()) names_.emplace_back(name);
 
-  const std::optional<std::uint64_t> size = size_of(*open_.database_file());
-  if (!size) return fail("cannot read " + safe_text(names.database) + because(files_));
+  const Result<std::uint64_t> size = size_of(*open_.database_file());
+  if (!size) return fail("cannot read " + safe_text(names.database) + because(size.outcome()));
   const std::uint64_t blocks = (*size - HEADER_BYTES) / RECORD_BYTES;
   if ((*size - HEADER_BYTES) % RECORD_BYTES != 0) {
     return fail(safe_text(names.database) + " ends inside record " + std::to_string(blocks + 1) +
@@ -100,8 +102,8 @@ bool DatabaseAppend::read_database(const DatabaseLock& held) {
   records_ = static_cast<std::size_t>(blocks);
 
   constexpr std::size_t LIMIT = RECORDS_MAX * INDEX_ENTRY_BYTES;
-  std::optional<std::string> index = read_up_to(*open_.index_file(), LIMIT);
-  if (!index) return fail("cannot read " + safe_text(names.index) + because(files_));
+  Result<std::string> index = read_up_to(*open_.index_file(), LIMIT);
+  if (!index) return fail("cannot read " + safe_text(names.index) + because(index.outcome()));
   if (index->size() > LIMIT) {
     return fail(safe_text(names.index) + " holds more than " + std::to_string(RECORDS_MAX) +
                 " entries, more than a database can number");
@@ -120,17 +122,18 @@ std::size_t DatabaseAppend::tagged() const {
   return count;
 }
 
-bool DatabaseAppend::write_database_file(File& file, std::span<const std::vector<std::string>> records,
-                                         const GenerationMark& mark, bool& read_failed) {
+Outcome DatabaseAppend::write_database_file(File& file, std::span<const std::vector<std::string>> records,
+                                            const GenerationMark& mark, bool& read_failed) {
   File& old = *open_.database_file();
   std::string header(HEADER_BYTES, '\0');
-  read_failed = !old.seek(0) || read_fully(old, header.data(), header.size()) < header.size();
-  if (read_failed) return false;
+  read_failed = true;
+  if (Outcome rewound = old.seek(0); !rewound) return rewound;
+  if (read_fully(old, header.data(), header.size()) < header.size()) return Outcome::failed();
   header.replace(HEADER_MARK_OFFSET, mark.size(), mark.data(), mark.size());
   BufferedWriter out(file, DATABASE_BUFFER_BYTES);
   out.write(header);
-  read_failed = !copy_bytes(old, std::uint64_t{records_} * RECORD_BYTES, out);
-  if (read_failed) return false;
+  if (Outcome copied = copy_bytes(old, std::uint64_t{records_} * RECORD_BYTES, out); !copied) return copied;
+  read_failed = false;
   for (const std::vector<std::string>& values : records) out.write(record_block(values));
   return out.flush();
 }
@@ -165,10 +168,11 @@ std::string DatabaseAppend::new_tag_file(const std::vector<bool>& tagged, const 
   return bytes + extension;
 }
 
-std::string DatabaseAppend::append(std::span<const std::vector<std::string>> records, const std::vector<bool>& tagged) {
-  if (!failure_.empty()) return failure_;
+Outcome DatabaseAppend::append(std::span<const std::vector<std::string>> records, const std::vector<bool>& tagged) {
+  if (!failure_) return failure_;
   if (std::max(records_, entries()) + records.size() > RECORDS_MAX) {
-    return "the database would hold more than " + std::to_string(RECORDS_MAX) + " records" + std::string(AS_IT_WAS);
+    return Outcome::failed("the database would hold more than " + std::to_string(RECORDS_MAX) + " records" +
+                           std::string(AS_IT_WAS));
   }
   const GenerationMark mark = generation_mark(generation_of(*header_mark_) + 1);
   const std::string index = new_index(records.size(), mark);
@@ -177,19 +181,23 @@ std::string DatabaseAppend::append(std::span<const std::vector<std::string>> rec
 
   using Part = DatabaseReplacement::Part;
   DatabaseReplacement replacement(files_, base_, *lock_);
-  const std::array<std::pair<Part, std::function<bool(File&)>>, 3> contents{{
+  const std::array<std::pair<Part, std::function<Outcome(File&)>>, 3> contents{{
       {Part::database, [&](File& file) { return write_database_file(file, records, mark, read_failed); }},
       {Part::index, [&](File& file) { return file.write(index.data(), index.size()); }},
       {Part::tags, [&](File& file) { return file.write(tag_file.data(), tag_file.size()); }},
   }};
   for (const auto& [part, write] : contents) {
     const std::string& name = replacement.written_name(part);
-    File* file = replacement.start(part);
-    if (file == nullptr) return "cannot create " + safe_text(name) + because(files_) + std::string(AS_IT_WAS);
-    if (!write(*file) || !replacement.finish(part)) {
+    Result<File*> file = replacement.start(part);
+    if (!file) {
+      return Outcome::failed("cannot create " + safe_text(name) + because(file.outcome()) + std::string(AS_IT_WAS));
+    }
+    Outcome written = write(**file);
+    if (written) written = replacement.finish(part);
+    if (!written) {
       const std::string what =
           read_failed ? "read " + safe_text(database_files(base_).database) : "write " + safe_text(name);
-      return "cannot " + what + because(files_) + std::string(AS_IT_WAS);
+      return Outcome::failed("cannot " + what + because(written) + std::string(AS_IT_WAS));
     }
   }
   return replacement.make_change();

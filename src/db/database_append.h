@@ -43,11 +43,11 @@ class DatabaseAppend {
   DatabaseAppend(const DatabaseAppend&) = delete;
   DatabaseAppend& operator=(const DatabaseAppend&) = delete;
 
-  // Empty when the database was read; else why not.
-  const std::string& failure() const { return failure_; }
-  // When the failure is open_database's own (db/open_database.h), its
-  // words, for a message that names the file it is about.
-  std::optional<std::string_view> open_failure() const { return open_failure_; }
+  // Done when the database was read; else why not.
+  const Outcome& failure() const { return failure_; }
+  // When the failure is open_database's own (db/open_database.h), that
+  // failure, for a message that names the file it is about.
+  const std::optional<Outcome>& open_failure() const { return open_failure_; }
 
   // The fields, in their order.
   const std::vector<std::string>& names() const { return names_; }
@@ -62,25 +62,25 @@ class DatabaseAppend {
   // values of names() in their order, which the format can hold
   // (db/database_image.h), and the new index positions tagged as `tagged`
   // says, by index position (those of the old entries are kept as they
-  // are). "" on success; else what failed and what it left: unless the
-  // message says otherwise, the database is as it was.
-  std::string append(std::span<const std::vector<std::string>> records, const std::vector<bool>& tagged);
+  // are). Done, or the failure, whose message says what failed and what it
+  // left: unless it says otherwise, the database is as it was.
+  Outcome append(std::span<const std::vector<std::string>> records, const std::vector<bool>& tagged);
 
  private:
   bool read_database(const DatabaseLock& held);
   // The parts of the new files: the database file written whole (false
   // when a read of the old one or a write failed, and which), the index and
   // the tag file.
-  bool write_database_file(File& file, std::span<const std::vector<std::string>> records, const GenerationMark& mark,
-                           bool& read_failed);
+  Outcome write_database_file(File& file, std::span<const std::vector<std::string>> records,
+                              const GenerationMark& mark, bool& read_failed);
   std::string new_index(std::size_t added, const GenerationMark& mark) const;
   std::string new_tag_file(const std::vector<bool>& tagged, const GenerationMark& mark, std::string_view index) const;
 
   Files& files_;
   std::string base_;
   std::optional<DatabaseLock> lock_;
-  std::string failure_;
-  std::optional<std::string_view> open_failure_;
+  Outcome failure_;
+  std::optional<Outcome> open_failure_;
   Catalogue catalogue_;
   RecordAccess open_;  // the database file and the index, open
   std::vector<std::string> names_;

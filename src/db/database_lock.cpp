@@ -2,6 +2,7 @@
 #include "db/database_lock.h"
 
 #include "db/database_files.h"
+#include "db/failure_reason.h"
 #include "text/safe_text.h"
 
 namespace mivo {
@@ -21,38 +22,38 @@ bool nothing_there(Files& files, const DatabaseFiles& names) {
 
 }  // namespace
 
-DatabaseLocking lock_database_for_reading(Files& files, const std::string& base, std::chrono::milliseconds wait) {
+Result<DatabaseLock> lock_database_for_reading(Files& files, const std::string& base,
+                                               std::chrono::milliseconds wait) {
   const DatabaseFiles names = database_files(base);
   // Nothing to read, and no lock to make for it.
-  if (nothing_there(files, names)) return {DatabaseLock(nullptr), ""};
-  LockOutcome taken = files.take_lock(names.lock, LockMode::shared, names.database, wait);
-  if (taken.refusal == LockRefusal::busy) return {std::nullopt, std::string(DATABASE_BUSY)};
-  return {DatabaseLock(std::move(taken.lock)), ""};
+  if (nothing_there(files, names)) return DatabaseLock(nullptr);
+  Locked taken = files.take_lock(names.lock, LockMode::shared, names.database, wait);
+  if (taken.failure() == Failure::busy) return Outcome::failed(DATABASE_BUSY, Failure::busy);
+  return DatabaseLock(taken ? std::move(*taken) : nullptr);
 }
 
-DatabaseLocking lock_database_for_writing(Files& files, const std::string& base, Writing writing,
-                                          std::chrono::milliseconds wait) {
+Result<DatabaseLock> lock_database_for_writing(Files& files, const std::string& base, Writing writing,
+                                               std::chrono::milliseconds wait) {
   const DatabaseFiles names = database_files(base);
   if (writing == Writing::changes && nothing_there(files, names)) {
-    // Opened only to leave the system's reason in failure() for the message.
-    files.open_read(names.database);
-    return {std::nullopt, "could not open database"};
+    // The system's words for the missing database file.
+    return Outcome::failed(DATABASE_NOT_OPENED).caused_by(files.open_read(names.database).outcome());
   }
-  LockOutcome taken = files.take_lock(names.lock, LockMode::exclusive, names.database, wait);
+  Locked taken = files.take_lock(names.lock, LockMode::exclusive, names.database, wait);
+  if (taken) return DatabaseLock(std::move(*taken));
   const std::string lock_file = safe_text(names.lock);
-  switch (taken.refusal) {
-    case LockRefusal::none:
-      return {DatabaseLock(std::move(taken.lock)), ""};
-    case LockRefusal::busy:
-      return {std::nullopt, "the database is in use: another program has held its lock " + lock_file + " for " +
-                                duration_text(wait) + "; try again when it is done"};
-    case LockRefusal::not_regular:
-      return {std::nullopt, "cannot lock the database: " + lock_file + " is not a regular file"};
-    case LockRefusal::unavailable:
+  switch (taken.failure()) {
+    case Failure::busy:
+      return Outcome::failed("the database is in use: another program has held its lock " + lock_file + " for " +
+                                 duration_text(wait) + "; try again when it is done",
+                             Failure::busy);
+    case Failure::not_regular:
+      return Outcome::failed("cannot lock the database: " + lock_file + " is not a regular file",
+                             Failure::not_regular);
+    default:
       break;
   }
-  std::string reason = files.failure();
-  return {std::nullopt, "cannot lock the database with " + lock_file + (reason.empty() ? "" : ": " + safe_text(reason))};
+  return Outcome::failed("cannot lock the database with " + lock_file + because(taken.outcome()), taken.failure());
 }
 
 }  // namespace mivo

@@ -8,8 +8,8 @@
 namespace mivo {
 namespace {
 
-std::string cannot_rename(const Files& files, const std::string& from, const std::string& to) {
-  return "cannot rename " + safe_text(from) + " to " + safe_text(to) + because(files);
+std::string cannot_rename(const Outcome& failure, const std::string& from, const std::string& to) {
+  return "cannot rename " + safe_text(from) + " to " + safe_text(to) + because(failure);
 }
 
 constexpr const char* AS_IT_WAS = "; the database is as it was";
@@ -34,26 +34,34 @@ CurrentFiles current_database_files(Files& files, const std::string& base) {
   return {where(names.new_database, names.database), where(names.new_index, names.index), names.new_tags};
 }
 
-std::string mend_database(Files& files, const std::string& base, const DatabaseLock& /*held*/) {
+Outcome mend_database(Files& files, const std::string& base, const DatabaseLock& /*held*/) {
   const DatabaseFiles names = database_files(base);
   const std::array<std::pair<const std::string*, const std::string*>, 2> moves{
       {{&names.new_database, &names.database}, {&names.new_index, &names.index}}};
   if (made_by_a_writer(files, names.new_tags, names.tags)) {
     // A change was made: its files take their places, the tag file last.
     for (const auto& [made, old] : moves) {
-      if (made_by_a_writer(files, *made, *old) && !files.rename(*made, *old)) return cannot_rename(files, *made, *old);
+      if (!made_by_a_writer(files, *made, *old)) continue;
+      if (Outcome renamed = files.rename(*made, *old); !renamed) {
+        return Outcome::failed(cannot_rename(renamed, *made, *old));
+      }
     }
-    if (!files.rename(names.new_tags, names.tags)) return cannot_rename(files, names.new_tags, names.tags);
-    return files.sync_folder(names.tags) ? "" : "cannot sync the folder of " + safe_text(names.tags) + because(files);
+    if (Outcome renamed = files.rename(names.new_tags, names.tags); !renamed) {
+      return Outcome::failed(cannot_rename(renamed, names.new_tags, names.tags));
+    }
+    Outcome synced = files.sync_folder(names.tags);
+    if (!synced) return Outcome::failed("cannot sync the folder of " + safe_text(names.tags) + because(synced));
+    return {};
   }
   // Never made: what stands at the new files' names goes, a link, a FIFO or
   // another user's file too (removed, never followed).
   for (const std::string* made : {&names.tags_written, &names.new_tags, &names.new_database, &names.new_index}) {
-    if (files.kind(*made) != FileKind::none && !files.remove(*made)) {
-      return "cannot remove " + safe_text(*made) + ", left by an earlier run" + because(files);
+    if (files.kind(*made) == FileKind::none) continue;
+    if (Outcome removed = files.remove(*made); !removed) {
+      return Outcome::failed("cannot remove " + safe_text(*made) + ", left by an earlier run" + because(removed));
     }
   }
-  return "";
+  return {};
 }
 
 DatabaseReplacement::DatabaseReplacement(Files& files, const std::string& base, const DatabaseLock& /*held*/)
@@ -76,50 +84,64 @@ DatabaseReplacement::~DatabaseReplacement() {
   }
 }
 
-File* DatabaseReplacement::start(Part part) {
+Result<File*> DatabaseReplacement::start(Part part) {
   Pending& p = parts_[index_of(part)];
   p.started = true;
-  if (!files_.remove(p.written)) return nullptr;
-  p.file = files_.create_new(p.written);
+  if (Outcome removed = files_.remove(p.written); !removed) return removed;
+  Opened made = files_.create_new(p.written);
+  if (!made) return made.outcome();
   // Never readable by more people than the file it replaces, not even
   // while it is written.
-  if (p.file && !files_.copy_mode(p.target, p.written)) p.file.reset();
+  if (Outcome moded = files_.copy_mode(p.target, p.written); !moded) {
+    (*made)->close();
+    return moded;
+  }
+  p.file = std::move(*made);
   return p.file.get();
 }
 
-bool DatabaseReplacement::finish(Part part) {
+Outcome DatabaseReplacement::finish(Part part) {
   Pending& p = parts_[index_of(part)];
-  if (!p.file) return false;
-  bool synced = p.file->sync();
-  bool closed = p.file->close();
+  if (!p.file) return Outcome::failed().with_reason("Not open");
+  Outcome synced = p.file->sync();
+  Outcome closed = p.file->close();
   p.file.reset();
-  p.finished = synced && closed && files_.copy_mode(p.target, p.written);
-  return p.finished;
+  Outcome finished = !synced ? synced : !closed ? closed : files_.copy_mode(p.target, p.written);
+  p.finished = finished.ok();
+  return finished;
 }
 
-std::string DatabaseReplacement::make_change() {
+Outcome DatabaseReplacement::make_change() {
   Pending& tags = parts_[index_of(Part::tags)];
   for (const Pending& p : parts_) {
-    if (p.started && !p.finished) return safe_text(p.written) + " is not written whole" + AS_IT_WAS;
+    if (p.started && !p.finished) return Outcome::failed(safe_text(p.written) + " is not written whole" + AS_IT_WAS);
   }
-  if (!tags.finished) return "no new tag file" + std::string(AS_IT_WAS);
+  if (!tags.finished) return Outcome::failed("no new tag file" + std::string(AS_IT_WAS));
   // The new files' names are on the disk before the rename that makes them the database.
-  if (!files_.sync_folder(new_tags_)) {
-    return "cannot sync the folder of " + safe_text(new_tags_) + because(files_) + AS_IT_WAS;
+  if (Outcome synced = files_.sync_folder(new_tags_); !synced) {
+    return Outcome::failed("cannot sync the folder of " + safe_text(new_tags_) + because(synced) + AS_IT_WAS);
   }
-  if (!files_.rename(tags.written, new_tags_)) return cannot_rename(files_, tags.written, new_tags_) + AS_IT_WAS;
+  if (Outcome renamed = files_.rename(tags.written, new_tags_); !renamed) {
+    return Outcome::failed(cannot_rename(renamed, tags.written, new_tags_) + AS_IT_WAS);
+  }
   made_ = true;
-  bool synced = files_.sync_folder(new_tags_);
+  Outcome synced = files_.sync_folder(new_tags_);
   for (Part part : {Part::database, Part::index}) {
     const Pending& p = parts_[index_of(part)];
-    if (p.started && !files_.rename(p.written, p.target)) {
-      return cannot_rename(files_, p.written, p.target) + MADE_ALL_THE_SAME;
+    if (!p.started) continue;
+    if (Outcome renamed = files_.rename(p.written, p.target); !renamed) {
+      return Outcome::failed(cannot_rename(renamed, p.written, p.target) + MADE_ALL_THE_SAME);
     }
   }
-  if (!files_.rename(new_tags_, tags.target)) return cannot_rename(files_, new_tags_, tags.target) + MADE_ALL_THE_SAME;
-  synced = files_.sync_folder(tags.target) && synced;
-  if (!synced) return "the new files are in place, but their folder could not be synced to the disk" + because(files_);
-  return "";
+  if (Outcome renamed = files_.rename(new_tags_, tags.target); !renamed) {
+    return Outcome::failed(cannot_rename(renamed, new_tags_, tags.target) + MADE_ALL_THE_SAME);
+  }
+  if (Outcome synced_again = files_.sync_folder(tags.target); !synced_again) synced = synced_again;
+  if (!synced) {
+    return Outcome::failed("the new files are in place, but their folder could not be synced to the disk" +
+                           because(synced));
+  }
+  return {};
 }
 
 }  // namespace mivo

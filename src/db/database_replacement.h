@@ -42,9 +42,9 @@ CurrentFiles current_database_files(Files& files, const std::string& base);
 
 // Puts the files of a change that a writer made but did not put in place
 // where they belong, or removes the new files of a change never made, so
-// that the database's files are .db, .x and .tg again. "" when they are,
-// else the message of what failed.
-std::string mend_database(Files& files, const std::string& base, const DatabaseLock& held);
+// that the database's files are .db, .x and .tg again. Done when they are,
+// else the failure, its message saying what failed.
+Outcome mend_database(Files& files, const std::string& base, const DatabaseLock& held);
 
 class DatabaseReplacement {
  public:
@@ -59,18 +59,18 @@ class DatabaseReplacement {
 
   // Makes the part's new file, empty, with the mode and group of the file it
   // replaces: whatever stands at its name is removed first and never
-  // followed. The file to write, or nullptr.
-  File* start(Part part);
+  // followed. The file to write, or why there is none.
+  Result<File*> start(Part part);
   // Syncs and closes the part's new file, and gives it the mode and group of
-  // the file it replaces; false on a failure.
-  bool finish(Part part);
+  // the file it replaces.
+  Outcome finish(Part part);
   // The name the part's new file is written under, for messages.
   const std::string& written_name(Part part) const { return parts_[index_of(part)].written; }
 
   // Makes the change with the parts started and finished, and puts their
-  // files in place. "" on success; else what failed, and whether the
-  // database is as it was or the new one already.
-  std::string make_change();
+  // files in place. Done, or the failure, whose message says what failed
+  // and whether the database is as it was or the new one already.
+  Outcome make_change();
 
  private:
   struct Pending {

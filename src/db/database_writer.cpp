@@ -30,21 +30,22 @@ std::uint64_t next_generation(const DatabaseMarks& marks) {
   return highest + 1;
 }
 
-bool write_bytes(File& file, const std::string& bytes) { return file.write(bytes.data(), bytes.size()); }
+Outcome write_bytes(File& file, const std::string& bytes) { return file.write(bytes.data(), bytes.size()); }
 
 }  // namespace
 
-std::string write_database(Files& files, const std::string& base, std::string_view title,
-                           std::span<const std::string> names, std::span<const std::vector<std::string>> records,
-                           const std::vector<bool>& tagged) {
-  DatabaseLocking locking = lock_database_for_writing(files, base, Writing::makes);
-  if (!locking.lock) return locking.failure;
-  std::string mended = mend_database(files, base, *locking.lock);
-  if (!mended.empty()) return mended;
+Outcome write_database(Files& files, const std::string& base, std::string_view title,
+                       std::span<const std::string> names, std::span<const std::vector<std::string>> records,
+                       const std::vector<bool>& tagged) {
+  Result<DatabaseLock> lock = lock_database_for_writing(files, base, Writing::makes);
+  if (!lock) return lock.outcome();
+  if (Outcome mended = mend_database(files, base, *lock); !mended) return mended;
   const DatabaseFiles files_of = database_files(base);
   for (const std::string& target : {files_of.database, files_of.index, files_of.tags}) {
     FileKind kind = files.kind(target);
-    if (kind != FileKind::none && kind != FileKind::regular) return safe_text(target) + " exists and is not a plain file";
+    if (kind != FileKind::none && kind != FileKind::regular) {
+      return Outcome::failed(safe_text(target) + " exists and is not a plain file");
+    }
   }
   const GenerationMark mark = generation_mark(next_generation(read_database_marks(files, base)));
 
@@ -53,8 +54,8 @@ std::string write_database(Files& files, const std::string& base, std::string_vi
   for (std::size_t n = 1; n <= records.size(); ++n) index += index_entry(static_cast<std::uint16_t>(n), mark);
 
   using Part = DatabaseReplacement::Part;
-  DatabaseReplacement replacement(files, base, *locking.lock);
-  const std::array<std::pair<Part, std::function<bool(File&)>>, 3> contents{{
+  DatabaseReplacement replacement(files, base, *lock);
+  const std::array<std::pair<Part, std::function<Outcome(File&)>>, 3> contents{{
       {Part::database,
        [&](File& file) {
          BufferedWriter out(file, DATABASE_BUFFER_BYTES);
@@ -74,9 +75,11 @@ std::string write_database(Files& files, const std::string& base, std::string_vi
   }};
   for (const auto& [part, write] : contents) {
     const std::string& name = replacement.written_name(part);
-    File* file = replacement.start(part);
-    if (file == nullptr) return "cannot create " + safe_text(name) + because(files);
-    if (!write(*file) || !replacement.finish(part)) return "cannot write " + safe_text(name) + because(files);
+    Result<File*> file = replacement.start(part);
+    if (!file) return Outcome::failed("cannot create " + safe_text(name) + because(file.outcome()));
+    Outcome written = write(**file);
+    if (written) written = replacement.finish(part);
+    if (!written) return Outcome::failed("cannot write " + safe_text(name) + because(written));
   }
   return replacement.make_change();
 }

@@ -19,10 +19,10 @@ namespace mivo {
 // the first look at the earlier files to the last rename. So every reader
 // finds the earlier database or the new one, whatever moment the run ends
 // at. The title, the names and the records must be what the format holds
-// (db/database_image.h). "" on success, else a message that says what
+// (db/database_image.h). Done, or the failure, whose message says what
 // failed.
-std::string write_database(Files& files, const std::string& base, std::string_view title,
-                           std::span<const std::string> names, std::span<const std::vector<std::string>> records,
-                           const std::vector<bool>& tagged);
+Outcome write_database(Files& files, const std::string& base, std::string_view title,
+                       std::span<const std::string> names, std::span<const std::vector<std::string>> records,
+                       const std::vector<bool>& tagged);
 
 }  // namespace mivo

@@ -5,9 +5,8 @@
 
 namespace mivo {
 
-std::string because(const Files& files) {
-  std::string reason = files.failure();
-  return reason.empty() ? "" : ": " + safe_text(reason);
+std::string because(const Outcome& failure) {
+  return failure.reason().empty() ? "" : ": " + safe_text(failure.reason());
 }
 
 }  // namespace mivo

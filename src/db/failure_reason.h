@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "platform/files.h"
+#include "platform/outcome.h"
 
 namespace mivo {
 
-// ": " and the reason the files give for their last failure, shown safely;
-// "" when they give none.
-std::string because(const Files& files);
+// ": " and the system's reason for the failure, shown safely; "" when it
+// gave none.
+std::string because(const Outcome& failure);
 
 }  // namespace mivo

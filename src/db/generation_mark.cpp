@@ -11,11 +11,11 @@ namespace {
 
 // The mark at `offset` of the file, if the file is long enough to hold one there.
 std::optional<GenerationMark> mark_in_file(Files& files, const std::string& path, std::size_t offset) {
-  std::unique_ptr<File> file = files.open_read(path);
+  Opened file = files.open_read(path);
   if (!file) return std::nullopt;
   std::string bytes(offset + GENERATION_MARK_BYTES, '\0');
-  std::size_t got = read_fully(*file, bytes.data(), bytes.size());
-  file->close();
+  std::size_t got = read_fully(**file, bytes.data(), bytes.size());
+  (*file)->close();
   if (got < bytes.size()) return std::nullopt;
   return read_mark(std::string_view(bytes).substr(offset));
 }

@@ -16,17 +16,21 @@
 namespace mivo {
 namespace {
 
+std::string cannot(std::string_view what, const std::string& name, const Outcome& failure) {
+  return "cannot " + std::string(what) + " " + safe_text(name) + because(failure);
+}
+
 // The bytes of the old tag file in the generation mark's place, as many of
-// them as it holds; nothing when a read of it fails, which is no end of it:
-// the mark would be lost.
-std::optional<std::string> after_table(File& old_tags) {
+// them as it holds; the read's failure when one fails, which is no end of
+// it: the mark would be lost.
+Result<std::string> after_table(File& old_tags) {
   std::array<char, TAG_EXTENSION_OFFSET> bytes{};
   std::size_t got = 0;
   while (got < bytes.size()) {
-    long n = old_tags.read(bytes.data() + got, bytes.size() - got);
-    if (n < 0) return std::nullopt;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+    Result<std::size_t> n = old_tags.read(bytes.data() + got, bytes.size() - got);
+    if (!n) return n.outcome();
+    if (*n == 0) break;
+    got += *n;
   }
   if (got <= TAG_BYTES) return std::string();
   return std::string(bytes.data() + TAG_BYTES, got - TAG_BYTES);
@@ -55,31 +59,31 @@ std::string reordered_index(const IndexImage& index, std::span<const std::uint32
   return bytes;
 }
 
-std::string write_index_and_tags(Files& files, const std::string& base, const DatabaseLock& held,
-                                 const std::string& index, const std::vector<bool>& tagged, IndexFile index_file) {
+Outcome write_index_and_tags(Files& files, const std::string& base, const DatabaseLock& held,
+                             const std::string& index, const std::vector<bool>& tagged, IndexFile index_file) {
   using Part = DatabaseReplacement::Part;
   const std::string tags_name = database_files(base).tags;
   const std::string unchanged = "; the database is as it was";
   DatabaseReplacement replacement(files, base, held);
 
   if (index_file == IndexFile::replaced) {
-    File* new_index = replacement.start(Part::index);
+    Result<File*> new_index = replacement.start(Part::index);
     const std::string& index_written = replacement.written_name(Part::index);
-    if (new_index == nullptr) return "cannot create " + safe_text(index_written) + because(files) + unchanged;
-    if (!new_index->write(index.data(), index.size()) || !replacement.finish(Part::index)) {
-      return "cannot write " + safe_text(index_written) + because(files) + unchanged;
-    }
+    if (!new_index) return Outcome::failed(cannot("create", index_written, new_index.outcome()) + unchanged);
+    Outcome index_done = (*new_index)->write(index.data(), index.size());
+    if (index_done) index_done = replacement.finish(Part::index);
+    if (!index_done) return Outcome::failed(cannot("write", index_written, index_done) + unchanged);
   }
-  std::unique_ptr<File> old_tags = files.open_read(tags_name);
-  std::optional<std::string> kept = old_tags ? after_table(*old_tags) : std::nullopt;
-  if (!kept) return "cannot read " + safe_text(tags_name) + because(files) + unchanged;
-  File* new_tags = replacement.start(Part::tags);
+  Opened old_tags = files.open_read(tags_name);
+  Result<std::string> kept = old_tags ? after_table(**old_tags) : Result<std::string>(old_tags.outcome());
+  if (!kept) return Outcome::failed(cannot("read", tags_name, kept.outcome()) + unchanged);
+  Result<File*> new_tags = replacement.start(Part::tags);
   const std::string& tags_written = replacement.written_name(Part::tags);
-  if (new_tags == nullptr) return "cannot create " + safe_text(tags_written) + because(files) + unchanged;
+  if (!new_tags) return Outcome::failed(cannot("create", tags_written, new_tags.outcome()) + unchanged);
   const std::string bytes = tag_file(tagged, *kept, index);
-  if (!new_tags->write(bytes.data(), bytes.size()) || !replacement.finish(Part::tags)) {
-    return "cannot write " + safe_text(tags_written) + because(files) + unchanged;
-  }
+  Outcome tags_done = (*new_tags)->write(bytes.data(), bytes.size());
+  if (tags_done) tags_done = replacement.finish(Part::tags);
+  if (!tags_done) return Outcome::failed(cannot("write", tags_written, tags_done) + unchanged);
   return replacement.make_change();
 }
 

@@ -23,15 +23,15 @@ std::string reordered_index(const IndexImage& index, std::span<const std::uint32
 // bytes of the old tag file after its table, the generation mark's place,
 // as they are; an extension of the old file, written for its index, is not
 // kept. It puts them in place as one change (db/database_replacement.h);
-// the database lock is held exclusively and the database mended. "" on
-// success, else what failed and what it left: unless the message says
-// otherwise, the database is as it was.
+// the database lock is held exclusively and the database mended. Done, or
+// the failure, whose message says what failed and what it left: unless it
+// says otherwise, the database is as it was.
 // With IndexFile::holds_it, base.x already holds `index` byte for byte, and
 // stays as it is: only the tag file is replaced, a 2 MiB write and its sync
 // saved when a selection leaves the order as it was.
 enum class IndexFile { replaced, holds_it };
-std::string write_index_and_tags(Files& files, const std::string& base, const DatabaseLock& held,
-                                 const std::string& index, const std::vector<bool>& tagged,
-                                 IndexFile index_file = IndexFile::replaced);
+Outcome write_index_and_tags(Files& files, const std::string& base, const DatabaseLock& held,
+                             const std::string& index, const std::vector<bool>& tagged,
+                             IndexFile index_file = IndexFile::replaced);
 
 }  // namespace mivo

@@ -59,10 +59,10 @@ void RecordAccess::fill_index_buffer() {
   index_end_ = left;
   // A read may return less than asked without being at the end.
   while (index_ && index_end_ < INDEX_ENTRY_BYTES) {
-    long n = index_->read(index_buffer_.data() + index_end_, index_buffer_.size() - index_end_);
-    if (n < 0) index_failed_ = true;
-    if (n <= 0) break;
-    index_end_ += static_cast<std::size_t>(n);
+    Result<std::size_t> n = index_->read(index_buffer_.data() + index_end_, index_buffer_.size() - index_end_);
+    if (!n) index_failed_ = true;
+    if (!n || *n == 0) break;
+    index_end_ += *n;
   }
 }
 

@@ -78,11 +78,11 @@ ExtensionReading read_tag_extension(File& tag_file, std::string_view table, File
   std::vector<char> buffer(CHECK_ENTRIES_PER_READ * INDEX_ENTRY_BYTES);
   std::uint64_t read = 0;
   for (;;) {
-    long n = index.read(buffer.data(), buffer.size());
-    if (n < 0) return ignored;
-    if (n == 0) break;
+    const Result<std::size_t> n = index.read(buffer.data(), buffer.size());
+    if (!n) return ignored;
+    if (*n == 0) break;
     // A read may end inside an entry; the rest of it is read next.
-    std::size_t held = static_cast<std::size_t>(n);
+    std::size_t held = *n;
     held += read_fully(index, buffer.data() + held, (INDEX_ENTRY_BYTES - held % INDEX_ENTRY_BYTES) % INDEX_ENTRY_BYTES);
     read += held;
     if (read > entries * INDEX_ENTRY_BYTES) return ignored;

@@ -265,13 +265,13 @@ bool Editor::act(int key) {
       if (sheet_.floating != nullptr) {
         // A picked-up field that is dropped is gone: a copy is thrown away,
         // a moved field leaves the sheet. Discarding it ends its floating.
-        screen_.show_outcome(sheet_.discard_field(sheet_.floating, false));
+        screen_.show_outcome(sheet_.discard_field(sheet_.floating, false).message());
         return false;
       }
       return main_menu_() && confirm_abandon(screen_, view_, sheet_);
     case CTRL_D:
       if (SheetField* field = under_cursor()) {
-        screen_.show_outcome(sheet_.discard_field(field, true));
+        screen_.show_outcome(sheet_.discard_field(field, true).message());
         view_.draw_row(cursor_window_row(), sheet_.line_list(sheet_.cursor_line));
       }
       return false;
@@ -295,9 +295,9 @@ bool Editor::act(int key) {
   }
 }
 
-void Editor::pick_up(const FieldResult& picked, bool moved) {
-  screen_.show_outcome(picked.message);
-  SheetField* field = picked.field;
+void Editor::pick_up(const FieldMade& picked, bool moved) {
+  screen_.show_outcome(picked.message());
+  SheetField* field = picked.value_or(nullptr);
   if (field == nullptr) return;
   sheet_.floating = field;
   picked_from_ = {field->column, field->line};
@@ -322,7 +322,7 @@ void Editor::manipulate_field(std::int16_t column, std::int16_t line) {
     case 0: dialogs_.edit_field_dialog(*field); break;
     case 1: pick_up(sheet_.copy_field(*field), false); break;
     case 2: pick_up(sheet_.unlink_field(field), true); break;
-    case 3: screen_.show_outcome(sheet_.discard_field(field, true)); break;
+    case 3: screen_.show_outcome(sheet_.discard_field(field, true).message()); break;
     case 4: layout_dialogs_.format_field(*field); break;
     default: break;
   }
@@ -342,9 +342,8 @@ void Editor::place_floating() {
   // A computed value goes only where it has a meaning.
   if (is_computed(*field)) {
     const LineSection section = sheet_.layout.lines[static_cast<std::size_t>(sheet_.cursor_line)];
-    std::string_view refusal = computed_refusal(sheet_.layout, section, field->format);
-    if (!refusal.empty()) {
-      screen_.show_message(refusal);
+    if (Outcome refusal = computed_refusal(sheet_.layout, section, field->format); !refusal) {
+      screen_.show_message(refusal.message());
       return;
     }
   }

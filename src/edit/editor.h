@@ -75,7 +75,7 @@ class Editor {
   // A field starts to float: it must fit the sheet from the cursor on.
   // The field, or the message why there is none, comes from the sheet;
   // `moved` tells a moved field from a copy.
-  void pick_up(const FieldResult& picked, bool moved);
+  void pick_up(const FieldMade& picked, bool moved);
   int cursor_window_row() const { return window_scroll(sheet_).window_row(sheet_.cursor_line); }
 
   Screen& screen_;

@@ -73,9 +73,9 @@ std::int16_t next_offset(std::int16_t flags) {
 }  // namespace
 
 const char* FieldDialogs::keep_text(std::string_view text) {
-  TextResult kept = sheet_.keep_text(text);
-  screen_.show_outcome(kept.message);
-  return kept.text;
+  TextKept kept = sheet_.keep_text(text);
+  screen_.show_outcome(kept.message());
+  return kept.value_or(nullptr);
 }
 
 PopupPlace FieldDialogs::beside(const SheetField& field, const BesideField& rule) const {
@@ -84,15 +84,15 @@ PopupPlace FieldDialogs::beside(const SheetField& field, const BesideField& rule
 }
 
 SheetField* FieldDialogs::new_field_dialog(std::int16_t column, std::int16_t line) {
-  FieldResult made = sheet_.create_field(column, line, true);
-  screen_.show_outcome(made.message);
-  SheetField* field = made.field;
+  FieldMade made = sheet_.create_field(column, line, true);
+  screen_.show_outcome(made.message());
+  SheetField* field = made.value_or(nullptr);
   if (field == nullptr) return nullptr;
   bool kept = choose_field_type(*field) && edit_field_text(*field);
   if (kept && field->kind != FIELD_LITERAL) kept = choose_field_length(*field) && choose_field_flags(*field);
   if (kept && field->kind == FIELD_LITERAL && field->length == 0) kept = false;
   if (!kept) {
-    screen_.show_outcome(sheet_.discard_field(field, true));
+    screen_.show_outcome(sheet_.discard_field(field, true).message());
     return nullptr;
   }
   return field;
@@ -159,8 +159,8 @@ bool FieldDialogs::choose_computed(SheetField& field) {
     }
   }
   // A value goes only where it has a meaning.
-  if (std::string_view refusal = computed_refusal(sheet_.layout, section, f); !refusal.empty()) {
-    screen_.show_message(refusal);
+  if (Outcome refusal = computed_refusal(sheet_.layout, section, f); !refusal) {
+    screen_.show_message(refusal.message());
     return false;
   }
   field.format = chosen.format;

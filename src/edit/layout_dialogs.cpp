@@ -162,9 +162,9 @@ void LayoutDialogs::report_layout() {
   run_form(screen_.term(), centred_box(screen_.geometry(), LAYOUT_HEIGHT, LAYOUT_WIDTH, LAYOUT_LEFT_OF_CENTRE),
            items, look);
 
-  const std::string_view refused = apply_layout_texts(sheet_, key_names, typed);
+  const Outcome applied = apply_layout_texts(sheet_, key_names, typed);
   screen_.clear_screen();
-  screen_.show_outcome(refused);
+  screen_.show_outcome(applied.message());
 }
 
 void LayoutDialogs::format_field(SheetField& field) {
@@ -227,9 +227,9 @@ void LayoutDialogs::format_field(SheetField& field) {
   const int height = computes ? FORMAT_HEIGHT : FORMAT_HEIGHT - COMPUTED_ROWS;
   run_form(screen_.term(), centred_box(screen_.geometry(), height), table, look);
 
-  const std::string_view refused = apply_format_texts(sheet_, field, catalogue_, typed);
+  const Outcome applied = apply_format_texts(sheet_, field, catalogue_, typed);
   screen_.clear_screen();
-  screen_.show_outcome(refused);
+  screen_.show_outcome(applied.message());
 }
 
 }  // namespace mivo

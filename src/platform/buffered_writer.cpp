@@ -27,13 +27,13 @@ void BufferedWriter::fill_through(char c, std::size_t n) {
   }
 }
 
-bool BufferedWriter::flush() {
+Outcome BufferedWriter::flush() {
   const std::size_t held = static_cast<std::size_t>(next_ - buffer_.data());
   if (held > 0) {
-    if (!failed_ && !file_.write(buffer_.data(), held)) failed_ = true;
+    if (outcome_) outcome_ = file_.write(buffer_.data(), held);
     next_ = buffer_.data();
   }
-  return !failed_;
+  return outcome_;
 }
 
 }  // namespace mivo

@@ -59,9 +59,11 @@ class BufferedWriter {
     }
     next_ += n;
   }
-  // Writes out what the buffer holds; false if this or any earlier write failed.
-  bool flush();
-  bool failed() const { return failed_; }
+  // Writes out what the buffer holds; the failure of this or the first
+  // earlier write that failed.
+  Outcome flush();
+  // Done so far, or the first write's failure.
+  const Outcome& outcome() const { return outcome_; }
 
  private:
   // Bytes after the buffer that a fixed-size fill may write over and no
@@ -76,7 +78,7 @@ class BufferedWriter {
   std::vector<char> buffer_;
   char* next_;       // where the next byte goes
   char* const end_;  // the end of the buffer's room
-  bool failed_ = false;
+  Outcome outcome_;
 };
 
 }  // namespace mivo

@@ -21,27 +21,34 @@ FileReplacement::~FileReplacement() {
   if (file_ && !placed_) files_.remove(temporary_);
 }
 
-bool FileReplacement::open() {
-  if (!files_.remove(temporary_)) return false;
-  file_ = files_.create_new(temporary_);
-  return file_ != nullptr;
+Outcome FileReplacement::open() {
+  if (Outcome removed = files_.remove(temporary_); !removed) return removed;
+  Opened made = files_.create_new(temporary_);
+  if (!made) return made.outcome();
+  file_ = std::move(*made);
+  return {};
 }
 
-bool FileReplacement::finish() {
-  if (!file_) return false;
-  bool synced = file_->sync();
-  bool closed = file_->close();
-  if (!synced || !closed) return false;
+Outcome FileReplacement::finish() {
+  if (!file_) return Outcome::failed().with_reason("Not open");
+  Outcome synced = file_->sync();
+  Outcome closed = file_->close();
+  if (!synced) return synced;
+  if (!closed) return closed;
   return limit_.empty() ? files_.copy_mode(mode_model_, temporary_)
                         : files_.limit_mode(mode_model_, limit_, temporary_);
 }
 
-bool FileReplacement::put_in_place() { return rename_into_place() && files_.sync_folder(target_); }
+Outcome FileReplacement::put_in_place() {
+  if (Outcome renamed = rename_into_place(); !renamed) return renamed;
+  return files_.sync_folder(target_);
+}
 
-bool FileReplacement::rename_into_place() {
-  if (!file_ || !files_.rename(temporary_, target_)) return false;
+Outcome FileReplacement::rename_into_place() {
+  if (!file_) return Outcome::failed().with_reason("Not open");
+  if (Outcome renamed = files_.rename(temporary_, target_); !renamed) return renamed;
   placed_ = true;
-  return true;
+  return {};
 }
 
 std::string temporary_name_for(const std::string& target) {

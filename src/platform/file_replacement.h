@@ -29,21 +29,21 @@ class FileReplacement {
   // mode and group are taken as they are.
   void limit_mode_to(std::string limit) { limit_ = std::move(limit); }
 
-  // Creates the temporary file; false when it cannot be made.
-  bool open();
+  // Creates the temporary file.
+  Outcome open();
   // The temporary file, once open() has succeeded.
   File& file() { return *file_; }
   // Forces the written bytes to the disk, closes the file and gives it the
   // mode of the file it will replace (or of the mode model), within the
-  // limit when there is one; false on any failure.
-  bool finish();
+  // limit when there is one; the first failure.
+  Outcome finish();
   // Renames the finished file over the target and forces the folder to the
-  // disk; false when either failed. placed() tells whether the target is the
+  // disk; the failure of either. placed() tells whether the target is the
   // new version (the rename worked) or still as it was.
-  bool put_in_place();
+  Outcome put_in_place();
   // The rename alone, for a caller that renames another file in the same
   // folder after it and forces the folder to the disk then, once for both.
-  bool rename_into_place();
+  Outcome rename_into_place();
   bool placed() const { return placed_; }
 
   const std::string& target() const { return target_; }

@@ -7,14 +7,14 @@ namespace mivo {
 
 bool LineReader::next(std::string& line) {
   line.clear();
-  if (too_long_) return false;
+  if (outcome_.failure() == Failure::invalid) return false;
   for (;;) {
     if (start_ < end_) {
       const char* begin = buffer_.data() + start_;
       const void* lf = std::memchr(begin, '\n', end_ - start_);
       std::size_t n = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : end_ - start_;
       if (n > rules_.max_length - line.size()) {
-        too_long_ = true;
+        outcome_ = Outcome::failed({}, Failure::invalid);
         line.clear();
         return false;
       }
@@ -27,19 +27,19 @@ bool LineReader::next(std::string& line) {
     }
     if (at_end_) {
       // Only a clean end of the file can end the last line.
-      if (rules_.unended_last_line && !failed_ && !line.empty()) return true;
+      if (rules_.unended_last_line && outcome_ && !line.empty()) return true;
       line.clear();
       return false;
     }
-    long n = file_.read(buffer_.data(), buffer_.size());
-    if (n <= 0) {
-      if (n < 0) failed_ = true;
+    Result<std::size_t> n = file_.read(buffer_.data(), buffer_.size());
+    if (!n || *n == 0) {
+      if (!n) outcome_ = n.outcome();
       at_end_ = true;
       start_ = end_ = 0;
       continue;
     }
     start_ = 0;
-    end_ = static_cast<std::size_t>(n);
+    end_ = *n;
   }
 }
 

@@ -29,10 +29,9 @@ class LineReader {
   // False at the end of the file, on a read error and at a line longer than
   // the rules allow; later calls return false too.
   bool next(std::string& line);
-  // True after a read error or a line that was too long.
-  bool failed() const { return failed_ || too_long_; }
-  // True after a line that was too long.
-  bool too_long() const { return too_long_; }
+  // How the reading went so far: done, or the read's failure, or, after a
+  // line that was too long, Failure::invalid.
+  const Outcome& outcome() const { return outcome_; }
 
  private:
   File& file_;
@@ -41,8 +40,7 @@ class LineReader {
   std::size_t start_ = 0;
   std::size_t end_ = 0;
   bool at_end_ = false;
-  bool failed_ = false;
-  bool too_long_ = false;
+  Outcome outcome_;
 };
 
 }  // namespace mivo

@@ -26,12 +26,14 @@ constexpr const char* CHANGED = "Changed while it was opened";
 // How many links in a row resolved_path follows, as the system does.
 constexpr int LINKS_FOLLOWED = 40;
 
-// Keeps the system's words for the error of the call that just failed; the
-// value the failing call returns.
-template <typename T>
-T failed(std::string& failure, T result) {
-  failure = std::strerror(errno);
-  return result;
+// The failure of the call that just failed, with the system's words for its error.
+Outcome system_failure(int error = errno, Failure kind = Failure::failed) {
+  return Outcome::failed({}, kind).with_reason(std::string(std::strerror(error)));
+}
+
+// A failure the platform words itself.
+Outcome refused_as(std::string_view reason, Failure kind = Failure::failed) {
+  return Outcome::failed({}, kind).with_reason(reason);
 }
 
 FileIdentity identity_of(const struct stat& st) {
@@ -59,59 +61,57 @@ class PosixFileView : public FileView {
 class PosixFile : public File {
  public:
   // sync_on_close: close() forces the written bytes to the disk first.
-  PosixFile(int fd, std::shared_ptr<std::string> failure, bool sync_on_close = false)
-      : fd_(fd), failure_(std::move(failure)), sync_on_close_(sync_on_close) {}
+  explicit PosixFile(int fd, bool sync_on_close = false) : fd_(fd), sync_on_close_(sync_on_close) {}
   ~PosixFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
 
-  long read(void* buffer, std::size_t count) override {
-    if (fd_ < 0) return -1;
+  Result<std::size_t> read(void* buffer, std::size_t count) override {
+    if (fd_ < 0) return system_failure(EBADF);
     for (;;) {
       ssize_t n = ::read(fd_, buffer, count);
       if (n < 0 && errno == EINTR) continue;
-      return n < 0 ? failed(*failure_, -1L) : static_cast<long>(n);
+      if (n < 0) return system_failure();
+      return static_cast<std::size_t>(n);
     }
   }
 
-  bool write(const void* data, std::size_t count) override {
-    if (fd_ < 0) return false;
+  Outcome write(const void* data, std::size_t count) override {
+    if (fd_ < 0) return system_failure(EBADF);
     const char* p = static_cast<const char*>(data);
     while (count > 0) {
       ssize_t n = ::write(fd_, p, count);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return failed(*failure_, false);
+      if (n < 0) return system_failure();
       // A write that takes nothing and reports no error would repeat forever.
-      if (n == 0) {
-        *failure_ = std::strerror(EIO);
-        return false;
-      }
+      if (n == 0) return system_failure(EIO);
       p += n;
       count -= static_cast<std::size_t>(n);
     }
-    return true;
+    return {};
   }
 
-  bool seek(std::uint32_t position) override {
-    if (fd_ < 0) return false;
-    if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) == static_cast<off_t>(-1)) return failed(*failure_, false);
-    return true;
+  Outcome seek(std::uint32_t position) override {
+    if (fd_ < 0) return system_failure(EBADF);
+    if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) == static_cast<off_t>(-1)) return system_failure();
+    return {};
   }
 
-  bool sync() override {
-    if (fd_ < 0) return false;
-    return ::fsync(fd_) == 0 || failed(*failure_, false);
+  Outcome sync() override {
+    if (fd_ < 0) return system_failure(EBADF);
+    if (::fsync(fd_) != 0) return system_failure();
+    return {};
   }
 
-  bool close() override {
-    if (fd_ < 0) return true;
+  Outcome close() override {
+    if (fd_ < 0) return {};
     int fd = fd_;
     fd_ = -1;
-    bool synced = !sync_on_close_ || ::fsync(fd) == 0 || failed(*failure_, false);
-    bool closed = ::close(fd) == 0 || failed(*failure_, false);
-    return synced && closed;
+    Outcome synced = !sync_on_close_ || ::fsync(fd) == 0 ? Outcome() : system_failure();
+    if (::close(fd) != 0 && synced) return system_failure();
+    return synced;
   }
 
   std::optional<FileIdentity> identity() override {
@@ -136,7 +136,6 @@ class PosixFile : public File {
 
  private:
   int fd_;
-  std::shared_ptr<std::string> failure_;
   bool sync_on_close_;
 };
 
@@ -147,47 +146,47 @@ std::size_t read_fully(File& file, void* buffer, std::size_t count) {
   std::size_t got = 0;
   // A read may return less than asked without being at the end.
   while (got < count) {
-    long n = file.read(into + got, count - got);
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
+    Result<std::size_t> n = file.read(into + got, count - got);
+    if (!n || *n == 0) break;
+    got += *n;
   }
   return got;
 }
 
-std::optional<std::string> read_whole(File& file, std::size_t expected) {
+Result<std::string> read_whole(File& file, std::size_t expected) {
   constexpr std::size_t PIECE = 64 * 1024;
   std::string bytes;
   bytes.reserve(expected + PIECE);
   for (;;) {
     std::size_t had = bytes.size();
     bytes.resize(had + PIECE);
-    long n = file.read(bytes.data() + had, PIECE);
-    if (n < 0) return std::nullopt;
-    bytes.resize(had + static_cast<std::size_t>(n));
-    if (n == 0) return bytes;
+    Result<std::size_t> n = file.read(bytes.data() + had, PIECE);
+    if (!n) return n.outcome();
+    bytes.resize(had + *n);
+    if (*n == 0) return bytes;
   }
 }
 
-std::optional<std::string> read_up_to(File& file, std::size_t limit) {
+Result<std::string> read_up_to(File& file, std::size_t limit) {
   std::string bytes(limit + 1, '\0');
   std::size_t got = 0;
   while (got < bytes.size()) {
-    long n = file.read(bytes.data() + got, bytes.size() - got);
-    if (n < 0) return std::nullopt;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+    Result<std::size_t> n = file.read(bytes.data() + got, bytes.size() - got);
+    if (!n) return n.outcome();
+    if (*n == 0) break;
+    got += *n;
   }
   bytes.resize(got);
   return bytes;
 }
 
-bool copy_to_end(File& from, File& to) {
+Outcome copy_to_end(File& from, File& to) {
   std::vector<char> buffer(64 * 1024);
   for (;;) {
-    long n = from.read(buffer.data(), buffer.size());
-    if (n < 0) return false;
-    if (n == 0) return true;
-    if (!to.write(buffer.data(), static_cast<std::size_t>(n))) return false;
+    Result<std::size_t> n = from.read(buffer.data(), buffer.size());
+    if (!n) return n.outcome();
+    if (*n == 0) return {};
+    if (Outcome written = to.write(buffer.data(), *n); !written) return written;
   }
 }
 
@@ -195,29 +194,28 @@ namespace {
 
 // Opens without waiting (a FIFO or a device could hold open() or the first
 // read for good) and keeps the descriptor only for a regular file (with
-// own_only, one of the user's own), which then reads and writes normally; -1
-// otherwise, with the reason in `failure`.
-int open_regular_descriptor(const std::string& path, int flags, std::string& failure, bool own_only = false) {
+// own_only, one of the user's own), which then reads and writes normally;
+// otherwise the failure.
+Result<int> open_regular_descriptor(const std::string& path, int flags, bool own_only = false) {
   int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0 && errno == ELOOP && (flags & O_NOFOLLOW) != 0) {
-    failure = IS_LINK;
-    return -1;
-  }
-  if (fd < 0) return failed(failure, -1);
+  if (fd < 0 && errno == ELOOP && (flags & O_NOFOLLOW) != 0) return refused_as(IS_LINK, Failure::not_regular);
+  if (fd < 0) return system_failure();
   struct stat st;
+  Outcome refused;
   if (::fstat(fd, &st) != 0) {
-    failed(failure, 0);
+    refused = system_failure();
   } else if (!S_ISREG(st.st_mode)) {
-    failure = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : NOT_REGULAR;
+    refused = Outcome::failed({}, Failure::not_regular)
+                  .with_reason(not_regular_reason(S_ISDIR(st.st_mode) ? FileKind::directory : FileKind::other));
   } else if (own_only && st.st_uid != ::geteuid()) {
-    failure = NOT_OWN;
+    refused = refused_as(NOT_OWN);
   } else {
     int status_flags = ::fcntl(fd, F_GETFL);
     if (status_flags >= 0 && ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK) == 0) return fd;
-    failed(failure, 0);
+    refused = system_failure();
   }
   ::close(fd);
-  return -1;
+  return refused;
 }
 
 // The lock of a lock file, given up when its descriptor is closed.
@@ -246,22 +244,35 @@ void follow_model(int fd, const struct stat& st, const struct stat& model) {
 // How often a lock held elsewhere is tried again.
 constexpr std::chrono::milliseconds LOCK_RETRY{10};
 
+// A regular file opened with these flags, or why not.
+Opened open_regular(const std::string& path, int flags) {
+  Result<int> fd = open_regular_descriptor(path, flags);
+  if (!fd) return fd.outcome();
+  return std::make_unique<PosixFile>(*fd);
+}
+
 }  // namespace
 
-std::unique_ptr<File> PosixFiles::open_regular(const std::string& path, int flags) {
-  int fd = open_regular_descriptor(path, flags, *failure_);
-  if (fd < 0) return nullptr;
-  return std::make_unique<PosixFile>(fd, failure_);
+std::string not_regular_reason(FileKind kind) {
+  switch (kind) {
+    case FileKind::directory:
+      return std::strerror(EISDIR);
+    case FileKind::other:
+      return NOT_REGULAR;
+    case FileKind::none:
+    case FileKind::regular:
+      break;
+  }
+  return {};
 }
 
-std::unique_ptr<File> PosixFiles::open_read(const std::string& path) { return open_regular(path, O_RDONLY); }
+Opened PosixFiles::open_read(const std::string& path) { return open_regular(path, O_RDONLY); }
 
-std::unique_ptr<File> PosixFiles::create(const std::string& path) {
-  return open_regular(path, O_WRONLY | O_CREAT | O_TRUNC);
-}
+Opened PosixFiles::create(const std::string& path) { return open_regular(path, O_WRONLY | O_CREAT | O_TRUNC); }
 
-bool PosixFiles::remove(const std::string& path) {
-  return ::unlink(path.c_str()) == 0 || errno == ENOENT || failed(*failure_, false);
+Outcome PosixFiles::remove(const std::string& path) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return {};
+  return system_failure();
 }
 
 bool PosixFiles::exists(const std::string& path) {
@@ -273,61 +284,66 @@ FileKind PosixFiles::kind(const std::string& path) {
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) return FileKind::none;
   if (S_ISREG(st.st_mode)) return FileKind::regular;
-  if (S_ISDIR(st.st_mode)) {
-    *failure_ = std::strerror(EISDIR);
-    return FileKind::directory;
-  }
-  *failure_ = NOT_REGULAR;
+  if (S_ISDIR(st.st_mode)) return FileKind::directory;
   return FileKind::other;
 }
 
-std::unique_ptr<File> PosixFiles::create_new(const std::string& path) {
+Opened PosixFiles::create_new(const std::string& path) {
   return open_regular(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
 }
 
-bool PosixFiles::copy_mode(const std::string& model, const std::string& path) {
+Outcome PosixFiles::copy_mode(const std::string& model, const std::string& path) {
   struct stat st;
-  if (::stat(model.c_str(), &st) != 0) return errno == ENOENT || failed(*failure_, false);
+  if (::stat(model.c_str(), &st) != 0) return errno == ENOENT ? Outcome() : system_failure();
   // Through a descriptor, so that nothing put at the name meanwhile is changed.
   int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return failed(*failure_, false);
+  if (fd < 0) return system_failure();
   // The group first: changing it may clear the set-group-ID bit, which the
   // mode then puts back where it is allowed. Another group is no error when
   // the system does not allow it.
   bool moded = (::fchown(fd, static_cast<uid_t>(-1), st.st_gid) == 0 || errno == EPERM) &&
                ::fchmod(fd, st.st_mode & 07777) == 0;
-  if (!moded) failed(*failure_, false);
+  Outcome outcome = moded ? Outcome() : system_failure();
   ::close(fd);
-  return moded;
+  return outcome;
 }
 
-bool PosixFiles::sync_folder(const std::string& path) {
+Outcome PosixFiles::sync_folder(const std::string& path) {
   std::string::size_type slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return failed(*failure_, false);
-  bool synced = ::fsync(fd) == 0 || failed(*failure_, false);
+  if (fd < 0) return system_failure();
+  Outcome synced = ::fsync(fd) == 0 ? Outcome() : system_failure();
   ::close(fd);
   return synced;
 }
 
-std::unique_ptr<FileLock> PosixFiles::lock(const std::string& path, std::chrono::milliseconds wait) {
+Locked PosixFiles::lock(const std::string& path, std::chrono::milliseconds wait) {
   // Reading is enough for the lock, so a lock file made by another user
   // serves as well.
-  int fd = open_regular_descriptor(path, O_RDONLY | O_CREAT | O_NOFOLLOW, *failure_);
-  if (fd < 0) return nullptr;
+  Result<int> opened = open_regular_descriptor(path, O_RDONLY | O_CREAT | O_NOFOLLOW);
+  if (!opened) return opened.outcome();
+  const int fd = *opened;
   auto deadline = std::chrono::steady_clock::now() + wait;
+  Outcome refused;
   for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return std::make_unique<PosixFileLock>(fd);
-    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) break;
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      refused = system_failure(errno, Failure::unavailable);
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      refused = system_failure(EWOULDBLOCK, Failure::busy);
+      break;
+    }
     std::this_thread::sleep_for(LOCK_RETRY);
   }
   ::close(fd);
-  return nullptr;
+  return refused;
 }
 
-LockOutcome PosixFiles::take_lock(const std::string& path, LockMode mode, const std::string& mode_model,
-                                  std::chrono::milliseconds wait) {
+Locked PosixFiles::take_lock(const std::string& path, LockMode mode, const std::string& mode_model,
+                             std::chrono::milliseconds wait) {
   constexpr int OPEN_FLAGS = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
   struct stat model;
   const bool have_model = ::stat(mode_model.c_str(), &model) == 0;
@@ -340,40 +356,36 @@ LockOutcome PosixFiles::take_lock(const std::string& path, LockMode mode, const 
     if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), OPEN_FLAGS);
   }
   if (fd < 0) {
-    if (errno == ELOOP) {
-      *failure_ = NOT_REGULAR;
-      return {nullptr, LockRefusal::not_regular};
-    }
-    return {failed(*failure_, nullptr), LockRefusal::unavailable};
+    if (errno == ELOOP) return refused_as(NOT_REGULAR, Failure::not_regular);
+    return system_failure(errno, Failure::unavailable);
   }
   struct stat st;
   if (::fstat(fd, &st) != 0) {
-    failed(*failure_, 0);
+    Outcome refused = system_failure(errno, Failure::unavailable);
     ::close(fd);
-    return {nullptr, LockRefusal::unavailable};
+    return refused;
   }
   if (!S_ISREG(st.st_mode)) {
-    *failure_ = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : NOT_REGULAR;
     ::close(fd);
-    return {nullptr, LockRefusal::not_regular};
+    return Outcome::failed({}, Failure::not_regular)
+        .with_reason(not_regular_reason(S_ISDIR(st.st_mode) ? FileKind::directory : FileKind::other));
   }
   if (have_model && st.st_uid == ::geteuid()) follow_model(fd, st, model);
   const int operation = (mode == LockMode::shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
   const auto deadline = std::chrono::steady_clock::now() + wait;
   for (;;) {
-    if (::flock(fd, operation) == 0) return {std::make_unique<PosixFileLock>(fd), LockRefusal::none};
+    if (::flock(fd, operation) == 0) return std::make_unique<PosixFileLock>(fd);
     if (errno != EWOULDBLOCK && errno != EINTR) break;
     if (std::chrono::steady_clock::now() >= deadline) {
-      *failure_ = std::strerror(EWOULDBLOCK);
       ::close(fd);
-      return {nullptr, LockRefusal::busy};
+      return system_failure(EWOULDBLOCK, Failure::busy);
     }
     std::this_thread::sleep_for(LOCK_RETRY);
   }
   // A filesystem that cannot lock.
-  failed(*failure_, 0);
+  Outcome refused = system_failure(errno, Failure::unavailable);
   ::close(fd);
-  return {nullptr, LockRefusal::unavailable};
+  return refused;
 }
 
 std::optional<FileIdentity> PosixFiles::identity(const std::string& path) {
@@ -391,19 +403,24 @@ bool PosixFiles::placed_by_another_user(const std::string& path, const std::stri
   return ::stat(stands_for.c_str(), &other) != 0 || other.st_uid != file.st_uid;
 }
 
-bool PosixFiles::rename(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0 || failed(*failure_, false);
+Outcome PosixFiles::rename(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) == 0) return {};
+  return system_failure();
 }
 
-bool PosixFiles::move(const std::string& from, const std::string& to) {
+Outcome PosixFiles::move(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) == 0) return sync_folder(to);
-  if (errno != EXDEV) return failed(*failure_, false);
-  std::unique_ptr<File> in = open_read(from);
+  if (errno != EXDEV) return system_failure();
+  Opened in = open_read(from);
+  if (!in) return in.outcome();
   FileReplacement copy(*this, to, temporary_name_for(to), from);
-  if (!in || !copy.open()) return false;
-  if (!copy_to_end(*in, copy.file())) return false;
-  bool placed = copy.finish() && copy.put_in_place();
-  return copy.placed() && remove(from) && placed;
+  if (Outcome opened = copy.open(); !opened) return opened;
+  if (Outcome copied = copy_to_end(**in, copy.file()); !copied) return copied;
+  Outcome placed = copy.finish();
+  if (placed) placed = copy.put_in_place();
+  if (!copy.placed()) return placed;
+  if (Outcome removed = remove(from); !removed) return removed;
+  return placed;
 }
 
 namespace {
@@ -492,46 +509,45 @@ std::string PosixFiles::resolved_path(const std::string& path) {
   return (resolved == "/" ? std::string() : resolved) + "/" + name;
 }
 
-std::unique_ptr<File> PosixFiles::open_in_place(const std::string& path, const FileStatus& expected) {
+Opened PosixFiles::open_in_place(const std::string& path, const FileStatus& expected) {
   const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
   int fd = ::open(path.c_str(), flags | O_NONBLOCK);
   // A FIFO that no program reads yet: the user named it, so the report
   // waits for its reader, as the shell's ">" does.
   if (fd < 0 && errno == ENXIO && expected.fifo) fd = ::open(path.c_str(), flags);
-  if (fd < 0) return failed(*failure_, nullptr);
+  if (fd < 0) return system_failure();
   struct stat st;
-  bool opened = ::fstat(fd, &st) == 0 || failed(*failure_, false);
+  Outcome opened = ::fstat(fd, &st) == 0 ? Outcome() : system_failure();
   if (opened && (static_cast<std::uint64_t>(st.st_dev) != expected.device_id ||
                  static_cast<std::uint64_t>(st.st_ino) != expected.inode)) {
-    *failure_ = CHANGED;
-    opened = false;
+    opened = refused_as(CHANGED);
   }
   // Emptied only now that it is known to be the file looked at.
-  if (opened && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) opened = failed(*failure_, false);
+  if (opened && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) opened = system_failure();
   if (opened) {
     int status_flags = ::fcntl(fd, F_GETFL);
-    opened = (status_flags >= 0 && ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK) == 0) || failed(*failure_, false);
+    if (status_flags < 0 || ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK) != 0) opened = system_failure();
   }
   if (!opened) {
     ::close(fd);
-    return nullptr;
+    return opened;
   }
-  return std::make_unique<PosixFile>(fd, failure_, S_ISREG(st.st_mode));
+  return std::make_unique<PosixFile>(fd, S_ISREG(st.st_mode));
 }
 
-std::unique_ptr<File> PosixFiles::open_own(const std::string& path) {
-  int fd = open_regular_descriptor(path, O_RDONLY | O_NOFOLLOW, *failure_, true);
-  if (fd < 0) return nullptr;
-  return std::make_unique<PosixFile>(fd, failure_);
+Opened PosixFiles::open_own(const std::string& path) {
+  Result<int> fd = open_regular_descriptor(path, O_RDONLY | O_NOFOLLOW, true);
+  if (!fd) return fd.outcome();
+  return std::make_unique<PosixFile>(*fd);
 }
 
-bool PosixFiles::limit_mode(const std::string& model, const std::string& limit, const std::string& path) {
+Outcome PosixFiles::limit_mode(const std::string& model, const std::string& limit, const std::string& path) {
   // Through a descriptor, so that nothing put at the name meanwhile is changed.
   int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return failed(*failure_, false);
+  if (fd < 0) return system_failure();
   struct stat made;
   struct stat st;
-  bool set = ::fstat(fd, &made) == 0 || failed(*failure_, false);
+  Outcome set = ::fstat(fd, &made) == 0 ? Outcome() : system_failure();
   mode_t mode = made.st_mode & 0777;
   // A link, a special file or another user's file planted at the model's
   // name gives nothing.
@@ -549,14 +565,14 @@ bool PosixFiles::limit_mode(const std::string& model, const std::string& limit, 
   if (set && grouped && made.st_gid != group && ::fchown(fd, static_cast<uid_t>(-1), group) != 0) {
     // The group bits would be for a group that may not read the limit.
     if (errno == EPERM) mode &= ~static_cast<mode_t>(0070);
-    else set = failed(*failure_, false);
+    else set = system_failure();
   }
-  set = set && (::fchmod(fd, mode) == 0 || failed(*failure_, false));
+  if (set && ::fchmod(fd, mode) != 0) set = system_failure();
   ::close(fd);
   return set;
 }
 
-bool PosixFiles::make_lock_file(const std::string& path, const std::string& model) {
+Outcome PosixFiles::make_lock_file(const std::string& path, const std::string& model) {
   mode_t mode = 0600;
   bool grouped = false;
   gid_t group = 0;
@@ -571,15 +587,15 @@ bool PosixFiles::make_lock_file(const std::string& path, const std::string& mode
   // their group.
   int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return failed(*failure_, false);
-  bool set = ::fstat(fd, &st) == 0 || failed(*failure_, false);
+  if (fd < 0) return system_failure();
+  Outcome set = ::fstat(fd, &st) == 0 ? Outcome() : system_failure();
   // Another user's lock file stays as that user made it.
   if (set && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
     // The group bits would be for a group that may not write the model.
     if (grouped && st.st_gid != group && ::fchown(fd, static_cast<uid_t>(-1), group) != 0) {
       mode &= ~static_cast<mode_t>(0070);
     }
-    if ((st.st_mode & 07777) != mode) set = ::fchmod(fd, mode) == 0 || failed(*failure_, false);
+    if ((st.st_mode & 07777) != mode && ::fchmod(fd, mode) != 0) set = system_failure();
   }
   ::close(fd);
   return set;

@@ -18,14 +18,8 @@ constexpr std::string_view LF = "\n";
 // noticed during the walk, at most one buffer after it happened.
 constexpr std::size_t REPORT_BUFFER_BYTES = 64 * 1024;
 
-// After an earlier failure its message is the one that counts; otherwise
-// the writing failed.
-std::string_view first_failure(std::string_view earlier) { return earlier.empty() ? REPORT_NOT_WRITTEN : earlier; }
-
-ReportOutcome outcome_of(std::string_view failure) {
-  if (failure.empty()) return {};
-  return {ReportResult::failed, failure, {}};
-}
+// A failure while writing: the report stays as far as it was written.
+Outcome written_part_way(std::string_view message) { return Outcome::failed(message, Failure::part_way); }
 
 }  // namespace
 
@@ -43,50 +37,59 @@ ReportGenerator::ReportGenerator(Files& files, const Sheet& sheet, const Catalog
                                  Clock clock)
     : files_(files), sheet_(sheet), catalogue_(catalogue), records_(records), clock_(std::move(clock)) {}
 
-ReportOutcome ReportGenerator::generate_report(const std::string& base_name, LineEnd line_end,
-                                               const ReportProgress& progress) {
-  return generate_report_to(format_text("%S.rpt", {base_name}), database_files(base_name).database, line_end,
-                            progress);
+std::string report_file_name(const std::string& base_name) { return format_text("%S.rpt", {base_name}); }
+
+Outcome ReportGenerator::generate_report(const std::string& base_name, LineEnd line_end,
+                                         const ReportProgress& progress) {
+  return generate_report_to(report_file_name(base_name), database_files(base_name).database, line_end, progress);
 }
 
-std::optional<ReportOutcome> ReportGenerator::refusal() {
+Outcome ReportGenerator::refusal() {
   plan_.gather(sheet_, catalogue_);
-  if (plan_.refusal().empty()) return std::nullopt;
-  return ReportOutcome{ReportResult::refused, plan_.refusal(), {}};
+  return plan_.refusal();
 }
 
-ReportOutcome ReportGenerator::generate_report_to(const std::string& report_name, const std::string& mode_limit,
-                                                  LineEnd line_end, const ReportProgress& progress) {
-  if (std::optional<ReportOutcome> refused = refusal()) {
-    refused->report_name = report_name;
-    return *refused;
+Outcome ReportGenerator::generate_report_to(const std::string& report_name, const std::string& mode_limit,
+                                            LineEnd line_end, const ReportProgress& progress) {
+  too_long_ = 0;
+  if (Outcome refused = refusal(); !refused) return refused;
+  const auto not_created = [](const Outcome& cause) {
+    return Outcome::failed(REPORT_NOT_CREATED, Failure::not_created).caused_by(cause);
+  };
+  // Found before the whole report is written beside it for nothing.
+  if (const FileKind kind = files_.kind(report_name); kind == FileKind::directory) {
+    return not_created(Outcome::failed().with_reason(not_regular_reason(kind)));
   }
-  ReportOutcome outcome{ReportResult::not_created, REPORT_NOT_CREATED, report_name};
   FileReplacement file(files_, report_name);
   file.limit_mode_to(mode_limit);
-  if (files_.kind(report_name) == FileKind::directory || !file.open()) return outcome;
-  std::string_view failure = write_pages(file.file(), line_end, progress);
+  if (Outcome opened = file.open(); !opened) return not_created(opened);
+  Outcome written = write_pages(file.file(), line_end, progress);
   // What was written is the report even after a failure.
-  bool placed = file.finish();
-  placed = file.put_in_place() && placed;
-  outcome = outcome_of(placed ? failure : first_failure(failure));
-  outcome.report_name = report_name;
-  outcome.values_too_long = too_long_;
-  return outcome;
+  Outcome placed = file.finish();
+  if (Outcome put = file.put_in_place(); placed) placed = put;
+  if (written && !placed) written = written_part_way(REPORT_NOT_WRITTEN).caused_by(placed);
+  return outcome_of(written);
 }
 
-ReportOutcome ReportGenerator::write_report(File& file, LineEnd line_end, const ReportProgress& progress) {
-  if (std::optional<ReportOutcome> refused = refusal()) {
+Outcome ReportGenerator::write_report(File& file, LineEnd line_end, const ReportProgress& progress) {
+  too_long_ = 0;
+  if (Outcome refused = refusal(); !refused) {
     file.close();
-    return *refused;
+    return refused;
   }
-  std::string_view failure = write_pages(file, line_end, progress);
-  ReportOutcome outcome = outcome_of(file.close() ? failure : first_failure(failure));
-  outcome.values_too_long = too_long_;
-  return outcome;
+  Outcome written = write_pages(file, line_end, progress);
+  Outcome closed = file.close();
+  if (written && !closed) written = written_part_way(REPORT_NOT_WRITTEN).caused_by(closed);
+  return outcome_of(written);
 }
 
-std::string_view ReportGenerator::write_pages(File& file, LineEnd line_end, const ReportProgress& progress) {
+Outcome ReportGenerator::outcome_of(Outcome written) const {
+  if (!written) return written;
+  const std::string too_long = too_long_message(too_long_);
+  return too_long.empty() ? Outcome() : Outcome::noted(too_long);
+}
+
+Outcome ReportGenerator::write_pages(File& file, LineEnd line_end, const ReportProgress& progress) {
   if (progress) progress(REPORT_STARTED);
   const LocalTime time = clock_ ? clock_() : LocalTime{};
   // "Page 3 of 7" needs the pages before the first is written: a pass that
@@ -103,10 +106,15 @@ std::string_view ReportGenerator::write_pages(File& file, LineEnd line_end, cons
   }
   BufferedWriter writer(file, REPORT_BUFFER_BYTES);
   ReportRun run(sheet_, catalogue_, records_, plan_, &writer, line_end == LineEnd::cr_lf ? CR_LF : LF, time, pages);
-  std::string_view failure = run.run(progress, kept);
+  Outcome ran = run.run(progress, kept);
   kept_.clear();
   too_long_ = run.too_long();
-  return writer.flush() ? failure : first_failure(failure);
+  // After an earlier failure its message is the one that counts; otherwise
+  // the writing failed.
+  Outcome flushed = writer.flush();
+  if (!ran) return ran;
+  if (!flushed) return written_part_way(REPORT_NOT_WRITTEN).caused_by(flushed);
+  return {};
 }
 
 }  // namespace mivo

@@ -32,24 +32,11 @@ LineEnd report_line_end(const Settings& settings);
 using ReportProgress = std::function<void(int position)>;
 constexpr int REPORT_STARTED = 0;
 
-enum class ReportResult {
-  not_created,  // the report file could not be created
-  refused,      // the sheet cannot be printed as it is: nothing was written (ReportPlan::refusal)
-  failed,       // the file keeps what was written up to the failure
-  complete,     // every tagged record was written
-};
-
 // The message of a report whose file could not be made or opened.
 constexpr std::string_view REPORT_NOT_CREATED = "Cannot open report file";
 
-struct ReportOutcome {
-  ReportResult result = ReportResult::complete;
-  std::string_view message;  // what went wrong; empty when complete
-  std::string report_name;   // the file of the run: "%S.rpt" for Print report
-  // Numbers that were too long for their fields and show as "#" (a report
-  // is complete all the same).
-  int values_too_long = 0;
-};
+// The file Print report writes for the database with that base name: "<base>.rpt".
+std::string report_file_name(const std::string& base_name);
 
 // What the user is told of a report's numbers too long for their fields:
 // "3 numbers did not fit their fields: shown as #" (for one, "1 number did
@@ -57,7 +44,13 @@ struct ReportOutcome {
 std::string too_long_message(int count);
 
 // A run needs no screen: what it does is told through the progress callback
-// and the outcome.
+// and the outcome. A report's outcome is done when every tagged record was
+// written, with too_long_message as its note when numbers showed as "#";
+// else Failure::not_created (REPORT_NOT_CREATED, with the system's reason)
+// when the report file could not be made or opened, Failure::refused (the
+// sheet's refusal) when the sheet cannot be printed as it is and nothing
+// was written, and Failure::part_way when the file keeps what was written up
+// to the failure.
 class ReportGenerator {
  public:
   // The date and time a report shows of its run.
@@ -66,9 +59,9 @@ class ReportGenerator {
   ReportGenerator(Files& files, const Sheet& sheet, const Catalogue& catalogue, RecordAccess& records,
                   Clock clock = local_time_now);
 
-  // Writes "<base>.rpt" from the tagged records, never readable by more
-  // people than the database file "<base>.db".
-  ReportOutcome generate_report(const std::string& base_name, LineEnd line_end, const ReportProgress& progress = {});
+  // Writes report_file_name(base_name) from the tagged records, never
+  // readable by more people than the database file "<base>.db".
+  Outcome generate_report(const std::string& base_name, LineEnd line_end, const ReportProgress& progress = {});
   // Writes the report into the file of that name instead, never readable by
   // more people than the file `mode_limit` (the database file). It is
   // written beside the name and renamed over it: what stands there (an
@@ -76,21 +69,24 @@ class ReportGenerator {
   // earlier report's mode is kept, within the limit, only when it is a
   // regular file of the user's own; otherwise the report has the mode a new
   // file gets, within the limit, and the limit's group.
-  ReportOutcome generate_report_to(const std::string& report_name, const std::string& mode_limit, LineEnd line_end,
-                                   const ReportProgress& progress = {});
-  // Gathers what the sheet prints; the outcome of a sheet that cannot be
-  // printed, nothing when it can. Every writing asks first and writes
-  // nothing for such a sheet; a caller that has an output to open asks
-  // before it opens it.
-  std::optional<ReportOutcome> refusal();
+  Outcome generate_report_to(const std::string& report_name, const std::string& mode_limit, LineEnd line_end,
+                             const ReportProgress& progress = {});
+  // Gathers what the sheet prints; done when it can be printed, else the
+  // refusal. Every writing asks first and writes nothing for such a sheet; a
+  // caller that has an output to open asks before it opens it.
+  Outcome refusal();
   // Writes the report into a file that is already open, such as standard
-  // output, and closes it; the outcome names no report file.
-  ReportOutcome write_report(File& file, LineEnd line_end, const ReportProgress& progress = {});
+  // output, and closes it.
+  Outcome write_report(File& file, LineEnd line_end, const ReportProgress& progress = {});
+  // The numbers of the last report that were too long for their fields and
+  // show as "#".
+  int values_too_long() const { return too_long_; }
 
  private:
-  // Writes the pages of the report and flushes them; the message of the
-  // first failure, empty when every tagged record was written.
-  std::string_view write_pages(File& file, LineEnd line_end, const ReportProgress& progress);
+  // Writes the pages of the report and flushes them; the first failure.
+  Outcome write_pages(File& file, LineEnd line_end, const ReportProgress& progress);
+  // Done, with the note of the numbers too long, or the failure.
+  Outcome outcome_of(Outcome written) const;
 
   Files& files_;
   const Sheet& sheet_;

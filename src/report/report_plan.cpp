@@ -60,21 +60,23 @@ void ReportPlan::gather(const Sheet& sheet, const Catalogue& catalogue) {
     for (int level = 1; level <= layout.group_levels(); ++level) {
       const std::string& key = layout.group_keys[static_cast<std::size_t>(level - 1)];
       group_fields_.push_back(catalogue.find_field(key.c_str()));
-      if (group_fields_.back() < 0) refusal_ = UNKNOWN_FIELD;
+      if (group_fields_.back() < 0) refusal_ = Outcome::failed(UNKNOWN_FIELD, Failure::refused);
     }
     const int frame = height({Section::page_header, 0}) + height({Section::page_footer, 0});
-    if (frame > 0 && frame >= settings.page_size) refusal_ = HEADER_AND_FOOTER_TOO_TALL;
+    if (frame > 0 && frame >= settings.page_size) {
+      refusal_ = Outcome::failed(HEADER_AND_FOOTER_TOO_TALL, Failure::refused);
+    }
   }
 
-  for (int line = 0; line < SHEET_LINES && refusal_.empty(); ++line) {
+  for (int line = 0; line < SHEET_LINES && refusal_; ++line) {
     LineSection section = document_ ? layout.lines[static_cast<std::size_t>(line)] : LineSection{};
     refusal_ = section_refusal(sheet, line, section);
   }
   for (const ReportBlock& b : blocks_) {
     for (int i = 0; i < b.line_count(); ++i) {
       for (const BlockField& entry : b.fields(i)) {
-        if (is_computed(*entry.field) && !note_computed(entry) && refusal_.empty()) {
-          refusal_ = UNKNOWN_FIELD;
+        if (is_computed(*entry.field) && !note_computed(entry) && refusal_) {
+          refusal_ = Outcome::failed(UNKNOWN_FIELD, Failure::refused);
         }
       }
     }
@@ -85,10 +87,14 @@ void ReportPlan::gather(const Sheet& sheet, const Catalogue& catalogue) {
                  std::max(labels.step_or(settings.width), 0), std::max<int>(labels.start, 1),
                  std::max<int>(labels.copies, 1)};
   row_height_ = std::max<int>(settings.spacing, 0) + body().line_count();
-  if (labels_ && refusal_.empty()) {
-    if (label_rows_.across > 1 && body().width() > label_rows_.step) refusal_ = LABEL_WIDER_THAN_STEP;
+  if (labels_ && refusal_) {
+    if (label_rows_.across > 1 && body().width() > label_rows_.step) {
+      refusal_ = Outcome::failed(LABEL_WIDER_THAN_STEP, Failure::refused);
+    }
     const int per_page = labels_per_page(sheet);
-    if (per_page > 0 && label_rows_.start > per_page && refusal_.empty()) refusal_ = START_PAST_PAGE;
+    if (per_page > 0 && label_rows_.start > per_page && refusal_) {
+      refusal_ = Outcome::failed(START_PAST_PAGE, Failure::refused);
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/catalogue.h"
+#include "platform/outcome.h"
 #include "report/report_block.h"
 #include "report/report_totals.h"
 #include "sheet/sheet.h"
@@ -48,8 +49,9 @@ class ReportPlan {
   // that the database does not have, a computed value where it has no
   // meaning, lines of a group that has no key, a label wider than the step
   // from one label to the next, a label to start at that lies beyond the
-  // labels a page holds. Empty when it can.
-  std::string_view refusal() const { return refusal_; }
+  // labels a page holds: Failure::refused with the message that says so.
+  // Done when it can.
+  const Outcome& refusal() const { return refusal_; }
   bool document() const { return document_; }
   // True when the records print in rows of labels.
   bool labels() const { return labels_; }
@@ -86,7 +88,7 @@ class ReportPlan {
   LabelRows label_rows_;
   int row_height_ = 0;
   bool counts_pages_ = false;
-  std::string_view refusal_;
+  Outcome refusal_;
   std::array<ReportBlock, SECTIONS> blocks_;
   std::vector<int> group_fields_;
   std::vector<int> totalled_;

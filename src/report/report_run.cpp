@@ -17,6 +17,9 @@ constexpr char FORM_FEED = 12;
 constexpr std::string_view INDEX_BROKEN = "Index read error";
 constexpr std::string_view RECORD_UNREADABLE = "Database read error";
 
+// The walk stopped with what was printed up to there.
+Outcome stopped(std::string_view message) { return Outcome::failed(message, Failure::part_way); }
+
 constexpr LineSection BODY{Section::body, 0};
 constexpr LineSection REPORT_HEADER{Section::report_header, 0};
 constexpr LineSection PAGE_HEADER{Section::page_header, 0};
@@ -88,15 +91,15 @@ void KeptRecords::values(std::size_t i, FieldValues& into, int field_count) cons
   }
 }
 
-std::string_view ReportRun::run(const RecordProgress& progress, KeptRecords* kept) {
+Outcome ReportRun::run(const RecordProgress& progress, KeptRecords* kept) {
   if (writing() && kept != nullptr && kept->whole()) {
-    std::string_view failure;
-    for (std::size_t i = 0; i < kept->size() && failure.empty(); ++i) {
+    Outcome printed;
+    for (std::size_t i = 0; i < kept->size() && printed; ++i) {
       if (progress) progress(kept->position(i));
       kept->values(i, current_, catalogue_.field_count());
-      failure = print_record();
+      printed = print_record();
     }
-    return end_report(failure);
+    return end_report(std::move(printed));
   }
   if (!writing() && kept != nullptr) kept->clear();
   records_.rewind_index();
@@ -104,47 +107,47 @@ std::string_view ReportRun::run(const RecordProgress& progress, KeptRecords* kep
   // among them and those that tell whether a line is left out, or all of
   // them to keep.
   const bool read = writing() || kept != nullptr || !plan_.group_fields().empty() || plan_.body().hides_lines();
-  std::string_view failure;
+  Outcome walked;
   for (;;) {
     IndexEntry entry = records_.next_index_entry();
     if (entry.kind == IndexEntry::Kind::end) break;
     if (entry.kind == IndexEntry::Kind::broken) {
-      failure = INDEX_BROKEN;
+      walked = stopped(INDEX_BROKEN);
       break;
     }
     if (!records_.is_tagged(entry.position)) continue;
     if (progress) progress(entry.position);
     if (read) {
       if (!records_.read_record(entry.record_number, catalogue_.field_count())) {
-        failure = RECORD_UNREADABLE;
+        walked = stopped(RECORD_UNREADABLE);
         break;
       }
       take_record();
       if (!writing() && kept != nullptr) kept->keep(entry.position, current_, catalogue_.field_count());
     }
-    failure = print_record();
-    if (!failure.empty()) break;
+    walked = print_record();
+    if (!walked) break;
   }
-  if (failure.empty() && !writing() && kept != nullptr) kept->set_whole();
-  return end_report(failure);
+  if (walked && !writing() && kept != nullptr) kept->set_whole();
+  return end_report(std::move(walked));
 }
 
-std::string_view ReportRun::print_record() {
-  if (!(plan_.document() ? document_record() : plain_record())) return UNKNOWN_FIELD;
-  if (writing() && writer_->failed()) return REPORT_NOT_WRITTEN;
+Outcome ReportRun::print_record() {
+  if (!(plan_.document() ? document_record() : plain_record())) return stopped(UNKNOWN_FIELD);
+  if (writing() && !writer_->outcome()) return stopped(REPORT_NOT_WRITTEN).caused_by(writer_->outcome());
   return {};
 }
 
-std::string_view ReportRun::end_report(std::string_view failure) {
+Outcome ReportRun::end_report(Outcome walked) {
   if (!plan_.document()) {
     // The last page is ended, also after a failure.
     plain_end();
-  } else if (!failure.empty()) {
+  } else if (!walked) {
     if (page_open_) form_feed();
   } else if (!document_end()) {
-    failure = UNKNOWN_FIELD;
+    return stopped(UNKNOWN_FIELD);
   }
-  return failure;
+  return walked;
 }
 
 void ReportRun::take_record() {

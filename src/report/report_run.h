@@ -104,11 +104,11 @@ class ReportRun {
             BufferedWriter* writer, std::string_view line_end, const LocalTime& time, int page_count);
 
   // Walks the index from its start and prints every tagged record, then
-  // ends the report; the message of a failure, empty when the walk reached
-  // the end of the index. With `kept`, the counting pass keeps the records it
+  // ends the report; done when the walk reached the end of the index, else
+  // the failure (Failure::part_way, what was printed stays). With `kept`, the counting pass keeps the records it
   // reads there, and the writing pass takes them from there instead of the
   // files when the counting pass kept them all.
-  std::string_view run(const RecordProgress& progress, KeptRecords* kept = nullptr);
+  Outcome run(const RecordProgress& progress, KeptRecords* kept = nullptr);
 
   // The pages the pass began.
   int pages() const { return pages_; }
@@ -119,10 +119,11 @@ class ReportRun {
   bool writing() const { return writer_ != nullptr; }
   // The values of the record just read.
   void take_record();
-  // Prints the record whose values are current; the message of a failure.
-  std::string_view print_record();
-  // Ends the report after the records; the message of a failure.
-  std::string_view end_report(std::string_view failure);
+  // Prints the record whose values are current; done, or the failure.
+  Outcome print_record();
+  // Ends the report after the records, after the walk's failure when there
+  // was one; done, or the failure.
+  Outcome end_report(Outcome walked);
 
   // A sheet of body lines alone.
   bool plain_record();

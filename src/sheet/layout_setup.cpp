@@ -17,6 +17,9 @@ constexpr std::string_view STEP_OUT_OF_RANGE = "A step is 1 to 999 columns, or n
 constexpr std::string_view START_OUT_OF_RANGE = "The label to start at is 1 to 999";
 constexpr std::string_view COPIES_OUT_OF_RANGE = "Copies are 1 to 999";
 
+// What the form typed that the layout does not take, and why.
+Outcome refused(std::string_view why) { return Outcome::failed(why, Failure::refused); }
+
 LineSection group_section(Section s, int level) { return {s, static_cast<std::uint8_t>(level)}; }
 
 // A number of the form, or nothing for a text that is not one.
@@ -103,29 +106,29 @@ LayoutTexts layout_texts(const Sheet& sheet, const std::vector<std::string>& key
   return texts;
 }
 
-std::string_view apply_layout_texts(Sheet& sheet, const std::vector<std::string>& key_names, const LayoutTexts& typed) {
+Outcome apply_layout_texts(Sheet& sheet, const std::vector<std::string>& key_names, const LayoutTexts& typed) {
   const std::optional<int> first = typed_number(typed.first_line);
   const std::optional<int> last = typed_number(typed.last_line);
-  if (!first || !last || *first < 1 || *last > SHEET_LINES || *first > *last) return LINES_OUT_OF_RANGE;
+  if (!first || !last || *first < 1 || *last > SHEET_LINES || *first > *last) return refused(LINES_OUT_OF_RANGE);
   auto within = [](const std::string& typed, int most) {
     const std::optional<int> n = typed_number(typed);
     return n && *n >= 1 && *n <= most ? n : std::nullopt;
   };
   const std::optional<int> across = within(typed.across, LABELS_ACROSS_MOST);
-  if (!across) return ACROSS_OUT_OF_RANGE;
+  if (!across) return refused(ACROSS_OUT_OF_RANGE);
   const bool no_step = typed.step.find_first_not_of(" \t") == std::string::npos;
   const std::optional<int> step = no_step ? std::optional<int>(0) : within(typed.step, LABEL_NUMBER_MOST);
-  if (!step) return STEP_OUT_OF_RANGE;
+  if (!step) return refused(STEP_OUT_OF_RANGE);
   const std::optional<int> start = within(typed.start, LABEL_NUMBER_MOST);
-  if (!start) return START_OUT_OF_RANGE;
+  if (!start) return refused(START_OUT_OF_RANGE);
   const std::optional<int> copies = within(typed.copies, LABEL_NUMBER_MOST);
-  if (!copies) return COPIES_OUT_OF_RANGE;
+  if (!copies) return refused(COPIES_OUT_OF_RANGE);
   std::array<std::string, GROUP_LEVELS> keys;
   for (std::size_t level = 0; level < GROUP_LEVELS; ++level) keys[level] = entry_at(key_names, typed.keys[level]);
 
   ReportLayout& layout = sheet.layout;
   const ReportLayout before = layout;
-  auto refuse = [&](std::string_view why) {
+  auto refuse = [&](Outcome why) {
     layout = before;
     return why;
   };
@@ -133,21 +136,21 @@ std::string_view apply_layout_texts(Sheet& sheet, const std::vector<std::string>
     const std::string& key = keys[static_cast<std::size_t>(level - 1)];
     std::string& kept = layout.group_keys[static_cast<std::size_t>(level - 1)];
     if (key.empty() || key == kept) continue;
-    if (std::string_view why = group_key_refusal(sheet, level, key); !why.empty()) return refuse(why);
+    if (Outcome why = group_key_refusal(sheet, level, key); !why) return refuse(std::move(why));
     kept = key;
   }
   const LineSection section = entry_at(SECTION_CHOICES, typed.section).section;
   for (int line = *first - 1; line < *last; ++line) {
     LineSection& kept = layout.lines[static_cast<std::size_t>(line)];
     if (kept == section) continue;
-    if (std::string_view why = section_refusal(sheet, line, section); !why.empty()) return refuse(why);
+    if (Outcome why = section_refusal(sheet, line, section); !why) return refuse(std::move(why));
     kept = section;
   }
   for (int line = *first - 1; line < *last; ++line) layout.hide_empty[static_cast<std::size_t>(line)] = typed.hide_empty != 0;
   for (int level = GROUP_LEVELS; level >= 1; --level) {
     std::string& kept = layout.group_keys[static_cast<std::size_t>(level - 1)];
     if (!keys[static_cast<std::size_t>(level - 1)].empty() || kept.empty()) continue;
-    if (std::string_view why = group_key_refusal(sheet, level, ""); !why.empty()) return refuse(why);
+    if (Outcome why = group_key_refusal(sheet, level, ""); !why) return refuse(std::move(why));
     kept.clear();
   }
   layout.date_format = kept_pattern(typed.date_format, DEFAULT_DATE_FORMAT);
@@ -211,8 +214,8 @@ FormatTexts format_texts(const SheetField& field, const Catalogue& catalogue) {
   return texts;
 }
 
-std::string_view apply_format_texts(const Sheet& sheet, SheetField& field, const Catalogue& catalogue,
-                                    const FormatTexts& typed) {
+Outcome apply_format_texts(const Sheet& sheet, SheetField& field, const Catalogue& catalogue,
+                           const FormatTexts& typed) {
   FieldFormat f = field.format;
   const char* text = field.text;
   NumberFormat& n = f.number;
@@ -221,7 +224,9 @@ std::string_view apply_format_texts(const Sheet& sheet, SheetField& field, const
     n.decimals = NumberFormat::AS_WRITTEN;
   } else {
     const std::optional<int> decimals = typed_number(typed.decimals);
-    if (!decimals || *decimals > NumberFormat::DECIMALS_MOST) return DECIMALS_OUT_OF_RANGE;
+    if (!decimals || *decimals > NumberFormat::DECIMALS_MOST) {
+      return refused(DECIMALS_OUT_OF_RANGE);
+    }
     n.decimals = static_cast<std::int8_t>(*decimals);
   }
   n.thousands = FormatMark::of(entry_at(thousands_choices(field.format.number), typed.thousands));
@@ -232,7 +237,7 @@ std::string_view apply_format_texts(const Sheet& sheet, SheetField& field, const
     f.computed = entry_at(COMPUTED_CHOICES, typed.computed).computed;
     text = nullptr;
     if (f.takes_field()) {
-      if (catalogue.field_count() == 0) return NO_FIELDS;
+      if (catalogue.field_count() == 0) return refused(NO_FIELDS);
       text = catalogue.field_name(std::clamp<int>(typed.source, 0, catalogue.field_count() - 1));
     }
     f.scope = Scope::report;
@@ -243,7 +248,7 @@ std::string_view apply_format_texts(const Sheet& sheet, SheetField& field, const
       f.level = static_cast<std::uint8_t>(std::min<int>(typed.scope - 1, GROUP_LEVELS));
     }
     const LineSection section = sheet.layout.section_of(field.line);
-    if (std::string_view why = computed_refusal(sheet.layout, section, f); !why.empty()) return why;
+    if (Outcome why = computed_refusal(sheet.layout, section, f); !why) return why;
   }
   field.format = f;
   field.text = text;

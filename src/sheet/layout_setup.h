@@ -54,10 +54,10 @@ LayoutTexts layout_texts(const Sheet& sheet, const std::vector<std::string>& key
 // empty for none), the keys set or changed (outermost first), then the
 // section and the hiding of every line of the run, then the keys taken away
 // (innermost first), each by the model's rule (group_key_refusal,
-// section_refusal); a format typed empty is the default. The message of the
-// first thing refused, the sheet's layout then as it was; empty when all was
-// taken.
-std::string_view apply_layout_texts(Sheet& sheet, const std::vector<std::string>& key_names, const LayoutTexts& typed);
+// section_refusal); a format typed empty is the default. Done when all was
+// taken; else the first thing refused (Failure::refused, with its message),
+// the sheet's layout then as it was.
+Outcome apply_layout_texts(Sheet& sheet, const std::vector<std::string>& key_names, const LayoutTexts& typed);
 
 // The computed values in the order the forms and menus offer them.
 struct ComputedChoice {
@@ -100,8 +100,8 @@ FormatTexts format_texts(const SheetField& field, const Catalogue& catalogue);
 // value, what it computes), whole or not at all: decimals that do not read, a value that
 // takes a field from a database without fields, or a value where it has no
 // meaning on the field's line (computed_refusal) leave the field as it was,
-// and the message says why. Empty when it was taken.
-std::string_view apply_format_texts(const Sheet& sheet, SheetField& field, const Catalogue& catalogue,
-                                    const FormatTexts& typed);
+// and the failure (Failure::refused) says why. Done when it was taken.
+Outcome apply_format_texts(const Sheet& sheet, SheetField& field, const Catalogue& catalogue,
+                           const FormatTexts& typed);
 
 }  // namespace mivo

@@ -18,6 +18,8 @@ constexpr std::string_view OUTER_GROUPS_FIRST = "Give the outer groups their key
 constexpr std::string_view INNER_GROUPS_FIRST = "Take the inner groups' keys away first";
 constexpr std::string_view GROUP_IN_USE = "Lines or values of the sheet belong to that group";
 
+Outcome refused(std::string_view why) { return Outcome::failed(why, Failure::refused); }
+
 bool has_level(const ReportLayout& layout, int level) { return level >= 1 && level <= layout.group_levels(); }
 
 // True when the group of that level is open on a line of the section: in the
@@ -61,50 +63,51 @@ bool ReportLayout::uses_sections() const {
          std::any_of(lines.begin(), lines.end(), [](LineSection s) { return s.section != Section::body; });
 }
 
-std::string_view computed_refusal(const ReportLayout& layout, LineSection section, const FieldFormat& format) {
+Outcome computed_refusal(const ReportLayout& layout, LineSection section, const FieldFormat& format) {
   if (!format.has_scope()) return {};
   const int level = format.level;
   if (format.scope == Scope::group) {
-    if (!has_level(layout, level)) return NO_SUCH_GROUP;
-    if (!group_open(section, level)) return GROUP_VALUE_OUT_OF_PLACE;
+    if (!has_level(layout, level)) return refused(NO_SUCH_GROUP);
+    if (!group_open(section, level)) return refused(GROUP_VALUE_OUT_OF_PLACE);
   }
   if (format.computed == Computed::record_number) {
-    if (format.scope == Scope::page) return NUMBER_BY_PAGE;
+    if (format.scope == Scope::page) return refused(NUMBER_BY_PAGE);
     const bool record_at_hand = section.section == Section::body || section.is_group();
-    return record_at_hand ? std::string_view() : NUMBER_OUT_OF_PLACE;
+    return record_at_hand ? Outcome() : refused(NUMBER_OUT_OF_PLACE);
   }
   if (format.scope == Scope::page &&
       (section.section == Section::report_header || section.section == Section::page_header)) {
-    return PAGE_VALUE_OUT_OF_PLACE;
+    return refused(PAGE_VALUE_OUT_OF_PLACE);
   }
-  if (format.scope == Scope::report && section.section == Section::report_header) return REPORT_VALUE_OUT_OF_PLACE;
+  if (format.scope == Scope::report && section.section == Section::report_header) {
+    return refused(REPORT_VALUE_OUT_OF_PLACE);
+  }
   return {};
 }
 
-std::string_view section_refusal(const Sheet& sheet, int line, LineSection section) {
-  if (section.is_group() && !has_level(sheet.layout, section.level)) return NO_SUCH_GROUP;
+Outcome section_refusal(const Sheet& sheet, int line, LineSection section) {
+  if (section.is_group() && !has_level(sheet.layout, section.level)) return refused(NO_SUCH_GROUP);
   for (const SheetField* f = sheet.line_list(line); f != nullptr; f = f->next) {
     if (!is_computed(*f)) continue;
-    std::string_view refusal = computed_refusal(sheet.layout, section, f->format);
-    if (!refusal.empty()) return refusal;
+    if (Outcome refusal = computed_refusal(sheet.layout, section, f->format); !refusal) return refusal;
   }
   return {};
 }
 
-std::string_view group_key_refusal(const Sheet& sheet, int level, std::string_view key) {
+Outcome group_key_refusal(const Sheet& sheet, int level, std::string_view key) {
   const ReportLayout& layout = sheet.layout;
   const int levels = layout.group_levels();
-  if (level < 1 || level > GROUP_LEVELS) return NO_SUCH_GROUP;
-  if (!key.empty()) return level <= levels + 1 ? std::string_view() : OUTER_GROUPS_FIRST;
+  if (level < 1 || level > GROUP_LEVELS) return refused(NO_SUCH_GROUP);
+  if (!key.empty()) return level <= levels + 1 ? Outcome() : refused(OUTER_GROUPS_FIRST);
   if (level > levels) return {};
-  if (level < levels) return INNER_GROUPS_FIRST;
+  if (level < levels) return refused(INNER_GROUPS_FIRST);
   for (int line = 0; line < SHEET_LINES; ++line) {
     const LineSection s = layout.lines[static_cast<std::size_t>(line)];
-    if (s.is_group() && s.level == level) return GROUP_IN_USE;
+    if (s.is_group() && s.level == level) return refused(GROUP_IN_USE);
     for (const SheetField* f = sheet.line_list(line); f != nullptr; f = f->next) {
       if (is_computed(*f) && f->format.has_scope() && f->format.scope == Scope::group &&
           f->format.level == level) {
-        return GROUP_IN_USE;
+        return refused(GROUP_IN_USE);
       }
     }
   }

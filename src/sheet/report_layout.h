@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/date_format.h"
+#include "platform/outcome.h"
 #include "sheet/field.h"
 
 namespace mivo {
@@ -107,25 +108,25 @@ struct ReportLayout {
   bool operator==(const ReportLayout&) const = default;
 };
 
-// Why a computed value cannot stand on a line of that section: the message
-// to show, empty when it can. A value has a meaning where what it is taken
+// Whether a computed value can stand on a line of that section: done when it
+// can, else Failure::refused with the message to show. A value has a meaning where what it is taken
 // over has begun and not yet ended: a group's count, total or running number
 // in the body and in the group's own and inner lines (not in its header, nor
 // in outer ones), a page's in all but the report and page headers, the
 // report's in all but the report header; a record's running number only in
 // the body and the group lines, where a record is at hand. The page number
 // and count, the date and the time stand anywhere.
-std::string_view computed_refusal(const ReportLayout& layout, LineSection section, const FieldFormat& format);
+Outcome computed_refusal(const ReportLayout& layout, LineSection section, const FieldFormat& format);
 
 // Why the sheet line cannot go to that section: a group level without a
-// key, or a computed value on the line that would lose its meaning there.
-// Empty when it can.
-std::string_view section_refusal(const Sheet& sheet, int line, LineSection section);
+// key, or a computed value on the line that would lose its meaning there
+// (Failure::refused). Done when it can.
+Outcome section_refusal(const Sheet& sheet, int line, LineSection section);
 
 // Why the group level's key cannot be set (`key` not empty) or taken away
 // (`key` empty): a level is keyed only after the outer ones, and loses its
 // key only when it is the innermost one and no line or value of the sheet
-// belongs to it. Empty when it can.
-std::string_view group_key_refusal(const Sheet& sheet, int level, std::string_view key);
+// belongs to it (Failure::refused). Done when it can.
+Outcome group_key_refusal(const Sheet& sheet, int level, std::string_view key);
 
 }  // namespace mivo

@@ -31,9 +31,9 @@ void Sheet::restore(const SheetModel& model) {
   static_cast<SheetModel&>(*this) = model;
 }
 
-FieldResult Sheet::create_field(std::int16_t column, std::int16_t line, bool link) {
+FieldMade Sheet::create_field(std::int16_t column, std::int16_t line, bool link) {
   SheetField* field = fields.pool_.new_field();
-  if (field == nullptr) return {nullptr, NO_ROOM_FOR_FIELD};
+  if (field == nullptr) return Outcome::failed(NO_ROOM_FOR_FIELD);
   field->column = column;
   field->line = line;
   field->kind = FIELD_LITERAL;
@@ -43,7 +43,7 @@ FieldResult Sheet::create_field(std::int16_t column, std::int16_t line, bool lin
   field->next = nullptr;
   field->format = FieldFormat{};
   if (link) link_field(line, field);
-  return {field, {}};
+  return field;
 }
 
 void Sheet::link_field(std::int16_t line, SheetField* field) {
@@ -53,7 +53,7 @@ void Sheet::link_field(std::int16_t line, SheetField* field) {
   modified = true;
 }
 
-FieldResult Sheet::unlink_field(SheetField* field) {
+FieldMade Sheet::unlink_field(SheetField* field) {
   if (field != nullptr && field->line >= 0 && field->line < SHEET_LINES) {
     SheetField** p = &fields.lists_[static_cast<std::size_t>(field->line)];
     for (; *p != nullptr; p = &(*p)->next) {
@@ -61,17 +61,17 @@ FieldResult Sheet::unlink_field(SheetField* field) {
       *p = field->next;
       field->next = nullptr;
       modified = true;
-      return {field, {}};
+      return field;
     }
   }
-  return {nullptr, NOT_IN_ITS_LINE};
+  return Outcome::failed(NOT_IN_ITS_LINE);
 }
 
-std::string_view Sheet::discard_field(SheetField* field, bool unlink_first) {
+Outcome Sheet::discard_field(SheetField* field, bool unlink_first) {
   if (field == nullptr) return {};
   if (unlink_first) {
-    FieldResult unlinked = unlink_field(field);
-    if (unlinked.field == nullptr) return unlinked.message;
+    FieldMade unlinked = unlink_field(field);
+    if (!unlinked) return unlinked.outcome();
   }
   if (field->kind == FIELD_LITERAL && field->text != nullptr) fields.pool_.free_text(field->text);
   if (floating == field) floating = nullptr;
@@ -80,10 +80,10 @@ std::string_view Sheet::discard_field(SheetField* field, bool unlink_first) {
   return {};
 }
 
-TextResult Sheet::keep_text(std::string_view text) {
+TextKept Sheet::keep_text(std::string_view text) {
   const char* copy = fields.pool_.keep_text(text);
-  if (copy == nullptr) return {nullptr, NO_ROOM_FOR_TEXT};
-  return {copy, {}};
+  if (copy == nullptr) return Outcome::failed(NO_ROOM_FOR_TEXT);
+  return copy;
 }
 
 void Sheet::release_text(const char* text) {
@@ -92,26 +92,26 @@ void Sheet::release_text(const char* text) {
 
 const char* Sheet::find_catalogue_name(const char* name) const { return catalogue_.find_name(name); }
 
-FieldResult Sheet::copy_field(const SheetField& field) {
-  FieldResult made = create_field(field.column, field.line, false);
-  if (made.field == nullptr) return made;
-  SheetField* copy = made.field;
+FieldMade Sheet::copy_field(const SheetField& field) {
+  FieldMade made = create_field(field.column, field.line, false);
+  if (!made) return made;
+  SheetField* copy = *made;
   copy->kind = field.kind;
   copy->length = field.length;
   copy->flags = field.flags;
   copy->text = field.text;
   copy->format = field.format;
   if (field.kind == FIELD_LITERAL && field.text != nullptr) {
-    TextResult kept = keep_text(field.text);
-    if (kept.text == nullptr) {
+    TextKept kept = keep_text(field.text);
+    if (!kept) {
       // A literal with a length but no text must not exist.
       fields.pool_.free_field(copy);
-      return {nullptr, kept.message};
+      return kept.outcome();
     }
-    copy->text = kept.text;
+    copy->text = *kept;
   }
   modified = true;
-  return {copy, {}};
+  return copy;
 }
 
 int Sheet::field_room(const SheetField& field) const {

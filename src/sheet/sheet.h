@@ -7,24 +7,19 @@
 #include <string_view>
 
 #include "db/catalogue.h"
+#include "platform/outcome.h"
 #include "sheet/field.h"
 #include "sheet/field_pool.h"
 #include "sheet/sheet_model.h"
 
 namespace mivo {
 
-// A field the sheet made or found, or none and the message that tells the
-// user why not.
-struct FieldResult {
-  SheetField* field = nullptr;
-  std::string_view message;  // empty when there is a field
-};
-
-// A text kept in the pool, or none and the message that tells the user why not.
-struct TextResult {
-  const char* text = nullptr;
-  std::string_view message;  // empty when the text was kept
-};
+// A field the sheet made or found, or the failure whose message tells the
+// user why there is none.
+using FieldMade = Result<SheetField*>;
+// A text kept in the pool, or the failure whose message tells the user why
+// it was not.
+using TextKept = Result<const char*>;
 
 // The model of the current sheet, the operations that change it, and where
 // it is being edited.
@@ -40,28 +35,28 @@ class Sheet : public SheetModel {
   void start_empty_sheet();
 
   // A new literal at (column, line) with no text, length 0 and the default
-  // flags, linked at the front of its line when link is true. None, with
+  // flags, linked at the front of its line when link is true. A failure,
   // "Not enough memory for new field", when the pool is full.
-  FieldResult create_field(std::int16_t column, std::int16_t line, bool link);
+  FieldMade create_field(std::int16_t column, std::int16_t line, bool link);
   // Puts the field at the front of the list of the line.
   void link_field(std::int16_t line, SheetField* field);
-  // Takes this very record out of the list of its own line; none, with
+  // Takes this very record out of the list of its own line; a failure,
   // "OOPS! Failed to unlink field!", when it is not there.
-  FieldResult unlink_field(SheetField* field);
+  FieldMade unlink_field(SheetField* field);
   // Releases the field (and a literal's text), unlinking it first when
-  // asked; empty once the field is gone. A field to be unlinked that is not
-  // in its line's list stays, and the result is unlink_field's message.
-  std::string_view discard_field(SheetField* field, bool unlink_first);
-  // A copy of the text in the pool; none, with "Not enough memory to save
+  // asked; done once the field is gone. A field to be unlinked that is not
+  // in its line's list stays, and the failure is unlink_field's.
+  Outcome discard_field(SheetField* field, bool unlink_first);
+  // A copy of the text in the pool; a failure, "Not enough memory to save
   // string", when the pool is full.
-  TextResult keep_text(std::string_view text);
+  TextKept keep_text(std::string_view text);
   // Gives a text kept with keep_text back to the pool.
   void release_text(const char* text);
   // The catalogue's own name equal to this one, or nullptr.
   const char* find_catalogue_name(const char* name) const;
-  // An unlinked copy; a literal's copy owns a copy of the text. None, with
-  // the pool's message, when the copy cannot be made whole.
-  FieldResult copy_field(const SheetField& field);
+  // An unlinked copy; a literal's copy owns a copy of the text. The pool's
+  // failure when the copy cannot be made whole.
+  FieldMade copy_field(const SheetField& field);
 
   // The end of the room available to the field: the first column of the
   // nearest field starting right of it on its line, or the sheet width.

@@ -366,8 +366,8 @@ class PartReader {
     const LineSection section = sheet_.layout.lines[static_cast<std::size_t>(field->line)];
     if (format.computed != Computed::none) {
       if (format.has_scope() && !scope_given) default_scope(format, section);
-      std::string_view refusal = computed_refusal(sheet_.layout, section, format);
-      if (!refusal.empty()) return ignore(l.number, refusal);
+      Outcome refusal = computed_refusal(sheet_.layout, section, format);
+      if (!refusal) return ignore(l.number, refusal.message());
     } else if (field->kind != FIELD_DATABASE && (!(format.number == NumberFormat{}) || format.close_up)) {
       return ignore(l.number, LITERAL_FORMAT);
     }

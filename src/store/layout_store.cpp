@@ -34,20 +34,20 @@ bool LayoutStore::foreign() {
 
 std::optional<LayoutFileText> LayoutStore::read() {
   const std::string& file = place_.file;
-  std::unique_ptr<File> in = place_.own_only ? files_.open_own(file) : files_.open_read(file);
-  if (in == nullptr) {
+  Opened in = place_.own_only ? files_.open_own(file) : files_.open_read(file);
+  if (!in) {
     if (foreign()) return LayoutFileText{};
     if (files_.exists(file) || files_.kind(file) != FileKind::none) return std::nullopt;
     return LayoutFileText{};
   }
   // Lines as the sheets file's are read: a long line makes the file
   // unreadable instead of filling the memory.
-  LineReader reader(*in, SHEETS_FILE_LINES);
+  LineReader reader(**in, SHEETS_FILE_LINES);
   std::string text;
   std::string line;
   while (reader.next(line)) text.append(line).push_back('\n');
-  in->close();
-  if (reader.failed()) return std::nullopt;
+  (*in)->close();
+  if (!reader.outcome()) return std::nullopt;
   return split_layout_file(text);
 }
 

@@ -16,10 +16,10 @@ void SheetList::clear() {
   names_.fill({});
 }
 
-StoreOutcome SheetList::add_sheet_name(std::string_view name) {
-  if (count_ >= SHEETS_MAX) return {false, {}};
+Outcome SheetList::add_sheet_name(std::string_view name) {
+  if (count_ >= SHEETS_MAX) return Outcome::failed();
   std::size_t n = name.size() + 1;
-  if (fill_ + n >= NAME_SPACE_BYTES) return {false, NAME_SPACE_FULL};
+  if (fill_ + n >= NAME_SPACE_BYTES) return Outcome::failed(NAME_SPACE_FULL);
   char* place = space_.data() + fill_;
   std::copy(name.begin(), name.end(), place);
   place[name.size()] = '\0';

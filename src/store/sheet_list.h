@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "store/store_outcome.h"
+#include "platform/outcome.h"
 
 namespace mivo {
 
@@ -28,7 +28,7 @@ class SheetList {
   // Not ok, with "cannot register sheet (ouf of name space)", when the name
   // space is full; not ok without a message when the list already holds
   // SHEETS_MAX names.
-  StoreOutcome add_sheet_name(std::string_view name);
+  Outcome add_sheet_name(std::string_view name);
   // The position of the first name equal to this one byte for byte, or -1.
   int find_sheet_name(std::string_view name) const;
   // Takes the name out of the list; later names move up. Its bytes stay used

@@ -40,15 +40,15 @@ bool read_block(LineReader& reader, Sheet& sheet, std::string_view& message, Blo
     read.check.add_line(line);
     std::optional<StoredField> stored = parse_field_line(line);
     if (!stored || stored->line < 0 || stored->line >= SHEET_LINES) return false;
-    SheetField* field = sheet.create_field(stored->column, stored->line, false).field;
+    SheetField* field = sheet.create_field(stored->column, stored->line, false).value_or(nullptr);
     if (field == nullptr) return false;
     field->kind = stored->kind;
     field->length = stored->length;
     field->flags = stored->flags;
     if (stored->kind == FIELD_LITERAL) {
-      TextResult kept = sheet.keep_text(stored->text);
-      field->text = kept.text;
-      if (field->text == nullptr) message = kept.message;
+      TextKept kept = sheet.keep_text(stored->text);
+      field->text = kept.value_or(nullptr);
+      if (field->text == nullptr) message = kept.message();
     } else {
       field->text = sheet.find_catalogue_name(std::string(stored->text).c_str());
       if (field->text == nullptr) unknown.emplace_back(stored->text);
@@ -56,12 +56,12 @@ bool read_block(LineReader& reader, Sheet& sheet, std::string_view& message, Blo
     sheet.link_field(field->line, field);
     read.fields.push_back(field);
   }
-  return !reader.failed();
+  return reader.outcome().ok();
 }
 
 }  // namespace
 
-StoreOutcome SheetStore::load_named(const std::string& name) {
+Outcome SheetStore::load_named(const std::string& name) {
   sheet_.start_empty_sheet();
   unknown_fields_.clear();
   layout_notes_.clear();
@@ -72,32 +72,33 @@ StoreOutcome SheetStore::load_named(const std::string& name) {
   // read as ever, without the lock (and a load makes no file).
   std::unique_ptr<FileLock> lock;
   if (files_.exists(layouts.file_name()) && files_.exists(names_.lock)) {
-    lock = files_.lock(names_.lock, SHEETS_LOCK_WAIT);
+    lock = files_.lock(names_.lock, SHEETS_LOCK_WAIT).value_or(nullptr);
   }
-  std::unique_ptr<File> in = open_stored();
-  if (in == nullptr) return {false, NO_SHEETS_FILE};
+  Opened stored = open_stored();
+  if (!stored) return Outcome::failed(NO_SHEETS_FILE).caused_by(stored.outcome());
+  std::unique_ptr<File> in = std::move(*stored);
   LineReader reader(*in, SHEETS_FILE_LINES);
   std::string line;
   bool found = false;
   while (!found && reader.next(line)) found = is_marker_line(line) && marker_name(line) == name;
   if (!found) {
     in->close();
-    return {false, reader.failed() ? NO_SHEETS_FILE : NO_SUCH_SHEET};
+    return Outcome::failed(reader.outcome() ? NO_SUCH_SHEET : NO_SHEETS_FILE);
   }
   sheet_.name = name;
-  StoreOutcome outcome;
+  std::string_view note;
   BlockRead block;
-  outcome.ok = read_block(reader, sheet_, outcome.message, block, unknown_fields_);
+  const bool read = read_block(reader, sheet_, note, block, unknown_fields_);
   in->close();
-  if (!outcome.ok) {
-    outcome.message = CORRUPT_SHEET;
+  if (!read) {
     sheet_.start_empty_sheet();
-  } else {
-    std::string_view said = apply_layout(layouts, name, block.check.text(), block.fields);
-    if (outcome.message.empty()) outcome.message = said;
+    sheet_.modified = false;
+    return Outcome::failed(CORRUPT_SHEET);
   }
+  std::string_view said = apply_layout(layouts, name, block.check.text(), block.fields);
+  if (note.empty()) note = said;
   sheet_.modified = false;
-  return outcome;
+  return note.empty() ? Outcome() : Outcome::noted(note);
 }
 
 std::string_view SheetStore::apply_layout(LayoutStore& layouts, std::string_view name, std::string_view check,
@@ -115,7 +116,7 @@ std::string_view SheetStore::apply_layout(LayoutStore& layouts, std::string_view
   return applied.kept_unknown ? LAYOUT_ENTRIES_KEPT : std::string_view();
 }
 
-StoreOutcome SheetStore::load_sheet_at_start() {
+Outcome SheetStore::load_sheet_at_start() {
   if (list_.find_sheet_name(DEFAULT_SHEET_NAME) < 0) return {};
   return load_named(std::string(DEFAULT_SHEET_NAME));
 }

@@ -64,15 +64,15 @@ const std::string& SheetStore::stored_file_name() const {
   return !files_.exists(names_.sheets) && files_.exists(names_.work) ? names_.work : names_.sheets;
 }
 
-std::unique_ptr<File> SheetStore::open_stored(bool* from_work) {
-  if (std::unique_ptr<File> in = files_.open_read(names_.sheets)) return in;
-  if (files_.exists(names_.sheets)) return nullptr;
+Opened SheetStore::open_stored(bool* from_work) {
+  Opened in = files_.open_read(names_.sheets);
+  if (in || files_.exists(names_.sheets)) return in;
   // A store of an earlier version that ended between moving the sheets file
   // away and putting the new one in its place left every sheet in the work
   // file.
-  if (std::unique_ptr<File> in = files_.open_read(names_.work)) {
+  if (Opened work = files_.open_read(names_.work)) {
     if (from_work != nullptr) *from_work = true;
-    return in;
+    return work;
   }
   // Such a store in another process may have put its new file in place since.
   return files_.open_read(names_.sheets);
@@ -80,7 +80,7 @@ std::unique_ptr<File> SheetStore::open_stored(bool* from_work) {
 
 std::unique_ptr<FileLock> SheetStore::take_lock() {
   files_.make_lock_file(names_.lock, files_.exists(names_.sheets) ? names_.sheets : names_.work);
-  return files_.lock(names_.lock, SHEETS_LOCK_WAIT);
+  return files_.lock(names_.lock, SHEETS_LOCK_WAIT).value_or(nullptr);
 }
 
 LayoutStore SheetStore::layout_store() const {
@@ -94,12 +94,12 @@ LayoutStore SheetStore::unsaved_layout_store(std::string temporary) const {
                      {names_.unsaved_layout, std::move(temporary), names_.sheets, names_.sheets, mode_limit_, true});
 }
 
-StoreOutcome SheetStore::scan_sheet_names() {
+Outcome SheetStore::scan_sheet_names() {
   list_.clear();
-  StoreOutcome outcome;
+  std::string_view note;
   bool from_work = false;
-  std::unique_ptr<File> in = open_stored(&from_work);
-  if (in == nullptr) return outcome;
+  std::unique_ptr<File> in = open_stored(&from_work).value_or(nullptr);
+  if (in == nullptr) return {};
   LineReader reader(*in, SHEETS_FILE_LINES);
   std::string line;
   while (reader.next(line)) {
@@ -107,65 +107,65 @@ StoreOutcome SheetStore::scan_sheet_names() {
     std::string_view name = marker_name(line);
     // A sheet of such a name could not be stored under it again.
     if (!name_reads_back(name) || name.size() > SHEET_NAME_LONGEST || list_.count() >= SHEETS_MAX) continue;
-    StoreOutcome added = list_.add_sheet_name(name);
-    if (!added.message.empty()) outcome.message = added.message;
+    Outcome added = list_.add_sheet_name(name);
+    if (!added.message().empty()) note = added.message();
   }
   in->close();
   // The next store writes the sheets file again from the work file.
-  if (from_work) outcome.message = WORK_FILE_READ;
-  return outcome;
+  if (from_work) note = WORK_FILE_READ;
+  return note.empty() ? Outcome() : Outcome::noted(note);
 }
 
-StoreOutcome SheetStore::store_current() { return store_current_if({}); }
+Outcome SheetStore::store_current() { return store_current_if({}); }
 
-StoreOutcome SheetStore::store_current_if(const StoreCheck& check) {
+Outcome SheetStore::store_current_if(const StoreCheck& check) {
   const std::string block = sheet_block_text(sheet_.name, sheet_);
-  StoreOutcome outcome =
+  Outcome outcome =
       rewrite(sheet_.name, block, {{sheet_.name, layout_part_text(sheet_.name, block_check(block), sheet_)}}, check);
-  if (outcome.ok) sheet_.modified = false;
+  if (outcome) sheet_.modified = false;
   return outcome;
 }
 
-StoreOutcome SheetStore::drop_sheet(std::string_view name) { return rewrite(name, {}, {{std::string(name), {}}}); }
+Outcome SheetStore::drop_sheet(std::string_view name) { return rewrite(name, {}, {{std::string(name), {}}}); }
 
-StoreOutcome SheetStore::rewrite(std::string_view left_out, std::string_view first_blocks,
-                                 std::vector<LayoutStore::Change> layout, const StoreCheck& check) {
+Outcome SheetStore::rewrite(std::string_view left_out, std::string_view first_blocks,
+                            std::vector<LayoutStore::Change> layout, const StoreCheck& check) {
   // Held until the new file is in place or gone: another process's rewrite
   // reads the file this one leaves, never one it is about to replace.
   std::unique_ptr<FileLock> lock = take_lock();
-  if (lock == nullptr) return {false, NOT_STORED};
+  if (lock == nullptr) return Outcome::failed(NOT_STORED);
   if (check) {
     scan_sheet_names();
-    if (std::string_view refusal = check(list_); !refusal.empty()) return {false, refusal};
+    if (Outcome checked = check(list_); !checked) return checked;
   }
   LayoutStore layouts = layout_store();
-  if (!layouts.prepare(std::move(layout))) return {false, LAYOUT_NOT_STORED};
-  StoreOutcome outcome = rewrite_locked(Names{left_out}, first_blocks);
-  layouts.finish(outcome.ok);
+  if (!layouts.prepare(std::move(layout))) return Outcome::failed(LAYOUT_NOT_STORED);
+  Outcome outcome = rewrite_locked(Names{left_out}, first_blocks);
+  layouts.finish(outcome.ok());
   return outcome;
 }
 
-StoreOutcome SheetStore::rewrite_locked(const Names& left_out, std::string_view first_blocks) {
+Outcome SheetStore::rewrite_locked(const Names& left_out, std::string_view first_blocks) {
   Previous previous;
   previous.sheets_file = files_.exists(names_.sheets);
   previous.work_file_only = !previous.sheets_file && files_.exists(names_.work);
   std::unique_ptr<File> in;
   if (previous.sheets_file || previous.work_file_only) {
-    in = files_.open_read(previous.sheets_file ? names_.sheets : names_.work);
-    if (in == nullptr) return {false, PREVIOUS_UNREADABLE};
+    in = files_.open_read(previous.sheets_file ? names_.sheets : names_.work).value_or(nullptr);
+    if (in == nullptr) return Outcome::failed(PREVIOUS_UNREADABLE);
   }
   // The new file takes the mode and group of the one it replaces (with only
   // a work file, of that one).
   FileReplacement replacement(files_, names_.sheets, names_.fresh,
                               previous.work_file_only ? names_.work : names_.sheets);
-  if (!replacement.open()) return {false, NOT_STORED};
+  if (!replacement.open()) return Outcome::failed(NOT_STORED);
 
   BufferedWriter writer(replacement.file());
   bool read_whole = true;
   if (in == nullptr) writer.write(first_blocks);
   else read_whole = copy_blocks(*in, writer, left_out, first_blocks);
   bool finished = read_whole && writer.flush() && replacement.finish();
-  if (!finished || !keep_previous(previous, in.get(), replacement)) return {false, NOT_STORED};
+  if (!finished || !keep_previous(previous, in.get(), replacement)) return Outcome::failed(NOT_STORED);
   return {};
 }
 
@@ -191,7 +191,7 @@ bool SheetStore::copy_blocks(File& from, BufferedWriter& to, const Names& left_o
     }
     if (copy) write_line(to, line);
   }
-  return !reader.failed();
+  return reader.outcome().ok();
 }
 
 bool SheetStore::keep_previous(const Previous& previous, File* previous_file, FileReplacement& replacement) {
@@ -207,7 +207,7 @@ bool SheetStore::keep_previous(const Previous& previous, File* previous_file, Fi
     // With no previous file, an empty work file, made anew and never
     // through a link, stands for it.
     files_.remove(names_.work);
-    if (std::unique_ptr<File> empty = files_.create_new(names_.work)) empty->close();
+    if (Opened empty = files_.create_new(names_.work)) (*empty)->close();
   }
   if (previous_file != nullptr) previous_file->close();
   // Once the new file has the sheets file's name it holds every sheet, even
@@ -216,7 +216,7 @@ bool SheetStore::keep_previous(const Previous& previous, File* previous_file, Fi
   return replacement.placed();
 }
 
-StoreOutcome SheetStore::keep_unsaved() {
+Outcome SheetStore::keep_unsaved() {
   // Without the lock (another program holds it for good) the changes are
   // kept all the same, under names of this process's own, so as not to
   // write over another keeping's new files; of two at once, the later stays.
@@ -225,46 +225,46 @@ StoreOutcome SheetStore::keep_unsaved() {
     FileStatus there = files_.status(name);
     return !there.link && there.kind == FileKind::regular && !there.own;
   };
-  if (of_another(names_.unsaved) || of_another(names_.unsaved_layout)) return {false, UNSAVED_OF_ANOTHER};
+  if (of_another(names_.unsaved) || of_another(names_.unsaved_layout)) return Outcome::failed(UNSAVED_OF_ANOTHER);
   const std::string block = sheet_block_text(sheet_.name, sheet_);
   // The layout file first, with the new part in front of the old: whichever
   // unsaved file a kill leaves, it finds its own part.
   LayoutStore layouts =
       unsaved_layout_store(lock != nullptr ? std::string() : temporary_name_for(names_.unsaved_layout));
   if (!layouts.prepare({{sheet_.name, layout_part_text(sheet_.name, block_check(block), sheet_)}})) {
-    return {false, NOT_STORED};
+    return Outcome::failed(NOT_STORED);
   }
   FileReplacement replacement(files_, names_.unsaved,
                               lock != nullptr ? names_.unsaved_fresh : temporary_name_for(names_.unsaved));
   replacement.limit_mode_to(mode_limit_);
-  if (!replacement.open()) return {false, NOT_STORED};
+  if (!replacement.open()) return Outcome::failed(NOT_STORED);
   BufferedWriter writer(replacement.file());
   bool read_whole = true;
   // Changes kept earlier, of other sheets or by another process, stay.
-  if (std::unique_ptr<File> earlier = files_.open_own(names_.unsaved)) {
-    read_whole = copy_blocks(*earlier, writer, Names{sheet_.name}, block);
-    earlier->close();
+  if (Opened earlier = files_.open_own(names_.unsaved)) {
+    read_whole = copy_blocks(**earlier, writer, Names{sheet_.name}, block);
+    (*earlier)->close();
   } else {
     writer.write(block);
   }
-  if (!read_whole || !writer.flush() || !replacement.finish()) return {false, NOT_STORED};
+  if (!read_whole || !writer.flush() || !replacement.finish()) return Outcome::failed(NOT_STORED);
   replacement.put_in_place();
   layouts.finish(replacement.placed());
-  return {replacement.placed(), replacement.placed() ? std::string_view() : NOT_STORED};
+  return replacement.placed() ? Outcome() : Outcome::failed(NOT_STORED);
 }
 
-StoreOutcome SheetStore::bring_back_unsaved() {
+Outcome SheetStore::bring_back_unsaved() {
   auto missing = [this] {
     FileStatus there = files_.status(names_.unsaved);
     return there.kind == FileKind::none && !there.link;
   };
   if (missing()) return {};
   std::unique_ptr<FileLock> lock = take_lock();
-  if (lock == nullptr) return {false, RECOVERY_WAITS};
+  if (lock == nullptr) return Outcome::failed(RECOVERY_WAITS);
   // Another start may have brought them back while this one waited.
   if (missing()) return {};
-  std::unique_ptr<File> in = files_.open_own(names_.unsaved);
-  if (in == nullptr) return missing() ? StoreOutcome{} : StoreOutcome{false, UNSAVED_NOT_READ};
+  std::unique_ptr<File> in = files_.open_own(names_.unsaved).value_or(nullptr);
+  if (in == nullptr) return missing() ? Outcome() : Outcome::failed(UNSAVED_NOT_READ);
   // Each block as it is to be stored, marker renamed, in file order; a later
   // block of a name already seen is an older version and is left.
   std::vector<std::string> blocks;
@@ -288,7 +288,7 @@ StoreOutcome SheetStore::bring_back_unsaved() {
     }
   }
   in->close();
-  if (reader.failed()) return {false, PREVIOUS_UNREADABLE};
+  if (!reader.outcome()) return Outcome::failed(PREVIOUS_UNREADABLE);
   if (!names.empty()) {
     // Each block's layout part goes along under its new name; the check
     // leaves the marker line out, so it holds for the renamed block. An
@@ -300,7 +300,7 @@ StoreOutcome SheetStore::bring_back_unsaved() {
     std::vector<LayoutStore::Change> changes;
     std::string all_blocks;
     for (std::size_t i = 0; i < names.size(); ++i) {
-      if (kept[i].lookup == LayoutStore::Lookup::unreadable) return {false, PREVIOUS_UNREADABLE};
+      if (kept[i].lookup == LayoutStore::Lookup::unreadable) return Outcome::failed(PREVIOUS_UNREADABLE);
       const bool found = kept[i].lookup == LayoutStore::Lookup::found;
       changes.push_back({names[i], found ? renamed_part(kept[i].part, names[i]) : std::string()});
       all_blocks += blocks[i];
@@ -309,16 +309,16 @@ StoreOutcome SheetStore::bring_back_unsaved() {
     // recovered blocks first, in the unsaved file's order, then every other
     // stored block.
     LayoutStore layouts = layout_store();
-    if (!layouts.prepare(std::move(changes))) return {false, LAYOUT_NOT_STORED};
-    StoreOutcome stored = rewrite_locked(Names(names.begin(), names.end()), all_blocks);
-    layouts.finish(stored.ok);
-    if (!stored.ok) return stored;
+    if (!layouts.prepare(std::move(changes))) return Outcome::failed(LAYOUT_NOT_STORED);
+    Outcome stored = rewrite_locked(Names(names.begin(), names.end()), all_blocks);
+    layouts.finish(stored.ok());
+    if (!stored) return stored;
   }
-  if (!files_.remove(names_.unsaved)) return {false, NOT_STORED};
+  if (!files_.remove(names_.unsaved)) return Outcome::failed(NOT_STORED);
   // The unsaved file goes first: a layout file left alone is read by no one.
   unsaved_layout_store().remove();
   files_.sync_folder(names_.unsaved);
-  return {true, names.empty() ? std::string_view() : RECOVERED};
+  return names.empty() ? Outcome() : Outcome::noted(RECOVERED);
 }
 
 std::string recovered_name(std::string_view name) {

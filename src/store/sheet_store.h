@@ -16,7 +16,7 @@
 #include "store/layout_store.h"
 #include "store/sheet_list.h"
 #include "store/sheets_files.h"
-#include "store/store_outcome.h"
+#include "platform/outcome.h"
 
 namespace mivo {
 
@@ -90,22 +90,22 @@ class SheetStore {
   // its renames, or the sheets file was removed. The message then says so
   // (WORK_FILE_READ); otherwise it is the list's, when a name found no room
   // in its name space.
-  StoreOutcome scan_sheet_names();
+  Outcome scan_sheet_names();
 
   // Stores the current sheet under its name, as the first block of a new
   // sheets file; every block of another name follows. Clears the sheet's
   // modified flag when it is stored.
-  StoreOutcome store_current();
+  Outcome store_current();
   // What refuses a store, asked once the lock is had, with the sheet list
-  // just read from the sheets file as it then is: the message, or empty
-  // when nothing is against it.
-  using StoreCheck = std::function<std::string_view(const SheetList& stored)>;
+  // just read from the sheets file as it then is: done when nothing is
+  // against it, else the failure with its message.
+  using StoreCheck = std::function<Outcome(const SheetList& stored)>;
   // Stores the current sheet as store_current() does, unless the check
-  // refuses it: then nothing is written and the outcome is not ok, with the
-  // check's message. Asked under the lock, it sees the names no other
-  // process can change before the store is made. The sheet list is left
-  // holding the names it was asked with.
-  StoreOutcome store_current_if(const StoreCheck& check);
+  // refuses it: then nothing is written and the outcome is the check's
+  // failure. Asked under the lock, it sees the names no other process can
+  // change before the store is made. The sheet list is left holding the
+  // names it was asked with.
+  Outcome store_current_if(const StoreCheck& check);
   // Writes a new sheets file without the blocks of that name.
   //
   // Both keep the lines in front of the first block in front. The new file is
@@ -120,7 +120,7 @@ class SheetStore {
   // failure, also when the lock is not had within SHEETS_LOCK_WAIT or the
   // previous file does not read to its end, the sheets file is as it was and
   // the outcome is not ok.
-  StoreOutcome drop_sheet(std::string_view name);
+  Outcome drop_sheet(std::string_view name);
 
   // Keeps the current sheet, changes and all, as the first block of a new
   // unsaved file; the blocks of other names that an earlier unsaved file of
@@ -131,7 +131,7 @@ class SheetStore {
   // name of this process's own, rather than lose the changes. Another
   // user's unsaved file at the name is left as it is, and the changes are
   // not kept (UNSAVED_OF_ANOTHER).
-  StoreOutcome keep_unsaved();
+  Outcome keep_unsaved();
   // Stores every sheet of the unsaved file in the sheets file under the name
   // recovered_name() gives, the first such block first, in one rewrite, then
   // removes the unsaved file; all under the lock, so that a process keeping
@@ -141,7 +141,7 @@ class SheetStore {
   // sheet" when sheets were brought back. A link, a FIFO, a folder or
   // another user's file at its name is not read and stays, with
   // UNSAVED_NOT_READ. On a failure the unsaved file stays for the next start.
-  StoreOutcome bring_back_unsaved();
+  Outcome bring_back_unsaved();
 
   // Replaces the current sheet by the first block of that name, with its
   // part of the layout file when that is for this very block (its check).
@@ -151,9 +151,9 @@ class SheetStore {
   // does not read, leaves the sheet as its block alone, and the message
   // says so; entries of the part that are left out, or kept unknown, are
   // told too.
-  StoreOutcome load_named(const std::string& name);
+  Outcome load_named(const std::string& name);
   // Loads "*default*" when the list has it; otherwise changes nothing.
-  StoreOutcome load_sheet_at_start();
+  Outcome load_sheet_at_start();
   // The names the database fields of the sheet last loaded have and the
   // catalogue lacks, in the order of the sheets file (such a field keeps no
   // name in the sheet).
@@ -166,9 +166,9 @@ class SheetStore {
   using Names = std::unordered_set<std::string_view>;
 
   // The file the stored sheets are read from: the sheets file, or the work
-  // file when only that one is there (and then `from_work` is set). nullptr
-  // when neither can be read.
-  std::unique_ptr<File> open_stored(bool* from_work = nullptr);
+  // file when only that one is there (and then `from_work` is set); the
+  // failure to open it when neither can be read.
+  Opened open_stored(bool* from_work = nullptr);
   // Makes the lock file as Files::make_lock_file does, the sheets file (or,
   // with none, the work file) as the model, and takes the lock; nullptr
   // when it is not had within SHEETS_LOCK_WAIT.
@@ -181,10 +181,10 @@ class SheetStore {
   // Writes a new sheets file that holds `first_blocks` (none when empty) and
   // every block whose name is not in `left_out`, and puts it in place; the
   // layout file takes the changes around it.
-  StoreOutcome rewrite(std::string_view left_out, std::string_view first_blocks,
-                       std::vector<LayoutStore::Change> layout, const StoreCheck& check = {});
+  Outcome rewrite(std::string_view left_out, std::string_view first_blocks, std::vector<LayoutStore::Change> layout,
+                  const StoreCheck& check = {});
   // The same, for a caller that holds the lock and changes the layout file.
-  StoreOutcome rewrite_locked(const Names& left_out, std::string_view first_blocks);
+  Outcome rewrite_locked(const Names& left_out, std::string_view first_blocks);
   // Copies the blocks of `from` into the new file, `first_blocks` after the
   // lines in front of its blocks; false when `from` did not read to its end.
   bool copy_blocks(File& from, BufferedWriter& to, const Names& left_out, std::string_view first_blocks);

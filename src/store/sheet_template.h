@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "db/catalogue.h"
+#include "platform/outcome.h"
 #include "sheet/sheet.h"
 
 namespace mivo {
@@ -46,19 +47,16 @@ struct TemplateReading {
 TemplateReading read_template(std::string_view text, Sheet& sheet, const Catalogue& catalogue);
 
 // The template of the sheet under the name, with each line's fields in the
-// order of its list (the order a store writes them in); or why the sheet
-// cannot be written as one (`refusal`, then not empty): a field that no
+// order of its list (the order a store writes them in); or the failure
+// (Failure::refused) that says why the sheet cannot be written as one: a
+// field that no
 // sheet line can show (before the sheet's first column, of a negative
 // length, overlapping another, of a kind this version does not know), a
 // database field of no name, entries of the layout file kept unknown, a
 // name or a setting that holds a control character, a name with a blank at
 // an end. Flags other than fill, trim and one offset are written as their
 // number ("flags 96").
-struct TemplateWriting {
-  std::string text;
-  std::string refusal;
-};
-TemplateWriting write_template(std::string_view name, const Sheet& sheet);
+Result<std::string> write_template(std::string_view name, const Sheet& sheet);
 
 // Puts each line's fields in the order of the sheets file, for a sheet just
 // loaded: a load links each field it reads at the front of its line, so
@@ -66,9 +64,10 @@ TemplateWriting write_template(std::string_view name, const Sheet& sheet);
 // them so). The template of a stored sheet is written in the file's order.
 void in_file_order(Sheet& sheet);
 
-// Why a sheet cannot be stored under the name: empty, longer than
-// SHEET_NAME_LONGEST bytes (it would not be listed), or holding a control
-// character (which would break its marker line). Empty when it can.
-std::string_view sheet_name_refusal(std::string_view name);
+// Whether a sheet can be stored under the name: refused, with why, when it
+// is empty, longer than SHEET_NAME_LONGEST bytes (it would not be listed),
+// or holds a control character (which would break its marker line). Done
+// when it can.
+Outcome sheet_name_refusal(std::string_view name);
 
 }  // namespace mivo

@@ -222,8 +222,8 @@ class TemplateReader {
     if (keyword == words::FIELD_ORDER) return field_order(l, values, value_at);
     if (!given_.insert(keyword).second && is_own(keyword)) return fail(l, w[0].at, keyword + " is given twice");
     if (keyword == words::SHEET) {
-      if (std::string_view refusal = sheet_name_refusal(value); !refusal.empty()) {
-        return fail(l, value_at, std::string(refusal));
+      if (Outcome refusal = sheet_name_refusal(value); !refusal) {
+        return fail(l, value_at, std::string(refusal.message()));
       }
       reading_.name = std::string(value);
       return true;
@@ -572,18 +572,18 @@ class TemplateReader {
 
   bool make_field(int line, const Item& item, std::vector<SheetField*>& made) {
     const Line& l = *picture_[static_cast<std::size_t>(line)];
-    FieldResult created =
+    FieldMade created =
         sheet_.create_field(static_cast<std::int16_t>(item.column), static_cast<std::int16_t>(line), false);
-    if (created.field == nullptr) return fail(l, item.at, std::string(SHEET_FULL) + std::string(created.message));
-    SheetField& f = *created.field;
+    if (!created) return fail(l, item.at, std::string(SHEET_FULL) + std::string(created.message()));
+    SheetField& f = **created;
     made.push_back(&f);
     f.kind = item.kind;
     f.length = static_cast<std::int16_t>(item.length);
     f.flags = item.flags;
     if (item.kind == FIELD_LITERAL) {
-      TextResult kept = sheet_.keep_text(item.text);
-      if (kept.text == nullptr) return fail(l, item.at, std::string(SHEET_FULL) + std::string(kept.message));
-      f.text = kept.text;
+      TextKept kept = sheet_.keep_text(item.text);
+      if (!kept) return fail(l, item.at, std::string(SHEET_FULL) + std::string(kept.message()));
+      f.text = *kept;
     } else if (item.kind == FIELD_DATABASE) {
       f.text = sheet_.find_catalogue_name(item.text.c_str());
     }
@@ -687,10 +687,11 @@ class TemplateReader {
 
 }  // namespace
 
-std::string_view sheet_name_refusal(std::string_view name) {
-  if (name.empty()) return NO_NAME;
-  if (name.size() > SHEET_NAME_LONGEST) return NAME_TOO_LONG;
-  if (std::any_of(name.begin(), name.end(), is_control)) return NAME_WITH_CONTROL;
+Outcome sheet_name_refusal(std::string_view name) {
+  const auto refused = [](std::string_view why) { return Outcome::failed(why, Failure::refused); };
+  if (name.empty()) return refused(NO_NAME);
+  if (name.size() > SHEET_NAME_LONGEST) return refused(NAME_TOO_LONG);
+  if (std::any_of(name.begin(), name.end(), is_control)) return refused(NAME_WITH_CONTROL);
   return {};
 }
 

@@ -61,8 +61,8 @@ class TemplateWriter {
  public:
   explicit TemplateWriter(const Sheet& sheet) : sheet_(sheet) {}
 
-  TemplateWriting write(std::string_view name) {
-    if (std::string_view refusal = sheet_name_refusal(name); !refusal.empty()) return refuse(std::string(refusal));
+  Result<std::string> write(std::string_view name) {
+    if (Outcome refusal = sheet_name_refusal(name); !refusal) return refuse(std::string(refusal.message()));
     if (name.front() == ' ' || name.back() == ' ') {
       return refuse("a name that begins or ends with a blank is not written in a template: give the name with --name");
     }
@@ -107,11 +107,11 @@ class TemplateWriter {
     text += std::string(words::LITERAL_FLAGS) + " " + words::flags_words(literal_flags_) + "\n";
     text += field_orders();
     text += layout_sheet_entries(layout);
-    return {text + "\n" + pictures, {}};
+    return text + "\n" + pictures;
   }
 
  private:
-  TemplateWriting refuse(std::string why) { return {{}, std::move(why)}; }
+  static Outcome refuse(std::string why) { return Outcome::failed(std::move(why), Failure::refused); }
 
   // The flags most of the fields, and most of the literals, have: the
   // header says them, and a marker only how its own differ.
@@ -287,7 +287,9 @@ class TemplateWriter {
 
 }  // namespace
 
-TemplateWriting write_template(std::string_view name, const Sheet& sheet) { return TemplateWriter(sheet).write(name); }
+Result<std::string> write_template(std::string_view name, const Sheet& sheet) {
+  return TemplateWriter(sheet).write(name);
+}
 
 void in_file_order(Sheet& sheet) {
   for (int line = 0; line < SHEET_LINES; ++line) {

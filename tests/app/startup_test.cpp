@@ -106,7 +106,7 @@ TEST_F(StartupTest, AFatalErrorLeavesTheScreenClearedInGreyOnBlack) {
 class ThrowingFiles : public PosixFiles {
  public:
   explicit ThrowingFiles(std::function<void()> raise) : raise_(std::move(raise)) {}
-  std::unique_ptr<File> open_read(const std::string& path) override {
+  Opened open_read(const std::string& path) override {
     if (path.ends_with(".rs")) raise_();
     return PosixFiles::open_read(path);
   }

@@ -14,32 +14,38 @@ using test::write_file;
 struct ConfigCase {
   const char* what;
   std::string file;
-  int result;
+  Failure result;
 };
 
-int read(const std::string& bytes, Settings& s) {
+// How the reading went: Failure::none, Failure::invalid at a line in error,
+// Failure::unavailable when the file cannot be read.
+Failure read(const std::string& bytes, Settings& s) {
   TempDir dir;
   write_file(dir.file("cfg"), bytes);
   PosixFiles files;
-  return read_config(files, dir.file("cfg"), s);
+  return read_config(files, dir.file("cfg"), s).failure();
 }
+
+constexpr Failure DONE = Failure::none;
+constexpr Failure LINE_IN_ERROR = Failure::invalid;
+constexpr Failure UNREADABLE = Failure::unavailable;
 
 TEST(ReadConfig, AcceptsOrRejectsLines) {
   const ConfigCase cases[] = {
-      {"blank separated", "zoom-mode = 1\n", 0},
-      {"tab separated", "zoom-mode\t=\t1\n", 0},
-      {"key joined to =", "zoom-mode= 1\n", -1},
-      {"no =", "zoom-mode 1\n", -1},
-      {"unknown key", "show-hints = 1\nno-such = 1\nzoom-mode = 1\n", -1},
-      {"comment in column 0", "# zoom-mode = 1\n", 0},
-      {"comment after blanks", "  # comment\n", -1},
-      {"blank line", "  \n", -1},
-      {"empty line", "\n\nzoom-mode = 1\n", 0},
-      {"junk between key and =", "zoom-mode junk = 1\n", 0},
-      {"empty value", "rg-view-command =\n", 0},
-      {"CR LF line ends", "zoom-mode = 1\r\nshow-hints = 0\r\n", 0},
-      {"empty file", "", 0},
-      {"key in upper case", "ZOOM-MODE = 1\n", -1},
+      {"blank separated", "zoom-mode = 1\n", DONE},
+      {"tab separated", "zoom-mode\t=\t1\n", DONE},
+      {"key joined to =", "zoom-mode= 1\n", LINE_IN_ERROR},
+      {"no =", "zoom-mode 1\n", LINE_IN_ERROR},
+      {"unknown key", "show-hints = 1\nno-such = 1\nzoom-mode = 1\n", LINE_IN_ERROR},
+      {"comment in column 0", "# zoom-mode = 1\n", DONE},
+      {"comment after blanks", "  # comment\n", LINE_IN_ERROR},
+      {"blank line", "  \n", LINE_IN_ERROR},
+      {"empty line", "\n\nzoom-mode = 1\n", DONE},
+      {"junk between key and =", "zoom-mode junk = 1\n", DONE},
+      {"empty value", "rg-view-command =\n", DONE},
+      {"CR LF line ends", "zoom-mode = 1\r\nshow-hints = 0\r\n", DONE},
+      {"empty file", "", DONE},
+      {"key in upper case", "ZOOM-MODE = 1\n", LINE_IN_ERROR},
   };
   for (const ConfigCase& c : cases) {
     Settings s;
@@ -58,7 +64,7 @@ TEST(ReadConfig, StoresValuesByType) {
                  "zoom-mode = 1\n"
                  "zoom-mode = 0\n",
                  s),
-            0);
+            DONE);
   EXPECT_EQ(s.number(NumberSetting::rg_default_flags), 24);
   EXPECT_EQ(s.number(NumberSetting::rg_add_cr), 0);
   EXPECT_EQ(s.colour(ColourSetting::alert), 7);
@@ -81,30 +87,30 @@ TEST(ReadConfig, QuotesDropTheFirstAndLastCharacter) {
   };
   for (const auto& c : cases) {
     Settings s;
-    ASSERT_EQ(read(c.line, s), 0) << c.line;
+    ASSERT_EQ(read(c.line, s), DONE) << c.line;
     EXPECT_EQ(s.text(TextSetting::rg_view_command), c.value) << c.line;
   }
 }
 
 TEST(ReadConfig, CarriageReturnsAreDroppedEverywhere) {
   Settings s;
-  ASSERT_EQ(read("rg-view-command = /usr/\rbin/less\r\n", s), 0);
+  ASSERT_EQ(read("rg-view-command = /usr/\rbin/less\r\n", s), DONE);
   EXPECT_EQ(s.text(TextSetting::rg_view_command), "/usr/bin/less");
 }
 
 TEST(ReadConfig, ALastLineWithoutLineEndIsIgnored) {
   Settings s;
-  ASSERT_EQ(read("zoom-mode = 1\nshow-hints = 0", s), 0);
+  ASSERT_EQ(read("zoom-mode = 1\nshow-hints = 0", s), DONE);
   EXPECT_EQ(s.number(NumberSetting::zoom_mode), 1);
   EXPECT_EQ(s.number(NumberSetting::show_hints), 1);
 }
 
 TEST(ReadConfig, VeryLongLinesAreReadWhole) {
   Settings s;
-  ASSERT_EQ(read("rg-view-command = " + std::string(10000, 'v') + "\nzoom-mode = 1\n", s), 0);
+  ASSERT_EQ(read("rg-view-command = " + std::string(10000, 'v') + "\nzoom-mode = 1\n", s), DONE);
   EXPECT_EQ(s.text(TextSetting::rg_view_command), std::string(257, 'v'));
   EXPECT_EQ(s.number(NumberSetting::zoom_mode), 1);
-  EXPECT_EQ(read(std::string(10000, 'k') + " = 1\n", s), -1);
+  EXPECT_EQ(read(std::string(10000, 'k') + " = 1\n", s), LINE_IN_ERROR);
 }
 
 TEST(ReadConfig, ALineLongerThanTheLimitIsTheFilesError) {
@@ -114,10 +120,10 @@ TEST(ReadConfig, ALineLongerThanTheLimitIsTheFilesError) {
     return line + std::string(length - line.size(), ' ') + "\n";
   };
   Settings s;
-  ASSERT_EQ(read(line_of(CONFIG_LINE_LIMIT), s), 0);
+  ASSERT_EQ(read(line_of(CONFIG_LINE_LIMIT), s), DONE);
   EXPECT_EQ(s.number(NumberSetting::show_hints), 0);
   Settings t;
-  EXPECT_EQ(read(line_of(CONFIG_LINE_LIMIT + 1), t), -2);
+  EXPECT_EQ(read(line_of(CONFIG_LINE_LIMIT + 1), t), UNREADABLE);
   EXPECT_EQ(t.number(NumberSetting::show_hints), 1);
 }
 
@@ -146,7 +152,7 @@ TEST(ReadConfig, TheReportSaysWhichLineIsInErrorAndWhatIsExpected) {
     PosixFiles files;
     Settings s;
     ConfigReport report;
-    EXPECT_EQ(read_config(files, dir.file("cfg"), s, &report), -1) << c.what;
+    EXPECT_EQ(read_config(files, dir.file("cfg"), s, &report).failure(), LINE_IN_ERROR) << c.what;
     ASSERT_TRUE(report.error.has_value()) << c.what;
     EXPECT_EQ(report.error->line, c.line) << c.what;
     EXPECT_EQ(report.error->text, c.text) << c.what;
@@ -158,16 +164,16 @@ TEST(ReadConfig, TheReportSaysWhyTheFileCouldNotBeRead) {
   PosixFiles files;
   Settings s;
   ConfigReport missing;
-  EXPECT_EQ(read_config(files, dir.file("missing"), s, &missing), -2);
+  EXPECT_EQ(read_config(files, dir.file("missing"), s, &missing).failure(), UNREADABLE);
   ASSERT_TRUE(missing.error.has_value());
   EXPECT_EQ(missing.error->line, 0);
   EXPECT_EQ(missing.error->text, "No such file or directory");
   ConfigReport folder;
-  EXPECT_EQ(read_config(files, dir.path().string(), s, &folder), -2);
+  EXPECT_EQ(read_config(files, dir.path().string(), s, &folder).failure(), UNREADABLE);
   EXPECT_EQ(folder.error.value_or(ConfigProblem{}).text, "Is a directory");
   write_file(dir.file("long"), "show-hints = 0\n" + std::string(CONFIG_LINE_LIMIT + 1, 'x') + "\n");
   ConfigReport long_line;
-  EXPECT_EQ(read_config(files, dir.file("long"), s, &long_line), -2);
+  EXPECT_EQ(read_config(files, dir.file("long"), s, &long_line).failure(), UNREADABLE);
   EXPECT_EQ(long_line.error.value_or(ConfigProblem{}).line, 2);
   EXPECT_EQ(long_line.error.value_or(ConfigProblem{}).text, "the line is longer than 1048576 bytes");
 }
@@ -187,7 +193,7 @@ TEST(ReadConfig, ValuesThatDoNotReadAsTheirKeyExpectsAreWarnedOfAndTaken) {
   PosixFiles files;
   Settings s;
   ConfigReport report;
-  ASSERT_EQ(read_config(files, dir.file("cfg"), s, &report), 0);
+  ASSERT_EQ(read_config(files, dir.file("cfg"), s, &report).failure(), DONE);
   EXPECT_FALSE(report.error.has_value());
   std::vector<std::string> warnings;
   for (const ConfigProblem& w : report.warnings) warnings.push_back(std::to_string(w.line) + ": " + w.text);
@@ -209,14 +215,14 @@ TEST(ReadConfig, ValuesThatDoNotReadAsTheirKeyExpectsAreWarnedOfAndTaken) {
   EXPECT_EQ(s.number(NumberSetting::show_warnings), -32768);
 }
 
-TEST(ReadConfig, AMissingFileGivesMinusTwo) {
+TEST(ReadConfig, AMissingFileIsUnreadable) {
   TempDir dir;
   PosixFiles files;
   Settings s;
-  EXPECT_EQ(read_config(files, dir.file("missing"), s), -2);
+  EXPECT_EQ(read_config(files, dir.file("missing"), s).failure(), UNREADABLE);
   // Nor is anything but a regular file read: a device of endless bytes, a folder.
-  EXPECT_EQ(read_config(files, "/dev/zero", s), -2);
-  EXPECT_EQ(read_config(files, dir.path().string(), s), -2);
+  EXPECT_EQ(read_config(files, "/dev/zero", s).failure(), UNREADABLE);
+  EXPECT_EQ(read_config(files, dir.path().string(), s).failure(), UNREADABLE);
 }
 
 }  // namespace

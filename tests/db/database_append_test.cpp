@@ -30,7 +30,7 @@ const std::vector<std::vector<std::string>> ADDED = {{"d"}, {"e"}};
 std::string make(const TempDir& dir) {
   PosixFiles files;
   std::string base = dir.file("db");
-  EXPECT_EQ(write_database(files, base, "db", NAMES, OLD, {false, false, true}), "");
+  EXPECT_EQ(write_database(files, base, "db", NAMES, OLD, {false, false, true}).message(), "");
   return base;
 }
 
@@ -39,7 +39,9 @@ std::string append(Files& files, const std::string& base) {
   std::vector<bool> tagged(TAG_BYTES, false);
   tagged[5] = true;
   DatabaseAppend database(files, base);
-  return database.failure().empty() ? database.append(ADDED, tagged) : database.failure();
+  Outcome appended = database.failure() ? database.append(ADDED, tagged) : database.failure();
+  EXPECT_EQ(appended.ok(), appended.message().empty()) << "a failure says what failed";
+  return std::string(appended.message());
 }
 
 using Files3 = std::array<std::string, 3>;
@@ -76,7 +78,7 @@ TEST(DatabaseAppendTest, IndexEntriesWithoutAMarkKeepTheirBytes) {
   EXPECT_EQ(read_file(base + ".tg"), test::tag_bytes({2, 5}) + gen2);
   Catalogue catalogue;
   RecordAccess records;
-  EXPECT_EQ(open_database(files, base, catalogue, records).value_or(""), "");
+  EXPECT_EQ(open_database(files, base, catalogue, records).message(), "");
 }
 
 TEST(DatabaseAppendTest, AnyFailingOperationLeavesEveryReaderTheOldDatabaseOrTheNew) {

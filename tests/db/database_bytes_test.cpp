@@ -29,7 +29,8 @@ TEST(DatabaseBytes, ReadsManyBlocksAtATimeAndSkipsLongGaps) {
   write_file(dir.file("db.db"), numbered_records(count));
   PosixFiles real;
   test::FaultyFiles files(real);  // counts the reads
-  std::unique_ptr<File> database = files.open_read(dir.file("db.db"));
+  std::unique_ptr<File> database = files.open_read(dir.file("db.db")).value_or(nullptr);
+  ASSERT_NE(database, nullptr);
   RecordBlocks blocks(*database);
   auto first_line = [&](int n) {
     std::optional<std::string_view> b = blocks.block(static_cast<std::uint16_t>(n));
@@ -51,7 +52,8 @@ TEST(DatabaseBytes, AShortLastBlockIsNotARecord) {
   TempDir dir;
   write_file(dir.file("db.db"), numbered_records(2) + "3\n");
   PosixFiles files;
-  std::unique_ptr<File> database = files.open_read(dir.file("db.db"));
+  std::unique_ptr<File> database = files.open_read(dir.file("db.db")).value_or(nullptr);
+  ASSERT_NE(database, nullptr);
   RecordBlocks blocks(*database);
   EXPECT_TRUE(blocks.block(2));
   EXPECT_FALSE(blocks.block(3));
@@ -66,8 +68,8 @@ TEST(DatabaseBytes, RecordsViewedInMemoryAreTheBlocksAsRead) {
   write_file(dir.file("db.db"), numbered_records(count) + "short\n");
   PosixFiles real;
   test::FaultyFiles reading(real);  // its files give no view, and are read
-  std::unique_ptr<File> viewed_file = real.open_read(dir.file("db.db"));
-  std::unique_ptr<File> plain_file = reading.open_read(dir.file("db.db"));
+  std::unique_ptr<File> viewed_file = real.open_read(dir.file("db.db")).value_or(nullptr);
+  std::unique_ptr<File> plain_file = reading.open_read(dir.file("db.db")).value_or(nullptr);
   RecordBlocks viewed(*viewed_file);
   RecordBlocks read(*plain_file);
   ASSERT_TRUE(viewed.concurrent());
@@ -90,7 +92,7 @@ TEST(DatabaseBytes, AnIndexViewedInMemoryMovesWithItsBytes) {
   const std::string bytes = test::index_bytes({7, 3, 65535});
   write_file(dir.file("db.x"), bytes);
   PosixFiles files;
-  std::unique_ptr<File> file = files.open_read(dir.file("db.x"));
+  std::unique_ptr<File> file = files.open_read(dir.file("db.x")).value_or(nullptr);
   std::unique_ptr<FileView> view = file->view();
   ASSERT_TRUE(view);
   IndexImage first(std::move(view));

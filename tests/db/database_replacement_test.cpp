@@ -104,9 +104,9 @@ TEST(DatabaseReplacement, TheNextWriterPutsAMadeChangeInPlaceAndRemovesAnUnmadeO
     const std::string base = dir.file("db");
     for (const char* ending : {".db", ".x", ".tg"}) write_file(base + ending, "old");
     for (const char* ending : {".x+", ".tg+"}) write_file(base + ending, "new");
-    DatabaseLocking locking = lock_database_for_writing(files, base, Writing::makes);
-    ASSERT_TRUE(locking.lock);
-    EXPECT_EQ(mend_database(files, base, *locking.lock), "");
+    Result<DatabaseLock> locking = lock_database_for_writing(files, base, Writing::makes);
+    ASSERT_TRUE(locking);
+    EXPECT_EQ(mend_database(files, base, *locking).message(), "");
     EXPECT_EQ(names_in(dir), (std::vector<std::string>{"db.db", "db.lock", "db.tg", "db.x"}));
     EXPECT_EQ(read_file(base + ".db"), "old");
     EXPECT_EQ(read_file(base + ".x"), "new");
@@ -120,9 +120,9 @@ TEST(DatabaseReplacement, TheNextWriterPutsAMadeChangeInPlaceAndRemovesAnUnmadeO
     // A link at the name that makes the change is removed, never followed.
     write_file(dir.file("elsewhere"), "kept");
     std::filesystem::create_symlink(dir.file("elsewhere"), base + ".tg+");
-    DatabaseLocking locking = lock_database_for_writing(files, base, Writing::makes);
-    ASSERT_TRUE(locking.lock);
-    EXPECT_EQ(mend_database(files, base, *locking.lock), "");
+    Result<DatabaseLock> locking = lock_database_for_writing(files, base, Writing::makes);
+    ASSERT_TRUE(locking);
+    EXPECT_EQ(mend_database(files, base, *locking).message(), "");
     EXPECT_EQ(names_in(dir), (std::vector<std::string>{"db.db", "db.lock", "db.tg", "db.x", "elsewhere"}));
     for (const char* ending : {".db", ".x", ".tg"}) EXPECT_EQ(read_file(base + ending), "old") << ending;
     EXPECT_EQ(read_file(dir.file("elsewhere")), "kept");
@@ -135,29 +135,29 @@ TEST(DatabaseReplacement, NewFilesHaveTheOldFilesModesFromTheStartAndGoUnlessThe
   for (const char* ending : {".db", ".x", ".tg"}) write_file(base + ending, "old");
   ASSERT_EQ(::chmod((base + ".x").c_str(), 0600), 0);
   PosixFiles files;
-  DatabaseLocking locking = lock_database_for_writing(files, base, Writing::makes);
-  ASSERT_TRUE(locking.lock);
+  Result<DatabaseLock> locking = lock_database_for_writing(files, base, Writing::makes);
+  ASSERT_TRUE(locking);
   using Part = DatabaseReplacement::Part;
   {
-    DatabaseReplacement replacement(files, base, *locking.lock);
-    File* index = replacement.start(Part::index);
-    ASSERT_NE(index, nullptr);
+    DatabaseReplacement replacement(files, base, *locking);
+    Result<File*> index = replacement.start(Part::index);
+    ASSERT_TRUE(index);
     struct stat st {};
     ASSERT_EQ(::stat((base + ".x+").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u) << "while it is written";
-    ASSERT_NE(replacement.start(Part::tags), nullptr);
+    ASSERT_TRUE(replacement.start(Part::tags));
     // Never made: both go.
   }
   EXPECT_EQ(names_in(dir), (std::vector<std::string>{"db.db", "db.lock", "db.tg", "db.x"}));
   {
-    DatabaseReplacement replacement(files, base, *locking.lock);
+    DatabaseReplacement replacement(files, base, *locking);
     for (Part part : {Part::index, Part::tags}) {
-      File* file = replacement.start(part);
+      File* file = replacement.start(part).value_or(nullptr);
       ASSERT_NE(file, nullptr);
       ASSERT_TRUE(file->write("new", 3));
       ASSERT_TRUE(replacement.finish(part));
     }
-    EXPECT_EQ(replacement.make_change(), "");
+    EXPECT_EQ(replacement.make_change().message(), "");
   }
   EXPECT_EQ(names_in(dir), (std::vector<std::string>{"db.db", "db.lock", "db.tg", "db.x"}));
   EXPECT_EQ(read_file(base + ".db"), "old");
@@ -175,24 +175,24 @@ TEST(DatabaseLock, AReaderWithoutALockFileReadsAndAWriterIsRefused) {
   // Something other than a regular file at the lock's name.
   ASSERT_EQ(::mkfifo((base + ".lock").c_str(), 0600), 0);
   PosixFiles files;
-  DatabaseLocking reading = lock_database_for_reading(files, base);
-  EXPECT_TRUE(reading.lock);
+  Result<DatabaseLock> reading = lock_database_for_reading(files, base);
+  EXPECT_TRUE(reading);
   Catalogue catalogue;
   RecordAccess records;
-  EXPECT_EQ(open_database(files, base, catalogue, records).value_or(""), "");
-  DatabaseLocking writing = lock_database_for_writing(files, base, Writing::makes);
-  EXPECT_FALSE(writing.lock);
-  EXPECT_EQ(writing.failure, "cannot lock the database: " + base + ".lock is not a regular file");
+  EXPECT_EQ(open_database(files, base, catalogue, records).message(), "");
+  Result<DatabaseLock> writing = lock_database_for_writing(files, base, Writing::makes);
+  EXPECT_FALSE(writing);
+  EXPECT_EQ(writing.message(), "cannot lock the database: " + base + ".lock is not a regular file");
 }
 
 TEST(DatabaseLock, BesideNoDatabaseOnlyAWriterThatMakesOneMakesTheLockFile) {
   TempDir dir;
   const std::string base = dir.file("typo");
   PosixFiles files;
-  EXPECT_TRUE(lock_database_for_reading(files, base).lock);
-  EXPECT_EQ(lock_database_for_writing(files, base, Writing::changes).failure, "could not open database");
+  EXPECT_TRUE(lock_database_for_reading(files, base));
+  EXPECT_EQ(lock_database_for_writing(files, base, Writing::changes).message(), "could not open database");
   EXPECT_EQ(names_in(dir), std::vector<std::string>{});
-  EXPECT_TRUE(lock_database_for_writing(files, base, Writing::makes).lock);
+  EXPECT_TRUE(lock_database_for_writing(files, base, Writing::makes));
   EXPECT_EQ(names_in(dir), std::vector<std::string>{"typo.lock"});
 }
 
@@ -205,16 +205,16 @@ TEST(DatabaseLock, ALockHeldBeyondTheWaitIsSaid) {
   files.fail(test::FileOp::lock, 1);
   Catalogue catalogue;
   RecordAccess records;
-  EXPECT_EQ(open_database(files, base, catalogue, records).value_or(""), DATABASE_BUSY);
+  EXPECT_EQ(open_database(files, base, catalogue, records).message(), DATABASE_BUSY);
   files.fail(test::FileOp::lock, 2);
-  DatabaseLocking writing = lock_database_for_writing(files, base, Writing::makes);
-  EXPECT_EQ(writing.failure, "the database is in use: another program has held its lock " + base +
+  Result<DatabaseLock> writing = lock_database_for_writing(files, base, Writing::makes);
+  EXPECT_EQ(writing.message(), "the database is in use: another program has held its lock " + base +
                                  ".lock for 10 seconds; try again when it is done");
   // The real wait, shortened: another holder in this process counts as another program.
-  DatabaseLocking held = lock_database_for_writing(real, base, Writing::changes);
-  ASSERT_TRUE(held.lock);
-  EXPECT_EQ(lock_database_for_reading(real, base, std::chrono::milliseconds(20)).failure, DATABASE_BUSY);
-  EXPECT_EQ(lock_database_for_writing(real, base, Writing::changes, std::chrono::milliseconds(1000)).failure,
+  Result<DatabaseLock> held = lock_database_for_writing(real, base, Writing::changes);
+  ASSERT_TRUE(held);
+  EXPECT_EQ(lock_database_for_reading(real, base, std::chrono::milliseconds(20)).message(), DATABASE_BUSY);
+  EXPECT_EQ(lock_database_for_writing(real, base, Writing::changes, std::chrono::milliseconds(1000)).message(),
             "the database is in use: another program has held its lock " + base +
                 ".lock for 1 second; try again when it is done");
 }

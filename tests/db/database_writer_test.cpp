@@ -34,7 +34,12 @@ const std::vector<std::string> NAMES = {"n"};
 const std::vector<std::vector<std::string>> RECORDS = {{"a"}, {"b"}};
 const std::vector<bool> TAGGED = {false, true, true};
 
-std::string write(Files& files, const std::string& base) { return write_database(files, base, "db", NAMES, RECORDS, TAGGED); }
+// "" when written, else what failed.
+std::string write(Files& files, const std::string& base) {
+  Outcome written = write_database(files, base, "db", NAMES, RECORDS, TAGGED);
+  EXPECT_EQ(written.ok(), written.message().empty()) << "a failure says what failed";
+  return std::string(written.message());
+}
 std::string write(const std::string& base) {
   PosixFiles files;
   return write(files, base);
@@ -134,7 +139,7 @@ TEST(DatabaseWriterTest, ARenameThatFailsSaysWhetherTheChangeWasMade) {
     for (const std::string& name : names_in(dir)) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
     Catalogue catalogue;
     RecordAccess records;
-    EXPECT_EQ(open_database(real, base, catalogue, records).value_or(""), c.made ? "" : "could not open database");
+    EXPECT_EQ(open_database(real, base, catalogue, records).message(), c.made ? "" : "could not open database");
     ASSERT_EQ(write(base), "");
     EXPECT_EQ(names_in(dir), (std::vector<std::string>{"db.db", "db.lock", "db.tg", "db.x"}));
   }

@@ -46,9 +46,9 @@ TEST(OpenDatabase, GivesTheFirstFailureInStartUpOrder) {
     PosixFiles files;
     Catalogue catalogue;
     RecordAccess records;
-    std::optional<std::string_view> failure = open_database(files, base, catalogue, records);
-    EXPECT_EQ(failure.value_or(""), c.message) << c.name;
-    if (!failure) {
+    Outcome failure = open_database(files, base, catalogue, records);
+    EXPECT_EQ(failure.message(), c.message) << c.name;
+    if (failure) {
       EXPECT_EQ(catalogue.field_count(), 2) << c.name;
       EXPECT_TRUE(records.is_tagged(1)) << c.name;
       IndexEntry entry = records.next_index_entry();
@@ -103,15 +103,29 @@ TEST(OpenDatabase, RefusesOnlyFilesWhoseMarksDisagreeAsACorruptDatabase) {
     PosixFiles files;
     Catalogue catalogue;
     RecordAccess records;
-    std::optional<std::string_view> failure = open_database(files, base, catalogue, records);
-    EXPECT_EQ(failure.value_or(""), c.message) << c.what;
-    if (!failure && !c.empty_index) {
+    Outcome failure = open_database(files, base, catalogue, records);
+    EXPECT_EQ(failure.message(), c.message) << c.what;
+    if (failure && !c.empty_index) {
       // The first entry was read for its mark; the walk still starts at it.
       IndexEntry entry = records.next_index_entry();
       EXPECT_EQ(entry.position, 1) << c.what;
       EXPECT_EQ(entry.record_number, 1) << c.what;
     }
   }
+}
+
+// What reopen_if_changed did: nothing, opened the files again, or nothing
+// changed because the fields are others or the new files cannot be opened.
+enum class Reopening { unchanged, reopened, fields_changed, failed, other };
+Reopening reopening_of(const Outcome& outcome) {
+  if (outcome) {
+    if (outcome.message().empty()) return Reopening::unchanged;
+    return outcome.message() == DATABASE_REOPENED ? Reopening::reopened : Reopening::other;
+  }
+  if (outcome.failure() == Failure::refused) {
+    return outcome.message() == DATABASE_FIELDS_CHANGED ? Reopening::fields_changed : Reopening::other;
+  }
+  return outcome.message().starts_with(DATABASE_UNREADABLE) ? Reopening::failed : Reopening::other;
 }
 
 // The first field of every tagged record, in index order.
@@ -135,8 +149,8 @@ TEST(OpenDatabase, OpensTheFilesAgainWhenAnotherProgramHasChangedThem) {
   Catalogue catalogue;
   RecordAccess records;
   DatabaseSnapshot opened;
-  ASSERT_EQ(open_database(files, base, catalogue, records, &opened).value_or(""), "");
-  EXPECT_EQ(reopen_if_changed(files, base, catalogue, records, opened).result, Reopening::unchanged);
+  ASSERT_EQ(open_database(files, base, catalogue, records, &opened).message(), "");
+  EXPECT_EQ(reopening_of(reopen_if_changed(files, base, catalogue, records, opened)), Reopening::unchanged);
 
   // A new index and tag file renamed into place, as mivo_select does.
   write_file(dir.file("new.x"), test::index_bytes({2, 1}));
@@ -144,15 +158,15 @@ TEST(OpenDatabase, OpensTheFilesAgainWhenAnotherProgramHasChangedThem) {
   std::filesystem::rename(dir.file("new.x"), base + ".x");
   std::filesystem::rename(dir.file("new.tg"), base + ".tg");
   EXPECT_EQ(tagged_names(records), (std::vector<std::string>{"Ada", "Bo"})) << "what is open stays as it was";
-  EXPECT_EQ(reopen_if_changed(files, base, catalogue, records, opened).result, Reopening::reopened);
+  EXPECT_EQ(reopening_of(reopen_if_changed(files, base, catalogue, records, opened)), Reopening::reopened);
   EXPECT_EQ(tagged_names(records), (std::vector<std::string>{"Bo"}));
-  EXPECT_EQ(reopen_if_changed(files, base, catalogue, records, opened).result, Reopening::unchanged);
+  EXPECT_EQ(reopening_of(reopen_if_changed(files, base, catalogue, records, opened)), Reopening::unchanged);
 
   // The tag file rewritten in place, by a user's script, to the same size.
   test::put_bytes(base + ".tg", 2, std::string(1, '\1'));
   struct timespec later[2] = {{0, UTIME_OMIT}, {opened.files[2]->modified_ns / 1000000000 + 5, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, (base + ".tg").c_str(), later, 0), 0);
-  EXPECT_EQ(reopen_if_changed(files, base, catalogue, records, opened).result, Reopening::reopened);
+  EXPECT_EQ(reopening_of(reopen_if_changed(files, base, catalogue, records, opened)), Reopening::reopened);
   EXPECT_EQ(tagged_names(records), (std::vector<std::string>{"Bo", "Ada"}));
 
   // A new database renamed into place, as mivo_mkdb does; new fields: the
@@ -162,21 +176,21 @@ TEST(OpenDatabase, OpensTheFilesAgainWhenAnotherProgramHasChangedThem) {
     for (const char* ending : {".db", ".x", ".tg"}) std::filesystem::rename(dir.file("new") + ending, base + ending);
   };
   import({.fields = {"name", "town"}, .records = {{"Cy", "Oslo"}}});
-  EXPECT_EQ(reopen_if_changed(files, base, catalogue, records, opened).result, Reopening::fields_changed);
+  EXPECT_EQ(reopening_of(reopen_if_changed(files, base, catalogue, records, opened)), Reopening::fields_changed);
   EXPECT_EQ(tagged_names(records), (std::vector<std::string>{"Bo", "Ada"}));
-  EXPECT_EQ(reopen_if_changed(files, base, catalogue, records, opened).result, Reopening::fields_changed);
+  EXPECT_EQ(reopening_of(reopen_if_changed(files, base, catalogue, records, opened)), Reopening::fields_changed);
 
   // A database that cannot be opened: nothing changes either.
   write_file(dir.file("short.db"), "short");
   std::filesystem::rename(dir.file("short.db"), base + ".db");
-  ReopenOutcome broken = reopen_if_changed(files, base, catalogue, records, opened);
-  EXPECT_EQ(broken.result, Reopening::failed);
-  EXPECT_EQ(broken.failure, "corrupt database");
+  Outcome broken = reopen_if_changed(files, base, catalogue, records, opened);
+  EXPECT_EQ(reopening_of(broken), Reopening::failed);
+  EXPECT_EQ(broken.message(), std::string(DATABASE_UNREADABLE) + "corrupt database");
   EXPECT_EQ(tagged_names(records), (std::vector<std::string>{"Bo", "Ada"}));
 
   // The same fields again, and new records: opened.
   import({.fields = {"name", "city"}, .records = {{"Di", "Oslo"}}});
-  EXPECT_EQ(reopen_if_changed(files, base, catalogue, records, opened).result, Reopening::reopened);
+  EXPECT_EQ(reopening_of(reopen_if_changed(files, base, catalogue, records, opened)), Reopening::reopened);
   EXPECT_EQ(tagged_names(records), (std::vector<std::string>{"Di"}));
 }
 

@@ -32,7 +32,8 @@ struct Opened {
 void open(Opened& o, const std::string& db, const std::string& index) {
   write_file(o.dir.file("d.db"), db);
   write_file(o.dir.file("d.x"), index);
-  o.records.attach(o.files.open_read(o.dir.file("d.db")), o.files.open_read(o.dir.file("d.x")));
+  o.records.attach(o.files.open_read(o.dir.file("d.db")).value_or(nullptr),
+                   o.files.open_read(o.dir.file("d.x")).value_or(nullptr));
 }
 
 TEST(RecordAccess, WalksTheIndexInOrderThenEnds) {
@@ -145,7 +146,8 @@ TEST(RecordAccess, RecordsInTheFilesOrderAreReadManyAtATimeAndOthersAlone) {
     test::FaultyFiles files(real);
     files.only_for(dir.file("d.db"));
     RecordAccess records;
-    records.attach(files.open_read(dir.file("d.db")), files.open_read(dir.file("d.x")));
+    records.attach(files.open_read(dir.file("d.db")).value_or(nullptr),
+                   files.open_read(dir.file("d.x")).value_or(nullptr));
     for (int r : c.order) {
       ASSERT_TRUE(records.read_record(static_cast<std::uint16_t>(r), 1)) << c.what << ", record " << r;
       EXPECT_EQ(records.field_value(0), "v" + std::to_string(r)) << c.what;
@@ -251,7 +253,7 @@ TEST(SplitRecord, ValuesEndAtTheirLineEndsAndANulCutsThemShort) {
   PosixFiles files;
   for (std::size_t count : {0u, 1u, 3u, 5u}) {
     RecordAccess program;
-    program.attach(files.open_read(dir.file("db.db")), nullptr);
+    program.attach(files.open_read(dir.file("db.db")).value_or(nullptr), nullptr);
     for (std::size_t n = 1; n <= std::size(cases); ++n) {
       const auto& c = cases[n - 1];
       std::array<std::string_view, 5> split{};
@@ -274,21 +276,22 @@ class ChoppyIndex : public File {
  public:
   ChoppyIndex(std::string bytes, std::size_t piece, long fail_after = -1)
       : bytes_(std::move(bytes)), piece_(piece), fail_after_(fail_after) {}
-  long read(void* buffer, std::size_t count) override {
-    if (fail_after_ >= 0 && static_cast<long>(at_) >= fail_after_) return -1;
+  Result<std::size_t> read(void* buffer, std::size_t count) override {
+    if (fail_after_ >= 0 && static_cast<long>(at_) >= fail_after_) return Outcome::failed();
     std::size_t n = std::min({count, piece_, bytes_.size() - at_});
     if (fail_after_ >= 0) n = std::min(n, static_cast<std::size_t>(fail_after_) - at_);
     std::memcpy(buffer, bytes_.data() + at_, n);
     at_ += n;
-    return static_cast<long>(n);
+    return n;
   }
-  bool write(const void*, std::size_t) override { return false; }
-  bool seek(std::uint32_t position) override {
+  Outcome write(const void*, std::size_t) override { return Outcome::failed(); }
+  Outcome seek(std::uint32_t position) override {
     at_ = std::min<std::size_t>(position, bytes_.size());
-    return true;
+    return {};
   }
-  bool sync() override { return true; }
-  bool close() override { return true; }
+  Outcome sync() override { return {}; }
+  Outcome close() override { return {}; }
+  std::optional<FileIdentity> identity() override { return std::nullopt; }
 
  private:
   std::string bytes_;

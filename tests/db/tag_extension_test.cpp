@@ -190,7 +190,7 @@ TEST(TagExtension, UsedOnlyWhileTheTableAndTheIndexAreTheOnesItWasWrittenWith) {
     PosixFiles files;
     Catalogue catalogue;
     RecordAccess records;
-    ASSERT_EQ(open_database(files, films.base, catalogue, records).value_or(""), "") << c.what;
+    ASSERT_EQ(open_database(files, films.base, catalogue, records).message(), "") << c.what;
     EXPECT_EQ(records.tag_extension(), c.state) << c.what;
     EXPECT_EQ(tagged_of(records), c.tagged) << c.what;
     // The index was read through for the check; the walk still starts at its first entry.
@@ -208,12 +208,14 @@ TEST(TagExtension, TheDatabaseOpenedAgainTakesItsOwnExtension) {
   Catalogue catalogue;
   RecordAccess records;
   DatabaseSnapshot opened;
-  ASSERT_EQ(open_database(files, films.base, catalogue, records, &opened).value_or(""), "");
+  ASSERT_EQ(open_database(files, films.base, catalogue, records, &opened).message(), "");
   ASSERT_EQ(records.tag_extension(), TagExtension::used);
   // Another program sorts the index again.
   std::string x = read_file(films.base + ".x");
   write_file(films.base + ".x", x.substr(32) + x.substr(0, 32));
-  ASSERT_EQ(reopen_if_changed(files, films.base, catalogue, records, opened).result, Reopening::reopened);
+  const Outcome reopened = reopen_if_changed(files, films.base, catalogue, records, opened);
+  ASSERT_TRUE(reopened);
+  ASSERT_EQ(reopened.message(), DATABASE_REOPENED);
   EXPECT_EQ(records.tag_extension(), TagExtension::ignored);
   EXPECT_EQ(tagged_of(records), (std::set<int>{2, 511}));
 }

@@ -87,7 +87,7 @@ pid_t start_storing(const std::string& base) {
   shelf.store.load_named("*default*");
   for (int n = 0;; ++n) {
     shelf.sheet.settings.indent = static_cast<std::int16_t>(n % 7);
-    if (!shelf.store.store_current().ok) ::_exit(1);
+    if (!shelf.store.store_current().ok()) ::_exit(1);
   }
 }
 
@@ -137,9 +137,9 @@ TEST(SheetsConcurrencyE2E, ReadersNeverFindTheSheetsFileMissingWhileAnotherProgr
   // mivo_rg's start and Load sheet: the list, then a sheet.
   pid_t loads = start_reading(20000, [&] {
     Shelf shelf(base);
-    StoreOutcome scanned = shelf.store.scan_sheet_names();
-    StoreOutcome loaded = shelf.store.load_named("Phone list");
-    return scanned.message.empty() && shelf.list.count() == 4 && loaded.ok && loaded.message.empty();
+    Outcome scanned = shelf.store.scan_sheet_names();
+    Outcome loaded = shelf.store.load_named("Phone list");
+    return scanned.message().empty() && shelf.list.count() == 4 && loaded.ok() && loaded.message().empty();
   });
   // Any program that opens the file.
   pid_t opens = start_reading(200000, [&] {

@@ -102,7 +102,7 @@ TEST(EditorHelpTest, EveryPageFitsTheZoomLayoutUncut) {
   Session s;
   SheetField* f = s.add(FIELD_LITERAL, 0, 0, 5, "Hello");
   const HelpPage normal = s.editor.help_page();
-  s.sheet.floating = s.sheet.unlink_field(f).field;
+  s.sheet.floating = s.sheet.unlink_field(f).value_or(nullptr);
   const HelpPage floating = s.editor.help_page();
   s.sheet.link_field(0, s.sheet.floating);
   s.sheet.floating = nullptr;

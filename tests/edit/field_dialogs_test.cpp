@@ -233,7 +233,7 @@ TEST(FieldDialogsTest, ATextThatDoesNotFitThePoolDropsANewLiteralAndKeepsAnOldTe
   // Fill the pool with loose records, then free one: room for a field record
   // but not for a text as well.
   SheetField* last = nullptr;
-  while (SheetField* f = s.sheet.create_field(0, 59, false).field) last = f;
+  while (SheetField* f = s.sheet.create_field(0, 59, false).value_or(nullptr)) last = f;
   s.sheet.discard_field(last, false);
   s.edit("<Enter>l" + std::string(20, 'n') + "<Enter><Snap><Down><Enter>e" + std::string(30, 'w') + "<Enter><Snap>");
   EXPECT_TRUE(s.fields_of(0).empty());

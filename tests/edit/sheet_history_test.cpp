@@ -24,9 +24,9 @@ class SheetHistoryTest : public ::testing::Test {
 
   SheetField* add(std::int16_t kind, int column, int line, const char* text) {
     SheetField* f =
-        sheet.create_field(static_cast<std::int16_t>(column), static_cast<std::int16_t>(line), true).field;
+        sheet.create_field(static_cast<std::int16_t>(column), static_cast<std::int16_t>(line), true).value_or(nullptr);
     f->kind = kind;
-    f->text = kind == FIELD_LITERAL ? sheet.keep_text(text).text : sheet.find_catalogue_name(text);
+    f->text = kind == FIELD_LITERAL ? sheet.keep_text(text).value_or(nullptr) : sheet.find_catalogue_name(text);
     f->length = static_cast<std::int16_t>(std::strlen(text));
     return f;
   }
@@ -85,11 +85,11 @@ TEST_F(SheetHistoryTest, AModelIsACopyOfItsOwnThatComparesByWhatItHolds) {
 
   // A literal's text counts by its characters.
   SheetField* dear = sheet.field_at(0, 0);
-  const char* other = sheet.keep_text("Dean").text;
+  const char* other = sheet.keep_text("Dean").value_or(nullptr);
   sheet.release_text(dear->text);
   dear->text = other;
   EXPECT_FALSE(kept == sheet.model());
-  dear->text = sheet.keep_text("Dear").text;
+  dear->text = sheet.keep_text("Dear").value_or(nullptr);
   sheet.release_text(other);
   EXPECT_TRUE(kept == sheet.model());
 }
@@ -206,7 +206,7 @@ TEST_F(SheetHistoryTest, TheOldestStepsGoBeyondTheLimit) {
 TEST_F(SheetHistoryTest, RestoringEndsAFloatingField) {
   add(FIELD_LITERAL, 0, 0, "a");
   const SheetModel kept = sheet.model();
-  sheet.floating = sheet.unlink_field(sheet.line_list(0)).field;
+  sheet.floating = sheet.unlink_field(sheet.line_list(0)).value_or(nullptr);
   sheet.restore(kept);
   EXPECT_EQ(sheet.floating, nullptr);
   EXPECT_EQ(fields(), (std::vector<std::string>{"0:0:1:a"}));

@@ -18,12 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::MemoryFiles files;
   files.put("mivo.cfg", bytes);
   Settings settings;
-  const int result = read_config(files, "mivo.cfg", settings);
-  fuzz::require(result == 0 || result == -1, "an open file reads as valid or as a line in error");
+  const Failure result = read_config(files, "mivo.cfg", settings).failure();
+  fuzz::require(result == Failure::none || result == Failure::invalid,
+                "an open file reads as valid or as a line in error");
 
   // Only lines ended by LF count: a file without one leaves every default.
   if (bytes.find('\n') == std::string::npos) {
-    fuzz::require(result == 0, "a file without a line end is valid");
+    fuzz::require(result == Failure::none, "a file without a line end is valid");
     Settings defaults;
     for (const SettingSpec& spec : Settings::table()) {
       if (spec.type == SettingType::text) {

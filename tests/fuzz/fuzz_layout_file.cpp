@@ -62,7 +62,7 @@ struct World {
     }
     files.put("db.db", db);
     files.put("db.x", test::index_bytes(numbers));
-    records.attach(files.open_read("db.db"), files.open_read("db.x"));
+    records.attach(files.open_read("db.db").value_or(nullptr), files.open_read("db.x").value_or(nullptr));
     records.tags().fill(1);
   }
   fuzz::MemoryFiles files;
@@ -84,7 +84,7 @@ void check_sheet(const Sheet& sheet) {
   for (int line = 0; line < SHEET_LINES; ++line) {
     const LineSection s = layout.lines[static_cast<std::size_t>(line)];
     if (s.is_group()) fuzz::require(s.level >= 1 && s.level <= levels, "a line of a group that has no key");
-    fuzz::require(section_refusal(sheet, line, s).empty(), "a computed value where it has no meaning");
+    fuzz::require(section_refusal(sheet, line, s).ok(), "a computed value where it has no meaning");
     for (const SheetField* f = sheet.line_list(line); f != nullptr; f = f->next) {
       const FieldFormat& format = f->format;
       fuzz::require(format.kept <= layout.kept_field_entries.size(), "a field's kept entry is not there");
@@ -115,13 +115,14 @@ void check_report(World& w, const ReportPlan& plan) {
   count.run({}, &kept);
   std::string reports[2];
   for (int pass = 0; pass < 2; ++pass) {
-    std::unique_ptr<File> file = w.files.create("db.rpt");
+    std::unique_ptr<File> file = w.files.create("db.rpt").value_or(nullptr);
+    fuzz::require(file != nullptr, "the report could not be made in memory");
     BufferedWriter writer(*file);
     ReportRun run(w.sheet, w.catalogue, w.records, plan, &writer, "\n", time, count.pages());
-    const std::string_view failure = run.run({}, pass == 0 ? &kept : nullptr);
+    const Outcome ran = run.run({}, pass == 0 ? &kept : nullptr);
     fuzz::require(writer.flush() && file->close(), "the report could not be written in memory");
     reports[pass] = w.files.get("db.rpt").value_or("");
-    if (!failure.empty()) return;  // a database field of the sheet the catalogue lacks
+    if (!ran) return;  // a database field of the sheet the catalogue lacks
     fuzz::require(run.pages() == count.pages(), "the pages counted are not the pages written");
   }
   fuzz::require(reports[0] == reports[1], "the kept records print otherwise than the files'");
@@ -182,8 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   w.files.put(SHEETS, SHEET);
   w.files.put(LAYOUT, std::string(reinterpret_cast<const char*>(data), size));
   w.store.scan_sheet_names();
-  const StoreOutcome loaded = w.store.load_named("s");
-  fuzz::require(loaded.ok, "the sheet did not load");
+  const Outcome loaded = w.store.load_named("s");
+  fuzz::require(loaded.ok(), "the sheet did not load");
   check_sheet(w.sheet);
   ReportPlan plan;
   plan.gather(w.sheet, w.catalogue);
@@ -191,16 +192,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int size : {0, 3, 60}) {
     w.sheet.settings.page_size = static_cast<std::int16_t>(size);
     plan.gather(w.sheet, w.catalogue);
-    if (plan.refusal().empty()) check_report(w, plan);
+    if (plan.refusal()) check_report(w, plan);
   }
   w.sheet.settings.page_size = 60;
 
   // Stored and loaded again, it is what it was, with nothing left out.
   const std::string before = stored_form(w.sheet);
   w.sheet.modified = true;
-  fuzz::require(w.store.store_current().ok, "a store failed on files that never fail");
-  const StoreOutcome again = w.store.load_named("s");
-  fuzz::require(again.message.empty() || again.message == LAYOUT_ENTRIES_KEPT, "a stored layout loads with a loss");
+  fuzz::require(w.store.store_current().ok(), "a store failed on files that never fail");
+  const Outcome again = w.store.load_named("s");
+  fuzz::require(again.message().empty() || again.message() == LAYOUT_ENTRIES_KEPT, "a stored layout loads with a loss");
   check_sheet(w.sheet);
   fuzz::require(stored_form(w.sheet) == before, "a stored sheet loads back changed");
   return 0;

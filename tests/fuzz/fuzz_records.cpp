@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   files.put("db.db", database);
   files.put("db.x", index);
   RecordAccess records;
-  records.attach(files.open_read("db.db"), files.open_read("db.x"));
+  records.attach(files.open_read("db.db").value_or(nullptr), files.open_read("db.x").value_or(nullptr));
   std::copy(tags.begin(), tags.end(), records.tags().begin());
 
   // Twice, since every report rewinds the index and walks it again.

@@ -45,12 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   store.scan_sheet_names();
   for (int i = 0; i < list.count(); ++i) {
     const std::string name(list.name(i));
-    if (!store.load_named(name).ok || !store.unknown_field_names().empty()) continue;
+    if (!store.load_named(name) || !store.unknown_field_names().empty()) continue;
     in_file_order(sheet);
-    const TemplateWriting written = write_template(name, sheet);
-    if (!written.refusal.empty()) continue;
+    const Result<std::string> written = write_template(name, sheet);
+    if (!written) {
+      fuzz::require(!written.message().empty(), "a sheet refused as a template without a reason");
+      continue;
+    }
     Sheet again(catalogue, template_words::DEFAULT_FLAGS);
-    const TemplateReading reading = read_template(written.text, again, catalogue);
+    const TemplateReading reading = read_template(*written, again, catalogue);
     fuzz::require(!reading.error, "a written template does not read");
     fuzz::require(reading.name == name, "a written template names another sheet");
     again.name = name;

@@ -48,9 +48,9 @@ struct Loaded {
 };
 
 Loaded load(World& w, const std::string& name) {
-  const StoreOutcome loaded = w.store.load_named(name);
+  const Outcome loaded = w.store.load_named(name);
   fuzz::require(!w.sheet.modified, "a load left the sheet modified");
-  return Loaded{loaded.message.empty(), fuzz::image_of(w.sheet)};
+  return Loaded{loaded.message().empty(), fuzz::image_of(w.sheet)};
 }
 
 // The names of every marker line of a file, in file order.
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     load(w, name);
     const std::string previous = w.files.get(SHEETS).value_or("");
     w.sheet.modified = true;
-    fuzz::require(w.store.store_current().ok, "a store failed on files that never fail");
+    fuzz::require(w.store.store_current().ok(), "a store failed on files that never fail");
     fuzz::require(!w.sheet.modified, "a store left the sheet modified");
     fuzz::require(w.files.get(WORK) == previous, "the work file is not the file before the store");
     const std::string now = w.files.get(SHEETS).value_or("");
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     w.sheet.name = "(none of the listed names)";
     const std::string dropped = names.front();
     const std::string previous = w.files.get(SHEETS).value_or("");
-    fuzz::require(w.store.drop_sheet(dropped).ok, "a drop failed on files that never fail");
+    fuzz::require(w.store.drop_sheet(dropped).ok(), "a drop failed on files that never fail");
     fuzz::require(w.files.get(WORK) == previous, "the work file is not the file before the drop");
     std::vector<std::string> markers = marker_names(w.files.get(SHEETS).value_or(""));
     fuzz::require(std::count(markers.begin(), markers.end(), dropped) == 0, "a dropped sheet is still there");

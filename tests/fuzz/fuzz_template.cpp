@@ -39,12 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "an error outside its line");
     return 0;
   }
-  const TemplateWriting written = write_template("s", sheet);
-  fuzz::require(written.refusal.empty(), "a template that reads cannot be written again");
+  const Result<std::string> written = write_template("s", sheet);
+  fuzz::require(written.ok(), "a template that reads cannot be written again");
   Sheet again(catalogue, template_words::DEFAULT_FLAGS);
-  const TemplateReading second = read_template(written.text, again, catalogue);
+  const TemplateReading second = read_template(*written, again, catalogue);
   fuzz::require(!second.error, "a written template does not read");
   fuzz::require(stored_form(again) == stored_form(sheet), "a written template reads as another sheet");
-  fuzz::require(write_template("s", again).text == written.text, "a template read back writes otherwise");
+  fuzz::require(write_template("s", again).value_or("") == *written, "a template read back writes otherwise");
   return 0;
 }

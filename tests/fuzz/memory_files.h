@@ -17,10 +17,26 @@ class MemoryFiles : public Files {
   // The bytes of a file, or nothing when there is none.
   std::optional<std::string> get(const std::string& path) const;
 
-  std::unique_ptr<File> open_read(const std::string& path) override;
-  std::unique_ptr<File> create(const std::string& path) override;
-  bool remove(const std::string& path) override;
-  bool rename(const std::string& from, const std::string& to) override;
+  Opened open_read(const std::string& path) override;
+  Opened create(const std::string& path) override;
+  Outcome remove(const std::string& path) override;
+  Outcome rename(const std::string& from, const std::string& to) override;
+  // Files in memory have no modes, no folder to force to a disk and no
+  // other process to share them with: setting a mode and forcing a folder
+  // do nothing, a lock excludes nothing and needs no lock file, and nobody
+  // else put a file here.
+  Outcome copy_mode(const std::string& model, const std::string& path) override;
+  Outcome sync_folder(const std::string& path) override;
+  Outcome limit_mode(const std::string& model, const std::string& limit, const std::string& path) override;
+  Outcome make_lock_file(const std::string& path, const std::string& model) override;
+  Locked lock(const std::string& path, std::chrono::milliseconds wait) override;
+  Locked take_lock(const std::string& path, LockMode mode, const std::string& mode_model,
+                   std::chrono::milliseconds wait) override;
+  bool placed_by_another_user(const std::string& path, const std::string& stands_for) override;
+  // Nothing to open in place: there are no devices or FIFOs here.
+  Opened open_in_place(const std::string& path, const FileStatus& expected) override;
+  // No file tells its version.
+  std::optional<FileIdentity> identity(const std::string& path) override;
 
  private:
   // A file's bytes are shared with the handles open on it, as on a disk.

@@ -51,12 +51,12 @@ class Holder {
     pid_ = ::fork();
     if (pid_ == 0) {
       PosixFiles files;
-      LockOutcome held = files.take_lock(path, mode, "", milliseconds(0));
-      char got = held.lock ? 'y' : 'n';
+      Locked held = files.take_lock(path, mode, "", milliseconds(0));
+      char got = held ? 'y' : 'n';
       if (::write(ready_[1], &got, 1) != 1) ::_exit(2);
       char go = 0;
       if (::read(release_[0], &go, 1) != 1) ::_exit(3);
-      ::_exit(held.lock ? 0 : 1);
+      ::_exit(held ? 0 : 1);
     }
     char got = 0;
     EXPECT_EQ(::read(ready_[0], &got, 1), 1);
@@ -89,21 +89,21 @@ TEST(FileLocks, SharedHoldersGoTogetherAndAnExclusiveOneExcludesEveryOther) {
   TempDir dir;
   PosixFiles files;
   const std::string path = dir.file("db.lock");
-  const auto refusal = [&](LockMode mode) { return files.take_lock(path, mode, "", milliseconds(50)).refusal; };
+  const auto refusal = [&](LockMode mode) { return files.take_lock(path, mode, "", milliseconds(50)).failure(); };
   {
     Holder reader(path, LockMode::shared);
-    EXPECT_EQ(refusal(LockMode::shared), LockRefusal::none);
+    EXPECT_EQ(refusal(LockMode::shared), Failure::none);
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(refusal(LockMode::exclusive), LockRefusal::busy);
+    EXPECT_EQ(refusal(LockMode::exclusive), Failure::busy);
     EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(50)) << "waited for the reader";
   }
   {
     Holder writer(path, LockMode::exclusive);
-    EXPECT_EQ(refusal(LockMode::shared), LockRefusal::busy);
-    EXPECT_EQ(refusal(LockMode::exclusive), LockRefusal::busy);
+    EXPECT_EQ(refusal(LockMode::shared), Failure::busy);
+    EXPECT_EQ(refusal(LockMode::exclusive), Failure::busy);
   }
   // Once the writer has let go.
-  EXPECT_EQ(refusal(LockMode::exclusive), LockRefusal::none);
+  EXPECT_EQ(refusal(LockMode::exclusive), Failure::none);
 }
 
 TEST(FileLocks, ALockFileHasNoMorePermissionThanItsModel) {
@@ -113,17 +113,17 @@ TEST(FileLocks, ALockFileHasNoMorePermissionThanItsModel) {
   write_file(model, "");
   ASSERT_EQ(::chmod(model.c_str(), 0640), 0);
   mode_t old_mask = ::umask(0);
-  EXPECT_NE(files.take_lock(dir.file("new.lock"), LockMode::shared, model, milliseconds(0)).lock, nullptr);
+  EXPECT_TRUE(files.take_lock(dir.file("new.lock"), LockMode::shared, model, milliseconds(0)));
   ::umask(old_mask);
   EXPECT_EQ(mode_of(dir.file("new.lock")), 0640u) << "made as the model, whatever the umask";
 
   // A lock file of this user's that lets more people in follows the model again.
   write_file(dir.file("wide.lock"), "");
   ASSERT_EQ(::chmod(dir.file("wide.lock").c_str(), 0666), 0);
-  EXPECT_NE(files.take_lock(dir.file("wide.lock"), LockMode::exclusive, model, milliseconds(0)).lock, nullptr);
+  EXPECT_TRUE(files.take_lock(dir.file("wide.lock"), LockMode::exclusive, model, milliseconds(0)));
   EXPECT_EQ(mode_of(dir.file("wide.lock")), 0640u);
   // Without a model it is made as any new file is.
-  EXPECT_NE(files.take_lock(dir.file("free.lock"), LockMode::shared, dir.file("none"), milliseconds(0)).lock, nullptr);
+  EXPECT_TRUE(files.take_lock(dir.file("free.lock"), LockMode::shared, dir.file("none"), milliseconds(0)));
   EXPECT_EQ(mode_of(dir.file("free.lock")), 0666u & ~old_mask);
 }
 
@@ -135,7 +135,7 @@ TEST(FileLocks, ALockFileTakesItsModelsGroupOrGivesTheGroupNothing) {
   write_file(model, "");
   ASSERT_EQ(::chown(model.c_str(), 0, 4321), 0);
   ASSERT_EQ(::chmod(model.c_str(), 0640), 0);
-  EXPECT_NE(files.take_lock(dir.file("db.lock"), LockMode::shared, model, milliseconds(0)).lock, nullptr);
+  EXPECT_TRUE(files.take_lock(dir.file("db.lock"), LockMode::shared, model, milliseconds(0)));
   struct stat st {};
   ASSERT_EQ(::stat(dir.file("db.lock").c_str(), &st), 0);
   EXPECT_EQ(st.st_gid, 4321u);
@@ -154,10 +154,10 @@ TEST(FileLocks, ALockFileTakesItsModelsGroupOrGivesTheGroupNothing) {
       [&] {
         PosixFiles other;
         return static_cast<int>(other.take_lock(theirs + "/db.lock", LockMode::shared, theirs + "/db.db",
-                                                milliseconds(0)).refusal);
+                                                milliseconds(0)).failure());
       },
       true);
-  EXPECT_EQ(refusal, static_cast<int>(LockRefusal::none));
+  EXPECT_EQ(refusal, static_cast<int>(Failure::none));
   ASSERT_EQ(::stat((theirs + "/db.lock").c_str(), &st), 0);
   EXPECT_EQ(st.st_gid, OTHER_GROUP);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
@@ -172,24 +172,24 @@ TEST(FileLocks, AUserWhoMayOnlyReadTheFolderTakesASharedLockOnALockFileThere) {
   ASSERT_EQ(::chmod(model.c_str(), 0644), 0);
   PosixFiles files;
   // The owner's lock file, readable as the database is.
-  ASSERT_NE(files.take_lock(dir.file("db.lock"), LockMode::exclusive, model, milliseconds(0)).lock, nullptr);
+  ASSERT_TRUE(files.take_lock(dir.file("db.lock"), LockMode::exclusive, model, milliseconds(0)));
   ASSERT_EQ(mode_of(dir.file("db.lock")), 0644u);
   const auto as_other = [&](const std::string& lock, LockMode mode) {
     return in_child(
         [&] {
           PosixFiles theirs;
-          return static_cast<int>(theirs.take_lock(lock, mode, model, milliseconds(0)).refusal);
+          return static_cast<int>(theirs.take_lock(lock, mode, model, milliseconds(0)).failure());
         },
         true);
   };
-  EXPECT_EQ(as_other(dir.file("db.lock"), LockMode::shared), static_cast<int>(LockRefusal::none));
+  EXPECT_EQ(as_other(dir.file("db.lock"), LockMode::shared), static_cast<int>(Failure::none));
   // They cannot make one where there is none, nor change the owner's.
-  EXPECT_EQ(as_other(dir.file("other.lock"), LockMode::shared), static_cast<int>(LockRefusal::unavailable));
+  EXPECT_EQ(as_other(dir.file("other.lock"), LockMode::shared), static_cast<int>(Failure::unavailable));
   EXPECT_FALSE(test::file_exists(dir.file("other.lock")));
   EXPECT_EQ(mode_of(dir.file("db.lock")), 0644u);
   // A lock file they may not read at all is no lock for them either.
   ASSERT_EQ(::chmod(dir.file("db.lock").c_str(), 0600), 0);
-  EXPECT_EQ(as_other(dir.file("db.lock"), LockMode::shared), static_cast<int>(LockRefusal::unavailable));
+  EXPECT_EQ(as_other(dir.file("db.lock"), LockMode::shared), static_cast<int>(Failure::unavailable));
 }
 
 TEST(FileLocks, ALockFileIsNeverALinkNorASpecialFileAndNeverWaitedFor) {
@@ -201,16 +201,16 @@ TEST(FileLocks, ALockFileIsNeverALinkNorASpecialFileAndNeverWaitedFor) {
   auto start = std::chrono::steady_clock::now();
   for (const char* name : {"link.lock", "fifo.lock", "folder.lock"}) {
     for (LockMode mode : {LockMode::shared, LockMode::exclusive}) {
-      LockOutcome taken = files.take_lock(dir.file(name), mode, "", milliseconds(0));
-      EXPECT_EQ(taken.lock, nullptr) << name;
-      EXPECT_EQ(taken.refusal, LockRefusal::not_regular) << name;
+      Locked taken = files.take_lock(dir.file(name), mode, "", milliseconds(0));
+      EXPECT_FALSE(taken) << name;
+      EXPECT_EQ(taken.failure(), Failure::not_regular) << name;
     }
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(500));
   EXPECT_FALSE(test::file_exists(dir.file("elsewhere"))) << "nothing made through the link";
-  EXPECT_EQ(files.take_lock(dir.file("no/such/folder.lock"), LockMode::shared, "", milliseconds(0)).refusal,
-            LockRefusal::unavailable);
-  EXPECT_EQ(files.failure(), "No such file or directory");
+  Locked nowhere = files.take_lock(dir.file("no/such/folder.lock"), LockMode::shared, "", milliseconds(0));
+  EXPECT_EQ(nowhere.failure(), Failure::unavailable);
+  EXPECT_EQ(nowhere.reason(), "No such file or directory");
 }
 
 TEST(FileIdentities, TellAFileReplacedOrRewrittenFromTheOneOpened) {
@@ -218,7 +218,7 @@ TEST(FileIdentities, TellAFileReplacedOrRewrittenFromTheOneOpened) {
   PosixFiles files;
   const std::string path = dir.file("f");
   write_file(path, "one");
-  std::unique_ptr<File> opened = files.open_read(path);
+  std::unique_ptr<File> opened = files.open_read(path).value_or(nullptr);
   ASSERT_NE(opened, nullptr);
   const std::optional<FileIdentity> first = opened->identity();
   ASSERT_TRUE(first);
@@ -230,7 +230,8 @@ TEST(FileIdentities, TellAFileReplacedOrRewrittenFromTheOneOpened) {
   EXPECT_NE(files.identity(path), first);
   EXPECT_EQ(opened->identity(), first) << "what is open stays what it was";
   // Rewritten in place, to the same size: its time of writing tells.
-  std::unique_ptr<File> again = files.open_read(path);
+  std::unique_ptr<File> again = files.open_read(path).value_or(nullptr);
+  ASSERT_NE(again, nullptr);
   const std::optional<FileIdentity> second = again->identity();
   struct timespec times[2] = {{0, UTIME_OMIT}, {1, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
@@ -243,15 +244,19 @@ TEST(ReadUpTo, ReadsAFileWholeUpToTheLimitAndOneByteMoreBeyondIt) {
   PosixFiles files;
   for (const auto& [size, limit, expected] : {std::tuple{0, 4, 0}, {4, 4, 4}, {5, 4, 5}, {100000, 4, 5}}) {
     write_file(dir.file("f"), std::string(static_cast<std::size_t>(size), 'x'));
-    std::unique_ptr<File> file = files.open_read(dir.file("f"));
-    std::optional<std::string> bytes = read_up_to(*file, static_cast<std::size_t>(limit));
+    std::unique_ptr<File> file = files.open_read(dir.file("f")).value_or(nullptr);
+    ASSERT_NE(file, nullptr) << size;
+    Result<std::string> bytes = read_up_to(*file, static_cast<std::size_t>(limit));
     ASSERT_TRUE(bytes) << size;
     EXPECT_EQ(bytes->size(), static_cast<std::size_t>(expected)) << size;
   }
   // A read that fails is no end of the file.
-  std::unique_ptr<File> closed = files.open_read(dir.file("f"));
+  std::unique_ptr<File> closed = files.open_read(dir.file("f")).value_or(nullptr);
+  ASSERT_NE(closed, nullptr);
   closed->close();
-  EXPECT_FALSE(read_up_to(*closed, 4));
+  Result<std::string> after_close = read_up_to(*closed, 4);
+  EXPECT_FALSE(after_close);
+  EXPECT_EQ(after_close.reason(), "Bad file descriptor") << "the failed read's reason";
 }
 
 }  // namespace

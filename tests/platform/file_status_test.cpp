@@ -76,8 +76,9 @@ TEST(FileStatus, OpenInPlaceWritesWhereTheFileIsAndOnlyThere) {
   const std::string path = dir.file("report");
   write_file(path, "a longer older text");
   FileStatus looked = files.status(path);
-  std::unique_ptr<File> file = files.open_in_place(path, looked);
-  ASSERT_NE(file, nullptr) << files.failure();
+  Opened opened = files.open_in_place(path, looked);
+  ASSERT_TRUE(opened) << opened.reason();
+  std::unique_ptr<File> file = std::move(*opened);
   ASSERT_TRUE(file->write("new", 3));
   ASSERT_TRUE(file->close());
   EXPECT_EQ(read_file(path), "new") << "emptied first";
@@ -86,13 +87,15 @@ TEST(FileStatus, OpenInPlaceWritesWhereTheFileIsAndOnlyThere) {
   // Another file put at the name since it was looked at is left alone.
   std::filesystem::rename(path, dir.file("moved away"));
   write_file(path, "put there meanwhile");
-  EXPECT_EQ(files.open_in_place(path, looked), nullptr);
-  EXPECT_EQ(files.failure(), "Changed while it was opened");
+  Opened changed = files.open_in_place(path, looked);
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(changed.reason(), "Changed while it was opened");
   EXPECT_EQ(read_file(path), "put there meanwhile");
 
   std::filesystem::create_directory(dir.file("folder"));
-  EXPECT_EQ(files.open_in_place(dir.file("folder"), files.status(dir.file("folder"))), nullptr);
-  EXPECT_EQ(files.failure(), "Is a directory");
+  Opened folder = files.open_in_place(dir.file("folder"), files.status(dir.file("folder")));
+  EXPECT_FALSE(folder);
+  EXPECT_EQ(folder.reason(), "Is a directory");
 }
 
 TEST(FileStatus, OpenOwnReadsOnlyAPlainFileOfTheUsersOwn) {
@@ -102,9 +105,9 @@ TEST(FileStatus, OpenOwnReadsOnlyAPlainFileOfTheUsersOwn) {
   std::filesystem::create_directory(dir.file("folder"));
   ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
   PosixFiles files;
-  std::unique_ptr<File> own = files.open_own(dir.file("file"));
+  std::unique_ptr<File> own = files.open_own(dir.file("file")).value_or(nullptr);
   ASSERT_NE(own, nullptr);
-  EXPECT_EQ(read_whole(*own), "mine");
+  EXPECT_EQ(read_whole(*own).value_or(""), "mine");
   // The alarm ends the test should an open wait for the FIFO's writer.
   ::alarm(10);
   const struct {
@@ -112,15 +115,17 @@ TEST(FileStatus, OpenOwnReadsOnlyAPlainFileOfTheUsersOwn) {
     const char* failure;
   } refused[] = {{"link", "A symbolic link"}, {"folder", "Is a directory"}, {"fifo", "Not a regular file"}};
   for (const auto& r : refused) {
-    EXPECT_EQ(files.open_own(dir.file(r.name)), nullptr) << r.name;
-    EXPECT_EQ(files.failure(), r.failure) << r.name;
+    Opened opened = files.open_own(dir.file(r.name));
+    EXPECT_FALSE(opened) << r.name;
+    EXPECT_EQ(opened.reason(), r.failure) << r.name;
   }
   ::alarm(0);
   std::optional<test::OtherUser> other = test::other_user();
   if (!other) GTEST_SKIP() << "another user's file needs the tests to run as root";
   ASSERT_EQ(::chown(dir.file("file").c_str(), other->uid, other->gid), 0);
-  EXPECT_EQ(files.open_own(dir.file("file")), nullptr);
-  EXPECT_EQ(files.failure(), "Owned by another user");
+  Opened theirs = files.open_own(dir.file("file"));
+  EXPECT_FALSE(theirs);
+  EXPECT_EQ(theirs.reason(), "Owned by another user");
 }
 
 }  // namespace

@@ -35,14 +35,15 @@ std::vector<std::string> lines_of(const std::string& bytes, LineRules rules = {}
   TempDir dir;
   write_file(dir.file("f"), bytes);
   PosixFiles files;
-  auto file = files.open_read(dir.file("f"));
-  LineReader reader(*file, rules);
+  Opened file = files.open_read(dir.file("f"));
+  LineReader reader(**file, rules);
   std::vector<std::string> lines;
   std::string line;
   while (reader.next(line)) lines.push_back(line);
   EXPECT_FALSE(reader.next(line)) << "the end stays the end";
-  if (too_long != nullptr) *too_long = reader.too_long();
-  EXPECT_EQ(reader.failed(), reader.too_long());
+  const bool line_too_long = reader.outcome().failure() == Failure::invalid;
+  if (too_long != nullptr) *too_long = line_too_long;
+  EXPECT_EQ(!reader.outcome(), line_too_long);
   return lines;
 }
 
@@ -98,15 +99,16 @@ TEST(LineReader, ALineLongerThanTheLimitEndsTheReadingAsAnError) {
 // A file of endless bytes without a line end, counting what is read of it.
 class EndlessFile : public File {
  public:
-  long read(void* buffer, std::size_t count) override {
+  Result<std::size_t> read(void* buffer, std::size_t count) override {
     std::memset(buffer, 'z', count);
     bytes_read += count;
-    return static_cast<long>(count);
+    return count;
   }
-  bool write(const void*, std::size_t) override { return false; }
-  bool seek(std::uint32_t) override { return false; }
-  bool sync() override { return false; }
-  bool close() override { return true; }
+  Outcome write(const void*, std::size_t) override { return Outcome::failed(); }
+  Outcome seek(std::uint32_t) override { return Outcome::failed(); }
+  Outcome sync() override { return Outcome::failed(); }
+  Outcome close() override { return {}; }
+  std::optional<FileIdentity> identity() override { return std::nullopt; }
   std::size_t bytes_read = 0;
 };
 
@@ -115,8 +117,8 @@ TEST(LineReader, StopsReadingAtTheLimitInsteadOfTakingTheMemory) {
   LineReader reader(file, {.max_length = 100000});
   std::string line;
   EXPECT_FALSE(reader.next(line));
-  EXPECT_TRUE(reader.too_long());
-  EXPECT_TRUE(reader.failed());
+  EXPECT_EQ(reader.outcome().failure(), Failure::invalid);
+  EXPECT_FALSE(reader.outcome());
   EXPECT_TRUE(line.empty());
   EXPECT_LE(file.bytes_read, 100000u + 1024u);
 }
@@ -125,11 +127,11 @@ TEST(LineReader, StopsReadingAtTheLimitInsteadOfTakingTheMemory) {
 class FailingFile : public EndlessFile {
  public:
   explicit FailingFile(std::vector<std::string> pieces) : pieces_(std::move(pieces)) {}
-  long read(void* buffer, std::size_t count) override {
-    if (next_ == pieces_.size()) return -1;
+  Result<std::size_t> read(void* buffer, std::size_t count) override {
+    if (next_ == pieces_.size()) return Outcome::failed().with_reason("Input/output error");
     const std::string& piece = pieces_[next_++];
     std::memcpy(buffer, piece.data(), std::min(count, piece.size()));
-    return static_cast<long>(std::min(count, piece.size()));
+    return std::min(count, piece.size());
   }
 
  private:
@@ -145,15 +147,16 @@ TEST(LineReader, AReadErrorEndsTheReadingWithoutThePartLineRead) {
   EXPECT_EQ(line, "a");
   EXPECT_FALSE(reader.next(line));
   EXPECT_EQ(line, "");
-  EXPECT_TRUE(reader.failed());
-  EXPECT_FALSE(reader.too_long());
+  EXPECT_FALSE(reader.outcome());
+  EXPECT_NE(reader.outcome().failure(), Failure::invalid);
+  EXPECT_EQ(reader.outcome().reason(), "Input/output error") << "the read's own reason";
 }
 
 TEST(BufferedWriter, WritesEverythingThroughTheBuffer) {
   TempDir dir;
   PosixFiles files;
-  auto file = files.create(dir.file("out"));
-  BufferedWriter writer(*file);
+  Opened file = files.create(dir.file("out"));
+  BufferedWriter writer(**file);
   std::string expected;
   for (int i = 0; i < 300; ++i) {
     std::string piece = "line " + std::to_string(i) + "\n";
@@ -161,7 +164,7 @@ TEST(BufferedWriter, WritesEverythingThroughTheBuffer) {
     expected += piece;
   }
   EXPECT_TRUE(writer.flush());
-  EXPECT_TRUE(file->close());
+  EXPECT_TRUE((*file)->close());
   EXPECT_EQ(read_file(dir.file("out")), expected);
 }
 
@@ -170,19 +173,20 @@ TEST(BufferedWriter, WritesEverythingThroughTheBuffer) {
 class RecordingFile : public File {
  public:
   explicit RecordingFile(std::size_t fail_at = SIZE_MAX) : fail_at_(fail_at) {}
-  long read(void*, std::size_t) override { return -1; }
-  bool write(const void* data, std::size_t count) override {
+  Result<std::size_t> read(void*, std::size_t) override { return Outcome::failed(); }
+  Outcome write(const void* data, std::size_t count) override {
     if (writes.size() >= fail_at_) {
       writes.push_back(0);
-      return false;
+      return Outcome::failed().with_reason("No space left on device");
     }
     writes.push_back(count);
     bytes.append(static_cast<const char*>(data), count);
-    return true;
+    return {};
   }
-  bool seek(std::uint32_t) override { return false; }
-  bool sync() override { return true; }
-  bool close() override { return true; }
+  Outcome seek(std::uint32_t) override { return Outcome::failed(); }
+  Outcome sync() override { return {}; }
+  Outcome close() override { return {}; }
+  std::optional<FileIdentity> identity() override { return std::nullopt; }
 
   std::vector<std::size_t> writes;
   std::string bytes;
@@ -242,11 +246,13 @@ TEST(BufferedWriter, AFailedWriteIsRememberedAndLaterBytesAreDropped) {
   RecordingFile file(1);
   BufferedWriter writer(file);
   writer.write(std::string(2048, 'x'));
-  EXPECT_FALSE(writer.failed());
+  EXPECT_TRUE(writer.outcome());
   writer.write(std::string(2000, 'y'));
-  EXPECT_TRUE(writer.failed());
+  EXPECT_FALSE(writer.outcome());
   writer.write("z");
-  EXPECT_FALSE(writer.flush());
+  Outcome flushed = writer.flush();
+  EXPECT_FALSE(flushed);
+  EXPECT_EQ(flushed.reason(), "No space left on device") << "the failed write's reason";
   EXPECT_EQ(file.bytes, std::string(1024, 'x'));
   // After the failure nothing more is handed to the file.
   EXPECT_EQ(file.writes, (std::vector<std::size_t>{1024, 0}));
@@ -261,7 +267,7 @@ TEST(PosixFiles, RemoveOfAMissingFileIsNoErrorAndRenameReplaces) {
   EXPECT_TRUE(files.rename(dir.file("a"), dir.file("b")));
   EXPECT_EQ(read_file(dir.file("b")), "A");
   EXPECT_FALSE(files.rename(dir.file("a"), dir.file("c")));
-  EXPECT_EQ(files.open_read(dir.file("a")), nullptr);
+  EXPECT_FALSE(files.open_read(dir.file("a")));
 }
 
 // Opens the other end of a FIFO after a while unless the test is done
@@ -302,23 +308,23 @@ TEST(PosixFiles, OpensOnlyRegularFilesAndNeverWaitsForAFifo) {
   auto start = std::chrono::steady_clock::now();
   {
     OtherEnd writer(fifo, O_WRONLY);
-    EXPECT_EQ(files.open_read(fifo), nullptr);
+    EXPECT_FALSE(files.open_read(fifo));
   }
   {
     OtherEnd reader(fifo, O_RDONLY);
-    EXPECT_EQ(files.create(fifo), nullptr);
+    EXPECT_FALSE(files.create(fifo));
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << "an open waited";
   for (const std::string& path : {dir.file("folder"), std::string("/dev/null")}) {
     SCOPED_TRACE(path);
-    EXPECT_EQ(files.open_read(path), nullptr);
-    EXPECT_EQ(files.create(path), nullptr);
-    EXPECT_EQ(files.create_new(path), nullptr);
+    EXPECT_FALSE(files.open_read(path));
+    EXPECT_FALSE(files.create(path));
+    EXPECT_FALSE(files.create_new(path));
   }
   // A FIFO with a reader waiting on it is refused for writing too.
   int reading = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reading, 0);
-  EXPECT_EQ(files.create(fifo), nullptr);
+  EXPECT_FALSE(files.create(fifo));
   ::close(reading);
 }
 
@@ -333,7 +339,7 @@ TEST(PosixFiles, ALockKeepsOtherProcessesWaitingForABoundedTime) {
   ASSERT_GE(other, 0);
   if (other == 0) {
     // Another process holds the lock for 300 ms.
-    std::unique_ptr<FileLock> held = files.lock(path, milliseconds(0));
+    Locked held = files.lock(path, milliseconds(0));
     char got = held ? 'y' : 'n';
     ssize_t told = ::write(ready[1], &got, 1);
     ::usleep(300000);
@@ -343,9 +349,11 @@ TEST(PosixFiles, ALockKeepsOtherProcessesWaitingForABoundedTime) {
   ASSERT_EQ(::read(ready[0], &got, 1), 1);
   ASSERT_EQ(got, 'y');
   auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(files.lock(path, milliseconds(100)), nullptr);
+  Locked refused = files.lock(path, milliseconds(100));
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(refused.failure(), Failure::busy);
   EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(100));
-  std::unique_ptr<FileLock> lock = files.lock(path, milliseconds(3000));
+  std::unique_ptr<FileLock> lock = files.lock(path, milliseconds(3000)).value_or(nullptr);
   EXPECT_NE(lock, nullptr);
   EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(250)) << "had only once the other let go";
   int status = 0;
@@ -354,9 +362,9 @@ TEST(PosixFiles, ALockKeepsOtherProcessesWaitingForABoundedTime) {
   ::close(ready[0]);
   ::close(ready[1]);
   // A second holder in this process is kept out as well, until the first lets go.
-  EXPECT_EQ(files.lock(path, milliseconds(0)), nullptr);
+  EXPECT_FALSE(files.lock(path, milliseconds(0)));
   lock.reset();
-  EXPECT_NE(files.lock(path, milliseconds(0)), nullptr);
+  EXPECT_TRUE(files.lock(path, milliseconds(0)));
 }
 
 TEST(PosixFiles, ALockFileIsNeverALinkNorASpecialFile) {
@@ -367,7 +375,7 @@ TEST(PosixFiles, ALockFileIsNeverALinkNorASpecialFile) {
   ASSERT_EQ(::mkdir(dir.file("folder.lock").c_str(), 0700), 0);
   auto start = std::chrono::steady_clock::now();
   for (const char* name : {"link.lock", "fifo.lock", "folder.lock"}) {
-    EXPECT_EQ(files.lock(dir.file(name), std::chrono::milliseconds(0)), nullptr) << name;
+    EXPECT_FALSE(files.lock(dir.file(name), std::chrono::milliseconds(0))) << name;
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
   EXPECT_FALSE(test::file_exists(dir.file("elsewhere"))) << "nothing made through the link";
@@ -421,12 +429,13 @@ TEST(PosixFiles, SeekAndReadAt32BitPositions) {
   TempDir dir;
   write_file(dir.file("f"), std::string(2048, 'a') + "xyz");
   PosixFiles files;
-  auto file = files.open_read(dir.file("f"));
+  std::unique_ptr<File> file = files.open_read(dir.file("f")).value_or(nullptr);
+  ASSERT_NE(file, nullptr);
   ASSERT_TRUE(file->seek(2048));
   char buffer[8] = {};
-  EXPECT_EQ(file->read(buffer, sizeof buffer), 3);
+  EXPECT_EQ(file->read(buffer, sizeof buffer).value_or(99), 3u);
   EXPECT_EQ(std::string(buffer, 3), "xyz");
-  EXPECT_EQ(file->read(buffer, sizeof buffer), 0);
+  EXPECT_EQ(file->read(buffer, sizeof buffer).value_or(99), 0u);
 }
 
 TEST(PosixFiles, KindLooksAtThePathItself) {
@@ -438,9 +447,10 @@ TEST(PosixFiles, KindLooksAtThePathItself) {
   PosixFiles files;
   EXPECT_EQ(files.kind(dir.file("file")), FileKind::regular);
   EXPECT_EQ(files.kind(dir.file("folder")), FileKind::directory);
-  EXPECT_EQ(files.failure(), "Is a directory");
+  EXPECT_EQ(not_regular_reason(files.kind(dir.file("folder"))), "Is a directory");
   EXPECT_EQ(files.kind(dir.file("link")), FileKind::other);
-  EXPECT_EQ(files.failure(), "Not a regular file");
+  EXPECT_EQ(not_regular_reason(files.kind(dir.file("link"))), "Not a regular file");
+  EXPECT_EQ(not_regular_reason(files.kind(dir.file("file"))), "");
   EXPECT_EQ(files.kind(dir.file("fifo")), FileKind::other);
   EXPECT_EQ(files.kind(dir.file("missing")), FileKind::none);
   EXPECT_EQ(files.kind(dir.file("file/below")), FileKind::none);
@@ -454,7 +464,7 @@ TEST(PosixFiles, OpenReadOpensFilesAndLinksToThemAndSaysWhyNotAnythingElse) {
   ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
   PosixFiles files;
   for (const char* name : {"file", "link"}) {
-    std::unique_ptr<File> file = files.open_read(dir.file(name));
+    std::unique_ptr<File> file = files.open_read(dir.file(name)).value_or(nullptr);
     ASSERT_NE(file, nullptr) << name;
     char buffer[8] = {};
     EXPECT_EQ(read_fully(*file, buffer, sizeof buffer), 5u) << name;
@@ -472,28 +482,33 @@ TEST(PosixFiles, OpenReadOpensFilesAndLinksToThemAndSaysWhyNotAnythingElse) {
       {"missing", "No such file or directory"},
   };
   for (const auto& r : refused) {
-    EXPECT_EQ(files.open_read(dir.file(r.name)), nullptr) << r.name;
-    EXPECT_EQ(files.failure(), r.failure) << r.name;
+    Opened opened = files.open_read(dir.file(r.name));
+    EXPECT_FALSE(opened) << r.name;
+    EXPECT_EQ(opened.reason(), r.failure) << r.name;
   }
   ::alarm(0);
 }
 
-TEST(PosixFiles, FailureGivesTheSystemsReasonForTheLastFailedCall) {
+TEST(PosixFiles, AFailedCallGivesTheSystemsReasonWithItsFailure) {
   TempDir dir;
   PosixFiles files;
-  EXPECT_EQ(files.create_new(dir.file("no/such/file")), nullptr);
-  EXPECT_EQ(files.failure(), "No such file or directory");
+  Opened nowhere = files.create_new(dir.file("no/such/file"));
+  EXPECT_FALSE(nowhere);
+  EXPECT_EQ(nowhere.reason(), "No such file or directory");
   write_file(dir.file("there"), "x");
-  EXPECT_EQ(files.create_new(dir.file("there")), nullptr);
-  EXPECT_EQ(files.failure(), "File exists");
+  Opened there = files.create_new(dir.file("there"));
+  EXPECT_FALSE(there);
+  EXPECT_EQ(there.reason(), "File exists");
   std::filesystem::create_directory(dir.file("folder"));
-  EXPECT_FALSE(files.rename(dir.file("there"), dir.file("folder")));
-  EXPECT_EQ(files.failure(), "Is a directory");
-  // A file reports its own failures through the files that opened it.
-  std::unique_ptr<File> file = files.open_read(dir.file("there"));
+  Outcome renamed = files.rename(dir.file("there"), dir.file("folder"));
+  EXPECT_FALSE(renamed);
+  EXPECT_EQ(renamed.reason(), "Is a directory");
+  // A file's own calls give their reasons too.
+  std::unique_ptr<File> file = files.open_read(dir.file("there")).value_or(nullptr);
   ASSERT_NE(file, nullptr);
-  EXPECT_FALSE(file->write("y", 1));
-  EXPECT_EQ(files.failure(), "Bad file descriptor");
+  Outcome written = file->write("y", 1);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(written.reason(), "Bad file descriptor");
 }
 
 }  // namespace

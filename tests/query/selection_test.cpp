@@ -82,7 +82,7 @@ Outcome choose(Files& files, const std::string& db, const std::string& index_byt
     keys.push_back(std::move(reading.key));
     bind(keys.back().field);
   }
-  std::unique_ptr<File> file = files.open_read(db);
+  std::unique_ptr<File> file = files.open_read(db).value_or(nullptr);
   EXPECT_TRUE(file);
   RecordBlocks blocks(*file);
   if (concurrent) *concurrent = blocks.concurrent();

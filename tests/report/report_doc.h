@@ -35,7 +35,8 @@ struct Doc {
     std::string header = test::header_block(spec.fields);
     std::memcpy(catalogue.header().data(), header.data(), header.size());
     if (!catalogue.build()) throw std::runtime_error("bad test header");
-    records.attach(posix.open_read(base + ".db"), posix.open_read(base + ".x"));
+    records.attach(posix.open_read(base + ".db").value_or(nullptr),
+                   posix.open_read(base + ".x").value_or(nullptr));
     std::string tags = test::read_file(base + ".tg");
     std::memcpy(records.tags().data(), tags.data(), records.tags().size());
     sheet.start_empty_sheet();
@@ -44,11 +45,12 @@ struct Doc {
 
   SheetField* place(int column, int line, std::int16_t kind, int length, int flags, const char* text) {
     SheetField* f =
-        sheet.create_field(static_cast<std::int16_t>(column), static_cast<std::int16_t>(line), true).field;
+        sheet.create_field(static_cast<std::int16_t>(column), static_cast<std::int16_t>(line), true)
+            .value_or(nullptr);
     f->kind = kind;
     f->length = static_cast<std::int16_t>(length);
     f->flags = static_cast<std::int16_t>(flags);
-    if (kind == FIELD_LITERAL) f->text = sheet.keep_text(text).text;
+    if (kind == FIELD_LITERAL) f->text = sheet.keep_text(text).value_or(nullptr);
     else if (text != nullptr) f->text = catalogue.find_name(text);
     return f;
   }
@@ -70,9 +72,11 @@ struct Doc {
     for (int l = first; l <= last; ++l) sheet.layout.lines[static_cast<std::size_t>(l)] = s;
   }
 
-  ReportResult run() {
+  // Failure::none when the report is complete, Failure::part_way when it
+  // stopped after part of it.
+  Failure run() {
     last = generator.generate_report(base, LineEnd::lf);
-    return last.result;
+    return last.failure();
   }
   std::string report() const { return test::read_file(base + ".rpt"); }
 
@@ -84,7 +88,7 @@ struct Doc {
   RecordAccess records;
   Sheet sheet{catalogue, settings.number(NumberSetting::rg_default_flags)};
   ReportGenerator generator{posix, sheet, catalogue, records, [] { return RUN_TIME; }};
-  ReportOutcome last;
+  Outcome last;
 };
 
 inline NumberFormat format(Align align, int decimals, const char* thousands = "", const char* mark = ".",

@@ -62,9 +62,10 @@ TEST(ReportFormatsTest, AValueIsShownByItsFieldsFormat) {
     SheetField* f = d.db(0, 0, "value", c.length, c.flags);
     f->format.number = c.format;
     d.lit(c.length, 0, "|");
-    ASSERT_EQ(d.run(), ReportResult::complete) << c.what;
+    ASSERT_EQ(d.run(), Failure::none) << c.what;
     EXPECT_EQ(d.report(), std::string(c.line) + "\n\f") << c.what;
-    EXPECT_EQ(d.last.values_too_long, c.too_long) << c.what;
+    EXPECT_EQ(d.generator.values_too_long(), c.too_long) << c.what;
+    EXPECT_EQ(d.last.message(), too_long_message(c.too_long)) << c.what;
   }
 }
 
@@ -114,7 +115,7 @@ TEST(ReportGroupsTest, AGroupIsARunOfRecordsWithTheSameKey) {
   for (const Case& c : cases) {
     Doc d(c.rows);
     group_by_city(d);
-    ASSERT_EQ(d.run(), ReportResult::complete) << c.what << ": " << d.last.message;
+    ASSERT_EQ(d.run(), Failure::none) << c.what << ": " << d.last.message();
     EXPECT_EQ(d.report(), c.report) << c.what;
   }
 }
@@ -135,7 +136,7 @@ TEST(ReportGroupsTest, AnOuterGroupsChangeStartsEveryInnerOne) {
     d.lines(footer, footer, gf(level));
   }
   d.db(0, 3, "n", 2);
-  ASSERT_EQ(d.run(), ReportResult::complete) << d.last.message;
+  ASSERT_EQ(d.run(), Failure::none) << d.last.message();
   EXPECT_EQ(d.report(),
             "<1 x\n<2 1\n<3 p\nr1\nr2\n"
             ">3 2\n>2 2\n<2 2\n<3 p\nr3\n"
@@ -178,7 +179,7 @@ TEST(ReportPagesTest, EveryPageHasItsHeaderAndItsFooterAtThePageSize) {
   for (const PageCase& c : cases) {
     Doc d(numbered_rows(c.records));
     number_pages(d, c);
-    ASSERT_EQ(d.run(), ReportResult::complete) << c.what << ": " << d.last.message;
+    ASSERT_EQ(d.run(), Failure::none) << c.what << ": " << d.last.message();
     EXPECT_EQ(d.report(), c.report) << c.what;
   }
 }
@@ -197,7 +198,7 @@ TEST(ReportPagesTest, ASectionThatWouldSplitBeginsTheNextPage) {
   d.lines(0, 0, PH);
   d.lines(2, 3, gf(1));
   d.lines(4, 4, PF);
-  ASSERT_EQ(d.run(), ReportResult::complete) << d.last.message;
+  ASSERT_EQ(d.run(), Failure::none) << d.last.message();
   EXPECT_EQ(d.report(), "H\nr1\nr2\nr3\n\nF\n\f"
                         "H\n--\n3\nr4\n\nF\n\f"
                         "H\n--\n1\n\n\nF\n\f");
@@ -210,7 +211,7 @@ TEST(ReportPagesTest, GroupHeadersGoWithTheFirstRecordOfTheirGroup) {
   d.db(0, 0, "city", 3);
   d.db(0, 1, "name", 3);
   d.lines(0, 0, gh(1));
-  ASSERT_EQ(d.run(), ReportResult::complete) << d.last.message;
+  ASSERT_EQ(d.run(), Failure::none) << d.last.message();
   EXPECT_EQ(d.report(), "x\nr1\nr2\nr3\n\fy\nr4\n\f");
 }
 
@@ -220,7 +221,7 @@ TEST(ReportPagesTest, ASectionTallerThanAPageRunsOnOverTheBreak) {
   d.lit(0, 0, "H");
   for (int line = 1; line <= 5; ++line) d.lit(0, line, std::string(1, static_cast<char>('a' + line - 1)).c_str());
   d.lines(0, 0, PH);
-  ASSERT_EQ(d.run(), ReportResult::complete) << d.last.message;
+  ASSERT_EQ(d.run(), Failure::none) << d.last.message();
   EXPECT_EQ(d.report(), "H\na\nb\nc\n\fH\nd\ne\n\f");
 }
 
@@ -235,7 +236,7 @@ TEST(ReportPagesTest, TheReportHeaderComesOnceBeforeThePageHeaderAndTheFooterAtT
   d.lines(0, 0, RH);
   d.lines(1, 1, PH);
   d.lines(3, 3, RF);
-  ASSERT_EQ(d.run(), ReportResult::complete) << d.last.message;
+  ASSERT_EQ(d.run(), Failure::none) << d.last.message();
   EXPECT_EQ(d.report(), "Title\nH\nr1\nr2\n\fH\nr3\nEnd\n\f");
 
   // With no record, the report header and footer still make a page.
@@ -245,7 +246,7 @@ TEST(ReportPagesTest, TheReportHeaderComesOnceBeforeThePageHeaderAndTheFooterAtT
   empty.lit(0, 1, "F");
   empty.lines(0, 0, RH);
   empty.lines(1, 1, PF);
-  ASSERT_EQ(empty.run(), ReportResult::complete);
+  ASSERT_EQ(empty.run(), Failure::none);
   EXPECT_EQ(empty.report(), "Title\n\nF\n\f");
 }
 
@@ -259,12 +260,12 @@ TEST(ReportPagesTest, APageHeaderAndFooterThatLeaveNoRoomAreRefusedAndNothingIsW
   d.lines(0, 1, PH);
   d.lines(2, 2, PF);
   test::write_file(d.base + ".rpt", "the last report\n");
-  EXPECT_EQ(d.run(), ReportResult::refused);
-  EXPECT_EQ(d.last.message, "Page header and footer leave no room on a page");
+  EXPECT_EQ(d.run(), Failure::refused);
+  EXPECT_EQ(d.last.message(), "Page header and footer leave no room on a page");
   EXPECT_EQ(d.report(), "the last report\n");
   // One line more on the page leaves one for the record.
   d.sheet.settings.page_size = 4;
-  ASSERT_EQ(d.run(), ReportResult::complete);
+  ASSERT_EQ(d.run(), Failure::none);
   EXPECT_EQ(d.report(), "H1\nH2\nr1\nF\n\f");
 }
 
@@ -295,7 +296,7 @@ TEST(ReportComputedTest, CountsAndSumsByGroupPageAndReportAndThePageCount) {
   d.lines(2, 2, gf(1));
   d.lines(3, 3, PF);
   d.lines(4, 4, RF);
-  ASSERT_EQ(d.run(), ReportResult::complete) << d.last.message;
+  ASSERT_EQ(d.run(), Failure::none) << d.last.message();
   EXPECT_EQ(d.report(),
             "Page 1 of 2\n"
             "1 1 a   1.00\n"
@@ -324,7 +325,7 @@ TEST(ReportComputedTest, AveragesMinimaMaximaAndTheDateAndTimeOfTheRun) {
   d.lines(0, 0, RH);
   d.lines(2, 2, RF);
   d.sheet.layout.time_format = "hh:mm:ss";
-  ASSERT_EQ(d.run(), ReportResult::complete) << d.last.message;
+  ASSERT_EQ(d.run(), Failure::none) << d.last.message();
   // (1 + 2 + 2.125) / 3 = 1.708...; the numbers shown with the most
   // decimals any of them has.
   EXPECT_EQ(d.report(), "30.12.2026 14:05:09\na\nb\nc\nd\n  1.71  1.000  2.125\n\f");
@@ -335,17 +336,17 @@ TEST(ReportComputedTest, ValuesWithoutAMeaningOrAFieldAreRefusedBeforeAnythingIs
   d.lit(0, 0, "x");
   SheetField* sum = d.value(0, 1, 6, Computed::sum, Scope::report, 0, "balance");
   d.lines(1, 1, RH);
-  EXPECT_EQ(d.run(), ReportResult::refused);
-  EXPECT_EQ(d.last.message, "The report's value has no meaning in its header");
+  EXPECT_EQ(d.run(), Failure::refused);
+  EXPECT_EQ(d.last.message(), "The report's value has no meaning in its header");
   EXPECT_FALSE(test::file_exists(d.base + ".rpt"));
   d.lines(1, 1, RF);
   sum->text = nullptr;  // a field the database lost
-  EXPECT_EQ(d.run(), ReportResult::refused);
-  EXPECT_EQ(d.last.message, "unknown field name in sheet");
+  EXPECT_EQ(d.run(), Failure::refused);
+  EXPECT_EQ(d.last.message(), "unknown field name in sheet");
   d.sheet.layout.group_keys[0] = "nosuch";
   sum->text = d.catalogue.find_name("balance");
-  EXPECT_EQ(d.run(), ReportResult::refused);
-  EXPECT_EQ(d.last.message, "unknown field name in sheet");
+  EXPECT_EQ(d.run(), Failure::refused);
+  EXPECT_EQ(d.last.message(), "unknown field name in sheet");
 }
 
 TEST(ReportComputedTest, ASheetOfBodyLinesCountsItsPagesAsEver) {
@@ -360,7 +361,7 @@ TEST(ReportComputedTest, ASheetOfBodyLinesCountsItsPagesAsEver) {
   d.value(5, 0, 1, Computed::page_count);
   d.value(7, 0, 2, Computed::sum, Scope::page, 0, "balance");
   d.value(10, 0, 2, Computed::record_number);
-  ASSERT_EQ(d.run(), ReportResult::complete) << d.last.message;
+  ASSERT_EQ(d.run(), Failure::none) << d.last.message();
   EXPECT_EQ(d.report(), "r1 1 3 1 1\nr2 1 3 3 2\n\fr3 2 3 3 3\nr4 2 3 7 4\n\fr5 3 3 5 5\n\f");
 }
 
@@ -414,7 +415,7 @@ TEST(ReportComputedTest, APageCountOverMoreRecordsThanAreKeptReadsThemAgain) {
     d.db(0, 0, "name", 4);
     d.value(5, 0, 2, Computed::page);
     d.value(8, 0, 2, Computed::page_count);
-    ASSERT_EQ(d.run(), ReportResult::complete) << d.last.message;
+    ASSERT_EQ(d.run(), Failure::none) << d.last.message();
     const std::string report = d.report();
     EXPECT_TRUE(report == expected) << "names of " << 4 + tail << " bytes: " << report.size() << " bytes written, "
                                     << expected.size() << " expected";
@@ -430,11 +431,11 @@ TEST(ReportComputedTest, APageCountOverABrokenIndexFailsAfterTheRecordsBeforeThe
   d.value(3, 0, 1, Computed::page_count);
   std::string index = read_file(d.base + ".x");
   test::write_file(d.base + ".x", index + std::string(10, 'x'));
-  EXPECT_EQ(d.run(), ReportResult::failed);
-  EXPECT_EQ(d.last.message, "Index read error");
+  EXPECT_EQ(d.run(), Failure::part_way);
+  EXPECT_EQ(d.last.message(), "Index read error");
   EXPECT_EQ(d.report(), "r1 1\nr2 1\n\f");  // the pages counted up to the break
   test::write_file(d.base + ".x", index);
-  EXPECT_EQ(d.run(), ReportResult::complete);
+  EXPECT_EQ(d.run(), Failure::none);
   EXPECT_EQ(d.report(), "r1 1\nr2 1\n\f");
 }
 
@@ -455,14 +456,14 @@ TEST(ReportCompatibilityTest, TheSheetsFileAlonePrintsAsPlainBodyLines) {
   d.lines(3, 3, gf(1));
   SheetList list;
   SheetStore store(d.posix, d.sheet, list, d.base + ".rs");
-  ASSERT_TRUE(store.store_current().ok);
-  ASSERT_EQ(d.run(), ReportResult::complete);
+  ASSERT_TRUE(store.store_current().ok());
+  ASSERT_EQ(d.run(), Failure::none);
   EXPECT_EQ(d.report(), "Title\nOslo\nAnn  1,250.00\n1250  \nRome\nBob    -42.50\n-42.5 \n\f");
 
   std::filesystem::remove(store.layout_file_name());
   store.scan_sheet_names();
-  ASSERT_EQ(store.load_named("Doc").message, "");
-  ASSERT_EQ(d.run(), ReportResult::complete);
+  ASSERT_EQ(store.load_named("Doc").message(), "");
+  ASSERT_EQ(d.run(), Failure::none);
   // Four lines for each record, as they stand on the sheet; the sum's place
   // holds its stand-in literal.
   EXPECT_EQ(d.report(),

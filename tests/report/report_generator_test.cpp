@@ -18,7 +18,6 @@
 namespace mivo {
 namespace {
 
-using Outcome = ReportResult;
 using test::read_file;
 using test::write_file;
 
@@ -57,11 +56,19 @@ class FullDiskFile : public File {
  public:
   FullDiskFile(std::unique_ptr<File> real, bool fail_writes, bool fail_close)
       : real_(std::move(real)), fail_writes_(fail_writes), fail_close_(fail_close) {}
-  long read(void* buffer, std::size_t count) override { return real_->read(buffer, count); }
-  bool write(const void* data, std::size_t count) override { return !fail_writes_ && real_->write(data, count); }
-  bool seek(std::uint32_t position) override { return real_->seek(position); }
-  bool sync() override { return real_->sync(); }
-  bool close() override { return real_->close() && !fail_close_; }
+  Result<std::size_t> read(void* buffer, std::size_t count) override { return real_->read(buffer, count); }
+  Outcome write(const void* data, std::size_t count) override {
+    if (fail_writes_) return Outcome::failed().with_reason("No space left on device");
+    return real_->write(data, count);
+  }
+  Outcome seek(std::uint32_t position) override { return real_->seek(position); }
+  Outcome sync() override { return real_->sync(); }
+  Outcome close() override {
+    Outcome closed = real_->close();
+    if (fail_close_) return Outcome::failed().with_reason("No space left on device");
+    return closed;
+  }
+  std::optional<FileIdentity> identity() override { return real_->identity(); }
 
  private:
   std::unique_ptr<File> real_;
@@ -72,14 +79,35 @@ class FullDiskFile : public File {
 class FullDiskFiles : public Files {
  public:
   FullDiskFiles(bool fail_writes, bool fail_close) : fail_writes_(fail_writes), fail_close_(fail_close) {}
-  std::unique_ptr<File> open_read(const std::string& path) override { return real_.open_read(path); }
-  std::unique_ptr<File> create(const std::string& path) override {
-    std::unique_ptr<File> file = real_.create(path);
-    if (file == nullptr) return nullptr;
-    return std::make_unique<FullDiskFile>(std::move(file), fail_writes_, fail_close_);
+  Opened open_read(const std::string& path) override { return real_.open_read(path); }
+  Opened create(const std::string& path) override {
+    Opened file = real_.create(path);
+    if (!file) return file;
+    return std::make_unique<FullDiskFile>(std::move(*file), fail_writes_, fail_close_);
   }
-  bool remove(const std::string& path) override { return real_.remove(path); }
-  bool rename(const std::string& from, const std::string& to) override { return real_.rename(from, to); }
+  Outcome remove(const std::string& path) override { return real_.remove(path); }
+  Outcome rename(const std::string& from, const std::string& to) override { return real_.rename(from, to); }
+  // The rest as on the disk.
+  Outcome copy_mode(const std::string& model, const std::string& path) override { return real_.copy_mode(model, path); }
+  Outcome sync_folder(const std::string& path) override { return real_.sync_folder(path); }
+  Locked lock(const std::string& path, std::chrono::milliseconds wait) override { return real_.lock(path, wait); }
+  Opened open_in_place(const std::string& path, const FileStatus& expected) override {
+    return real_.open_in_place(path, expected);
+  }
+  Outcome limit_mode(const std::string& model, const std::string& limit, const std::string& path) override {
+    return real_.limit_mode(model, limit, path);
+  }
+  Outcome make_lock_file(const std::string& path, const std::string& model) override {
+    return real_.make_lock_file(path, model);
+  }
+  Locked take_lock(const std::string& path, LockMode mode, const std::string& mode_model,
+                   std::chrono::milliseconds wait) override {
+    return real_.take_lock(path, mode, mode_model, wait);
+  }
+  std::optional<FileIdentity> identity(const std::string& path) override { return real_.identity(path); }
+  bool placed_by_another_user(const std::string& path, const std::string& stands_for) override {
+    return real_.placed_by_another_user(path, stands_for);
+  }
 
  private:
   PosixFiles real_;
@@ -103,7 +131,8 @@ struct Bench {
     std::string header = test::header_block(spec.fields);
     std::memcpy(catalogue.header().data(), header.data(), header.size());
     if (!catalogue.build()) throw std::runtime_error("bad test header");
-    records.attach(posix.open_read(base + ".db"), posix.open_read(base + ".x"));
+    records.attach(posix.open_read(base + ".db").value_or(nullptr),
+                   posix.open_read(base + ".x").value_or(nullptr));
     std::string tags = read_file(base + ".tg");
     std::memcpy(records.tags().data(), tags.data(), records.tags().size());
   }
@@ -111,13 +140,14 @@ struct Bench {
   void place(const std::vector<Placed>& fields) {
     for (const Placed& p : fields) {
       SheetField* f =
-          sheet.create_field(static_cast<std::int16_t>(p.column), static_cast<std::int16_t>(p.line), true).field;
+          sheet.create_field(static_cast<std::int16_t>(p.column), static_cast<std::int16_t>(p.line), true)
+              .value_or(nullptr);
       if (f == nullptr) throw std::runtime_error("sheet full");
       f->kind = p.kind;
       f->length = static_cast<std::int16_t>(p.length);
       f->flags = static_cast<std::int16_t>(p.flags);
       if (p.kind == FIELD_LITERAL) {
-        f->text = sheet.keep_text(p.text).text;
+        f->text = sheet.keep_text(p.text).value_or(nullptr);
       } else {
         // A name missing from the catalogue stays the test's own text.
         const char* own = p.text == nullptr ? nullptr : catalogue.find_name(p.text);
@@ -127,14 +157,16 @@ struct Bench {
   }
 
   void set(const char* key, const char* value) { settings.assign(key, value); }
-  Outcome generate() {
+  // Failure::none when the report is complete, Failure::part_way when it
+  // stopped after part of it.
+  Failure generate() {
     progress.clear();
     last = generator.generate_report(base, report_line_end(settings),
                                      [this](int position) { progress.push_back(position); });
-    return last.result;
+    return last.failure();
   }
   std::string report() const { return read_file(base + ".rpt"); }
-  std::string message() const { return last.message.empty() ? "(none)" : std::string(last.message); }
+  std::string message() const { return last.message().empty() ? "(none)" : std::string(last.message()); }
 
   test::TempDir dir;
   std::string base = dir.file("people");
@@ -145,7 +177,7 @@ struct Bench {
   RecordAccess records;
   Sheet sheet{catalogue, settings.number(NumberSetting::rg_default_flags)};
   ReportGenerator generator{files, sheet, catalogue, records};
-  ReportOutcome last;
+  Outcome last;
   std::vector<int> progress;
 };
 
@@ -245,7 +277,7 @@ TEST(ReportGenerator, WritesTheSheetOncePerTaggedRecord) {
     b.sheet.settings = c.settings;
     b.set("rg-add-cr", c.add_cr);
     b.place(c.fields);
-    EXPECT_EQ(b.generate(), Outcome::complete) << c.name;
+    EXPECT_EQ(b.generate(), Failure::none) << c.name;
     EXPECT_EQ(b.report(), c.expected) << c.name;
     EXPECT_EQ(b.message(), "(none)") << c.name;
   }
@@ -275,7 +307,7 @@ TEST(ReportGenerator, TrimAndFillDecideWhatAFieldWrites) {
     b.sheet.settings.indent = 0;
     b.set("rg-add-cr", "0");
     b.place({db(0, 0, "first", 5, c.flags), lit(5, 0, "|")});
-    ASSERT_EQ(b.generate(), Outcome::complete);
+    ASSERT_EQ(b.generate(), Failure::none);
     EXPECT_EQ(b.report(), std::string(c.line) + "\n\f") << "flags " << c.flags << ", value " << c.value;
   }
 }
@@ -313,7 +345,7 @@ TEST(ReportGenerator, TrimAndFillCountCellsAndKeepTheValuesBytes) {
     b.sheet.settings.indent = 0;
     b.set("rg-add-cr", "0");
     b.place({db(0, 0, "first", c.length, c.flags), lit(c.length, 0, "|")});
-    ASSERT_EQ(b.generate(), Outcome::complete);
+    ASSERT_EQ(b.generate(), Failure::none);
     EXPECT_EQ(b.report(), c.line + "\n\f") << "flags " << c.flags << ", length " << c.length << ", value "
                                              << c.value;
   }
@@ -338,15 +370,15 @@ TEST(ReportGenerator, LiteralsPrintTheirTextAndALiteralWithoutTextPrintsNothing)
     b.sheet.settings.indent = 0;
     b.set("rg-add-cr", "0");
     b.place({lit(5, 0, "|")});
-    SheetField* f = b.sheet.create_field(0, 0, true).field;
+    SheetField* f = b.sheet.create_field(0, 0, true).value_or(nullptr);
     ASSERT_NE(f, nullptr);
     f->kind = FIELD_LITERAL;
     f->length = 5;
     f->flags = static_cast<std::int16_t>(c.flags);
-    f->text = c.text != nullptr ? b.sheet.keep_text(c.text).text : nullptr;
+    f->text = c.text != nullptr ? b.sheet.keep_text(c.text).value_or(nullptr) : nullptr;
     // Printed twice, so a report that keeps what it found out keeps it right.
-    ASSERT_EQ(b.generate(), Outcome::complete);
-    ASSERT_EQ(b.generate(), Outcome::complete);
+    ASSERT_EQ(b.generate(), Failure::none);
+    ASSERT_EQ(b.generate(), Failure::none);
     EXPECT_EQ(b.report(), std::string(c.line) + "\n\f") << "flags " << c.flags << ", text "
                                                          << (c.text != nullptr ? c.text : "none");
   }
@@ -365,8 +397,8 @@ TEST(ReportGenerator, NoTaggedRecordGivesAnEmptyFileThatReplacesAnOldOne) {
     b.open(c.spec);
     b.place({lit(0, 0, "Hello")});
     write_file(b.base + ".rpt", "an older report");
-    EXPECT_EQ(b.generate(), Outcome::complete) << c.name;
-    EXPECT_EQ(b.last.report_name, b.base + ".rpt") << c.name;
+    EXPECT_EQ(b.generate(), Failure::none) << c.name;
+    EXPECT_EQ(report_file_name(b.base), b.base + ".rpt") << c.name;
     EXPECT_EQ(b.report(), "") << c.name;
     EXPECT_EQ(b.message(), "(none)") << c.name;
   }
@@ -379,7 +411,7 @@ TEST(ReportGenerator, FollowsTheIndexAndReadsOnlyTaggedRecords) {
   b.sheet.settings.indent = 0;
   b.set("rg-add-cr", "0");
   b.place({db(0, 0, "first", 3)});
-  EXPECT_EQ(b.generate(), Outcome::complete);
+  EXPECT_EQ(b.generate(), Failure::none);
   EXPECT_EQ(b.report(), "Bob\nAnn\n\f");
   EXPECT_EQ(b.message(), "(none)");
 }
@@ -391,9 +423,9 @@ TEST(ReportGenerator, ASecondReportStartsAfresh) {
   b.set("rg-add-cr", "0");
   b.place({lit(0, 0, "a"), lit(0, 1, "b")});
   const std::string expected = "a\nb\n\fa\nb\n\fa\nb\n\f";
-  ASSERT_EQ(b.generate(), Outcome::complete);
+  ASSERT_EQ(b.generate(), Failure::none);
   EXPECT_EQ(b.report(), expected);
-  ASSERT_EQ(b.generate(), Outcome::complete);
+  ASSERT_EQ(b.generate(), Failure::none);
   EXPECT_EQ(b.report(), expected);
 }
 
@@ -403,7 +435,7 @@ TEST(ReportGenerator, ProgressGivesTheIndexPositionOfEachTaggedRecord) {
   b.sheet.settings.indent = 0;
   b.set("rg-add-cr", "0");
   b.place({db(0, 0, "first", 3)});
-  ASSERT_EQ(b.generate(), Outcome::complete);
+  ASSERT_EQ(b.generate(), Failure::none);
   EXPECT_EQ(b.report(), "Bob\n\f");
   EXPECT_EQ(b.progress, (std::vector<int>{REPORT_STARTED, 7}));
 }
@@ -411,7 +443,7 @@ TEST(ReportGenerator, ProgressGivesTheIndexPositionOfEachTaggedRecord) {
 TEST(ReportGenerator, AnEmptyIndexStillTellsTheStart) {
   Bench b;
   b.open({.records = {}});
-  ASSERT_EQ(b.generate(), Outcome::complete);
+  ASSERT_EQ(b.generate(), Failure::none);
   EXPECT_EQ(b.progress, (std::vector<int>{REPORT_STARTED}));
 }
 
@@ -423,7 +455,7 @@ TEST(ReportGenerator, AnUnknownFieldNameStopsWithTheLineWrittenSoFar) {
     b.open({.records = PEOPLE});
     b.set("rg-add-cr", "0");
     b.place({lit(0, 0, "A"), db(2, 0, name, 3), lit(6, 0, "B"), lit(0, 1, "C")});
-    EXPECT_EQ(b.generate(), Outcome::failed);
+    EXPECT_EQ(b.generate(), Failure::part_way);
     // The page holds the record's two lines, so the last page is ended.
     EXPECT_EQ(b.report(), "    A \f");
     EXPECT_EQ(b.message(), "unknown field name in sheet");
@@ -439,7 +471,7 @@ TEST(ReportGenerator, ARecordBeyondTheFileOrRecord0IsADatabaseReadError) {
     b.sheet.settings.indent = 0;
     b.set("rg-add-cr", "0");
     b.place({db(0, 0, "first", 3)});
-    EXPECT_EQ(b.generate(), Outcome::failed) << bad;
+    EXPECT_EQ(b.generate(), Failure::part_way) << bad;
     EXPECT_EQ(b.report(), "Ann\n\f") << bad;
     EXPECT_EQ(b.message(), "Database read error") << bad;
     EXPECT_EQ(b.progress, (std::vector<int>{REPORT_STARTED, 1, 2})) << bad;
@@ -461,7 +493,7 @@ TEST(ReportGenerator, ABrokenIndexEntryIsAnIndexReadError) {
     b.sheet.settings.indent = 0;
     b.set("rg-add-cr", "0");
     b.place({db(0, 0, "first", 3)});
-    EXPECT_EQ(b.generate(), Outcome::failed) << c.name;
+    EXPECT_EQ(b.generate(), Failure::part_way) << c.name;
     EXPECT_EQ(b.report(), c.expected) << c.name;
     EXPECT_EQ(b.message(), "Index read error") << c.name;
   }
@@ -475,9 +507,10 @@ TEST(ReportGenerator, AnIndexThatCannotBeReadIsAnIndexReadError) {
     b.open({.records = PEOPLE});
     test::FaultyFiles faulty(b.posix);
     faulty.fail(test::FileOp::read, failing_read);
-    b.records.attach(b.posix.open_read(b.base + ".db"), faulty.open_read(b.base + ".x"));
+    b.records.attach(b.posix.open_read(b.base + ".db").value_or(nullptr),
+                     faulty.open_read(b.base + ".x").value_or(nullptr));
     b.place({lit(0, 0, "Hello")});
-    EXPECT_EQ(b.generate(), Outcome::failed) << "read no. " << failing_read;
+    EXPECT_EQ(b.generate(), Failure::part_way) << "read no. " << failing_read;
     EXPECT_EQ(b.message(), "Index read error");
   }
 }
@@ -506,7 +539,7 @@ TEST(ReportGenerator, WhatStandsAtTheReportsNameIsReplacedAndNeverWrittenThrough
         ASSERT_EQ(::chmod(name.c_str(), 0600), 0);
         break;
     }
-    ASSERT_EQ(b.generate(), Outcome::complete) << b.message();
+    ASSERT_EQ(b.generate(), Failure::none) << b.message();
     struct stat st {};
     ASSERT_EQ(::lstat(name.c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
@@ -522,7 +555,7 @@ TEST(ReportGenerator, WhatStandsAtTheReportsNameIsReplacedAndNeverWrittenThrough
   Bench folder;
   folder.open({.records = PEOPLE});
   std::filesystem::create_directory(folder.base + ".rpt");
-  EXPECT_EQ(folder.generate(), Outcome::not_created);
+  EXPECT_EQ(folder.generate(), Failure::not_created);
   EXPECT_EQ(folder.message(), "Cannot open report file");
 }
 
@@ -531,9 +564,10 @@ TEST(ReportGenerator, AReportFileThatCannotBeCreated) {
   b.open({.records = PEOPLE});
   b.place({lit(0, 0, "Hello")});
   b.base = b.dir.file("missing/people");
-  EXPECT_EQ(b.generate(), Outcome::not_created);
+  EXPECT_EQ(b.generate(), Failure::not_created);
   EXPECT_EQ(b.message(), "Cannot open report file");
-  EXPECT_EQ(b.last.report_name, b.base + ".rpt");
+  EXPECT_EQ(b.last.reason(), "No such file or directory");
+  EXPECT_EQ(report_file_name(b.base), b.base + ".rpt");
   EXPECT_FALSE(test::file_exists(b.base + ".rpt"));
   EXPECT_TRUE(b.progress.empty());  // no start either
 }
@@ -561,7 +595,7 @@ TEST(ReportGenerator, AFailedWriteStopsTheReport) {
     b.open({.records = PEOPLE}, c.index);
     b.sheet.settings.indent = static_cast<std::int16_t>(c.indent);
     b.place({lit(0, 0, "Hello"), lit(0, 1, "World")});
-    EXPECT_EQ(b.generate(), Outcome::failed) << c.name;
+    EXPECT_EQ(b.generate(), Failure::part_way) << c.name;
     EXPECT_EQ(b.message(), c.message) << c.name;
     ASSERT_FALSE(b.progress.empty()) << c.name;
     EXPECT_EQ(b.progress.back(), c.last_record) << c.name;
@@ -571,18 +605,19 @@ TEST(ReportGenerator, AFailedWriteStopsTheReport) {
 // A file that keeps what is written to it in memory.
 class MemoryFile : public File {
  public:
-  long read(void*, std::size_t) override { return -1; }
-  bool write(const void* data, std::size_t count) override {
-    if (closed) return false;
+  Result<std::size_t> read(void*, std::size_t) override { return Outcome::failed(); }
+  Outcome write(const void* data, std::size_t count) override {
+    if (closed) return Outcome::failed();
     bytes.append(static_cast<const char*>(data), count);
-    return true;
+    return {};
   }
-  bool seek(std::uint32_t) override { return false; }
-  bool sync() override { return true; }
-  bool close() override {
+  Outcome seek(std::uint32_t) override { return Outcome::failed(); }
+  Outcome sync() override { return {}; }
+  Outcome close() override {
     closed = true;
-    return true;
+    return {};
   }
+  std::optional<FileIdentity> identity() override { return std::nullopt; }
 
   std::string bytes;
   bool closed = false;
@@ -593,22 +628,22 @@ TEST(ReportGenerator, ANamedFileAndAnOpenFileGetTheBytesOfTheDatabasesReportFile
   b.open({.records = PEOPLE, .tagged = {1, 3}});
   b.sheet.settings.spacing = 1;
   b.place({db(0, 0, "first", 4), db(5, 0, "town", 5), lit(0, 1, "-")});
-  ASSERT_EQ(b.generate(), Outcome::complete);
+  ASSERT_EQ(b.generate(), Failure::none);
   const std::string expected = "\r\n    Ann  Oslo \r\n    -\r\n\r\n    Cy   Kiev \r\n    -\r\n\f";
   ASSERT_EQ(b.report(), expected);
 
   const std::string named = b.dir.file("elsewhere.txt");
-  ReportOutcome to_name = b.generator.generate_report_to(named, b.base + ".db", report_line_end(b.settings));
-  EXPECT_EQ(to_name.result, Outcome::complete);
-  EXPECT_EQ(to_name.report_name, named);
+  Outcome to_name = b.generator.generate_report_to(named, b.base + ".db", report_line_end(b.settings));
+  EXPECT_EQ(to_name.failure(), Failure::none);
+  EXPECT_EQ(to_name.message(), "");
   EXPECT_EQ(read_file(named), expected);
 
   MemoryFile open_file;
   std::vector<int> told;
-  ReportOutcome to_file = b.generator.write_report(open_file, report_line_end(b.settings),
-                                                   [&told](int position) { told.push_back(position); });
-  EXPECT_EQ(to_file.result, Outcome::complete);
-  EXPECT_EQ(to_file.report_name, "");
+  Outcome to_file = b.generator.write_report(open_file, report_line_end(b.settings),
+                                             [&told](int position) { told.push_back(position); });
+  EXPECT_EQ(to_file.failure(), Failure::none);
+  EXPECT_EQ(to_file.message(), "");
   EXPECT_EQ(open_file.bytes, expected);
   EXPECT_TRUE(open_file.closed);
   EXPECT_EQ(told, (std::vector<int>{REPORT_STARTED, 1, 3}));
@@ -619,10 +654,11 @@ TEST(ReportGenerator, ANamedFileThatCannotBeCreated) {
   b.open({.records = PEOPLE});
   b.place({lit(0, 0, "Hello")});
   const std::string named = b.dir.file("missing/report.txt");
-  ReportOutcome outcome = b.generator.generate_report_to(named, b.base + ".db", LineEnd::lf);
-  EXPECT_EQ(outcome.result, Outcome::not_created);
-  EXPECT_EQ(outcome.message, "Cannot open report file");
-  EXPECT_EQ(outcome.report_name, named);
+  Outcome outcome = b.generator.generate_report_to(named, b.base + ".db", LineEnd::lf);
+  EXPECT_EQ(outcome.failure(), Failure::not_created);
+  EXPECT_EQ(outcome.message(), "Cannot open report file");
+  EXPECT_EQ(outcome.reason(), "No such file or directory");
+  EXPECT_FALSE(test::file_exists(named));
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST(LabelRowsTest, RecordsPrintSideBySideInRowsAsTallAsTheBody) {
   for (const auto& c : cases) {
     Doc d(people(c.records));
     two_line_labels(d, c.across, c.start, c.copies);
-    ASSERT_EQ(d.run(), ReportResult::complete) << c.what << ": " << d.last.message;
+    ASSERT_EQ(d.run(), Failure::none) << c.what << ": " << d.last.message();
     EXPECT_EQ(d.report(), c.report) << c.what;
   }
 }
@@ -77,7 +77,7 @@ TEST(LabelRowsTest, PagesBreakBetweenRowsAndAreFilledExactly) {
   two_line_labels(d, 2);
   d.sheet.settings.spacing = 1;
   d.sheet.settings.page_size = 6;
-  ASSERT_EQ(d.run(), ReportResult::complete) << d.last.message;
+  ASSERT_EQ(d.run(), Failure::none) << d.last.message();
   EXPECT_EQ(d.report(),
             "\n  Ann     Bob   \n  Oslo    Rome  \n"
             "\n  Cy      Di    \n  Kiev    Bonn  \n\f"
@@ -87,11 +87,11 @@ TEST(LabelRowsTest, PagesBreakBetweenRowsAndAreFilledExactly) {
   // refused; the last label of the page is the last place to start at.
   d.sheet.layout.labels.start = 5;
   test::write_file(d.base + ".rpt", "the last report\n");
-  EXPECT_EQ(d.run(), ReportResult::refused);
-  EXPECT_EQ(d.last.message, "The label to start at is past the labels of a page");
+  EXPECT_EQ(d.run(), Failure::refused);
+  EXPECT_EQ(d.last.message(), "The label to start at is past the labels of a page");
   EXPECT_EQ(d.report(), "the last report\n");
   d.sheet.layout.labels.start = 4;
-  ASSERT_EQ(d.run(), ReportResult::complete) << d.last.message;
+  ASSERT_EQ(d.run(), Failure::none) << d.last.message();
   EXPECT_EQ(d.report(),
             "\n  \n  \n"
             "\n          Ann   \n          Oslo  \n\f"
@@ -104,19 +104,19 @@ TEST(LabelRowsTest, ALabelWiderThanTheStepIsRefusedAndOneAcrossNeverIs) {
   two_line_labels(d, 2);
   d.db(6, 1, "balance", 3, BOTH);  // to column 9, past the step of 8
   test::write_file(d.base + ".rpt", "the last report\n");
-  EXPECT_EQ(d.run(), ReportResult::refused);
-  EXPECT_EQ(d.last.message, "A label is wider than the step from one label to the next");
+  EXPECT_EQ(d.run(), Failure::refused);
+  EXPECT_EQ(d.last.message(), "A label is wider than the step from one label to the next");
   EXPECT_EQ(d.report(), "the last report\n");
   // Without a step, the sheet's width is the step.
   d.sheet.layout.labels.step = 0;
   d.sheet.settings.width = 9;
-  ASSERT_EQ(d.run(), ReportResult::complete) << d.last.message;
+  ASSERT_EQ(d.run(), Failure::none) << d.last.message();
   EXPECT_EQ(d.report(), "  Ann      Bob   \n  Oslo     Rome     \n\f");
   d.sheet.settings.width = 8;
-  EXPECT_EQ(d.run(), ReportResult::refused);
+  EXPECT_EQ(d.run(), Failure::refused);
   d.sheet.layout.labels.across = 1;
   d.sheet.layout.labels.copies = 2;
-  EXPECT_EQ(d.run(), ReportResult::complete);
+  EXPECT_EQ(d.run(), Failure::none);
 }
 
 TEST(LabelRowsTest, ALabelsLineIsFilledToTheStepOnlyWhereAnotherFollows) {
@@ -128,7 +128,7 @@ TEST(LabelRowsTest, ALabelsLineIsFilledToTheStepOnlyWhereAnotherFollows) {
   d.db(0, 0, "name", 5, 0);  // neither fill nor trim: a long value pushes the next label right
   d.db(0, 1, "city", 5, 0);
   d.sheet.layout.labels = {3, 6, 1, 1};
-  ASSERT_EQ(d.run(), ReportResult::complete) << d.last.message;
+  ASSERT_EQ(d.run(), Failure::none) << d.last.message();
   EXPECT_EQ(d.report(),
             " Ann   Bob   Cy\n"
             " Oslo        Kiev\n"
@@ -142,7 +142,7 @@ TEST(LabelRowsTest, WidthsCountCellsAndEachLabelComputesItsOwnValues) {
   d.db(3, 0, "name", 6, FLAG_TRIM);
   d.lit(9, 0, "|");
   d.sheet.layout.labels = {3, 12, 1, 2};
-  ASSERT_EQ(d.run(), ReportResult::complete) << d.last.message;
+  ASSERT_EQ(d.run(), Failure::none) << d.last.message();
   // "東京" takes 4 cells: its label ends at cell 8 and the next begins at 12.
   EXPECT_EQ(d.report(), " 1 \u6771\u4eac|     1 \u6771\u4eac|     2 Bo|\n 2 Bo|\n\f");
 }
@@ -161,7 +161,7 @@ TEST(LabelRowsTest, PageHeadersAndFootersFrameRowsAndGroupsPrintBetweenThem) {
   d.lines(3, 3, gf(1));
   d.lines(4, 4, PF);
   d.sheet.layout.labels = {2, 4, 1, 1};
-  ASSERT_EQ(d.run(), ReportResult::complete) << d.last.message;
+  ASSERT_EQ(d.run(), Failure::none) << d.last.message();
   // A group's last row is short; the next group's header begins a new row.
   EXPECT_EQ(d.report(),
             "H\nx\nr1  r2\nr3\n3\n1\n\f"
@@ -174,11 +174,11 @@ TEST(LabelRowsTest, WithOneRecordAPageEveryRowHasAPageOfItsOwn) {
   d.sheet.settings.page_size = 10;
   d.db(0, 0, "name", 3);
   d.sheet.layout.labels = {2, 4, 2, 1};
-  ASSERT_EQ(d.run(), ReportResult::complete) << d.last.message;
+  ASSERT_EQ(d.run(), Failure::none) << d.last.message();
   EXPECT_EQ(d.report(), "    Ann\n\fBob Cy\n\f");
   // A page holds one row: a start past it is refused.
   d.sheet.layout.labels.start = 3;
-  EXPECT_EQ(d.run(), ReportResult::refused);
+  EXPECT_EQ(d.run(), Failure::refused);
 }
 
 TEST(LabelRowsTest, ALabelsEmptyLinesMoveItsOtherLinesUpAndTheRowKeepsItsHeight) {
@@ -189,7 +189,7 @@ TEST(LabelRowsTest, ALabelsEmptyLinesMoveItsOtherLinesUpAndTheRowKeepsItsHeight)
   d.db(0, 2, "balance", 8);
   d.sheet.layout.hide_empty[1] = true;
   d.sheet.layout.labels = {2, 10, 1, 1};
-  ASSERT_EQ(d.run(), ReportResult::complete) << d.last.message;
+  ASSERT_EQ(d.run(), Failure::none) << d.last.message();
   EXPECT_EQ(d.report(),
             "Ann       Bob\n"
             "Oslo      Main St\n"
@@ -223,7 +223,7 @@ std::string print_line(const LineCase& c, const NumberFormat& money = {}) {
     field->format.close_up = f.close_up;
     if (!f.literal && std::string_view(f.name) == "balance") field->format.number = money;
   }
-  if (d.run() != ReportResult::complete) return "refused: " + std::string(d.last.message);
+  if (d.run() != Failure::none) return "refused: " + std::string(d.last.message());
   std::string report = d.report();
   return report.substr(0, report.find('\n'));
 }
@@ -300,7 +300,7 @@ TEST(CloseUpTest, AComputedValueClosesUpToo) {
   d.value(12, 0, 3, Computed::page_count, Scope::report, 0, nullptr, BOTH)->format.close_up = true;
   d.lit(16, 0, "|");
   d.db(0, 1, "name", 1);
-  ASSERT_EQ(d.run(), ReportResult::complete) << d.last.message;
+  ASSERT_EQ(d.run(), Failure::none) << d.last.message();
   EXPECT_EQ(d.report(), "Page 1 of 1 |\na\n\f");
 }
 
@@ -324,7 +324,7 @@ TEST(HideEmptyTest, ALineWhoseDatabaseFieldsAreAllEmptyIsLeftOut) {
          {"Di", "", "Elm Rd", "", "Bonn"}},
         ADDRESS_FIELDS);
   address(d);
-  ASSERT_EQ(d.run(), ReportResult::complete) << d.last.message;
+  ASSERT_EQ(d.run(), Failure::none) << d.last.message();
   EXPECT_EQ(d.report(),
             "Ann\nTel. 555\nMain St 0150\nOslo\n"
             "Bob\nRome\n"                       // both left out; the literal does not hold a line
@@ -342,7 +342,7 @@ TEST(HideEmptyTest, ALineWithoutADatabaseFieldIsNeverLeftOutAndOnlyBodyLinesAre)
   d.lines(0, 0, gh(1));
   d.lines(3, 3, gf(1));
   for (int line : {0, 1, 3}) d.sheet.layout.hide_empty[static_cast<std::size_t>(line)] = true;
-  ASSERT_EQ(d.run(), ReportResult::complete) << d.last.message;
+  ASSERT_EQ(d.run(), Failure::none) << d.last.message();
   EXPECT_EQ(d.report(), "\n--\nAnn\n--\nBob\n\n\f");
 }
 
@@ -358,7 +358,7 @@ TEST(HideEmptyTest, PagesCountTheLinesPrinted) {
   plain.db(0, 1, "street", 2);
   plain.db(0, 2, "town", 2);
   plain.sheet.layout.hide_empty[1] = true;
-  ASSERT_EQ(plain.run(), ReportResult::complete) << plain.last.message;
+  ASSERT_EQ(plain.run(), Failure::none) << plain.last.message();
   EXPECT_EQ(plain.report(), "r1\nt1\nr2\nt2\n\fr3\ns3\nt3\n\fr4\nt4\n\f");
 
   // With a page footer every page is filled up to it.
@@ -370,13 +370,13 @@ TEST(HideEmptyTest, PagesCountTheLinesPrinted) {
   doc.value(0, 3, 1, Computed::page);
   doc.lines(3, 3, PF);
   doc.sheet.layout.hide_empty[1] = true;
-  ASSERT_EQ(doc.run(), ReportResult::complete) << doc.last.message;
+  ASSERT_EQ(doc.run(), Failure::none) << doc.last.message();
   EXPECT_EQ(doc.report(), "r1\nt1\nr2\nt2\n\n1\n\fr3\ns3\nt3\nr4\nt4\n2\n\f");
 
   // One record a page: the page is the shorter by the line left out.
   plain.sheet.settings.repeat_records = 1;
   plain.sheet.settings.page_size = 3;
-  ASSERT_EQ(plain.run(), ReportResult::complete) << plain.last.message;
+  ASSERT_EQ(plain.run(), Failure::none) << plain.last.message();
   EXPECT_EQ(plain.report(), "r1\nt1\n\fr2\nt2\n\fr3\ns3\nt3\n\fr4\nt4\n\f");
 }
 

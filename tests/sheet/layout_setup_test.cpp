@@ -129,7 +129,7 @@ TEST(LayoutSetupTest, TypedValuesAreTakenWholeOrNotAtAll) {
     typed.section = section_index(c.section);
     typed.keys = c.keys;
     typed.date_format = "DD.MM.YY";
-    EXPECT_EQ(apply_layout_texts(s.sheet, names, typed), c.refusal);
+    EXPECT_EQ(apply_layout_texts(s.sheet, names, typed).message(), c.refusal);
     const bool taken = std::string_view(c.refusal).empty();
     for (std::size_t line = 0; line < c.lines.size(); ++line) {
       EXPECT_EQ(s.sheet.layout.lines[line], c.lines[line]) << "line " << line + 1;
@@ -158,13 +158,13 @@ TEST(LayoutSetupTest, AFormatIsKeptWithoutControlCharactersOrBlanksAroundItAndEm
     const std::vector<std::string> names = group_key_names(s.sheet.layout, s.catalogue);
     LayoutTexts typed = layout_texts(s.sheet, names);
     typed.date_format = c.typed;
-    EXPECT_EQ(apply_layout_texts(s.sheet, names, typed), "");
+    EXPECT_EQ(apply_layout_texts(s.sheet, names, typed).message(), "");
     EXPECT_EQ(s.sheet.layout.date_format, c.kept) << c.typed;
   }
   // Nothing changed leaves the sheet unmodified.
   Session s;
   const std::vector<std::string> names = group_key_names(s.sheet.layout, s.catalogue);
-  EXPECT_EQ(apply_layout_texts(s.sheet, names, layout_texts(s.sheet, names)), "");
+  EXPECT_EQ(apply_layout_texts(s.sheet, names, layout_texts(s.sheet, names)).message(), "");
   EXPECT_FALSE(s.sheet.modified);
 }
 
@@ -220,7 +220,7 @@ TEST(FormatSetupTest, TheNumberFormatIsTakenWhenEveryPartReads) {
     typed.thousands = 3;  // " "
     typed.mark = 1;       // ","
     typed.blank_when_zero = -1;
-    EXPECT_EQ(apply_format_texts(s.sheet, *f, s.catalogue, typed), c.refusal);
+    EXPECT_EQ(apply_format_texts(s.sheet, *f, s.catalogue, typed).message(), c.refusal);
     EXPECT_EQ(f->format.number.decimals, c.kept);
     const bool taken = std::string_view(c.refusal).empty();
     EXPECT_EQ(f->format.number.align, taken ? Align::right : Align::left);
@@ -263,7 +263,7 @@ TEST(FormatSetupTest, AComputedValueIsChangedOnlyWhereItHasAMeaning) {
     }
     typed.source = c.source;
     typed.scope = c.scope;
-    EXPECT_EQ(apply_format_texts(s.sheet, *f, s.catalogue, typed), c.refusal);
+    EXPECT_EQ(apply_format_texts(s.sheet, *f, s.catalogue, typed).message(), c.refusal);
     const bool taken = std::string_view(c.refusal).empty();
     EXPECT_EQ(f->format.computed, taken ? c.computed : Computed::sum);
     if (!taken) {
@@ -282,7 +282,7 @@ TEST(FormatSetupTest, AComputedValueIsChangedOnlyWhereItHasAMeaning) {
   f->format.computed = Computed::count;
   FormatTexts typed = format_texts(*f, empty.catalogue);
   typed.computed = 6;  // sum
-  EXPECT_EQ(apply_format_texts(empty.sheet, *f, empty.catalogue, typed),
+  EXPECT_EQ(apply_format_texts(empty.sheet, *f, empty.catalogue, typed).message(),
             "The database has no field to take the value of");
   EXPECT_EQ(f->format.computed, Computed::count);
 }

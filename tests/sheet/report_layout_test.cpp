@@ -76,13 +76,15 @@ TEST(ReportLayoutTest, AComputedValueHasAMeaningOnlyWhereItsScopeIsOpen) {
       {computed(Computed::record_number, Scope::page), BODY, false},
   };
   for (const Case& c : cases) {
-    std::string_view refusal = computed_refusal(layout, c.section, c.format);
-    EXPECT_EQ(refusal.empty(), c.allowed) << static_cast<int>(c.format.computed) << " scope "
-                                          << static_cast<int>(c.format.scope) << c.format.level << " in "
-                                          << section_mark(c.section) << ": " << refusal;
+    const Outcome refusal = computed_refusal(layout, c.section, c.format);
+    EXPECT_EQ(refusal.ok(), c.allowed) << static_cast<int>(c.format.computed) << " scope "
+                                       << static_cast<int>(c.format.scope) << c.format.level << " in "
+                                       << section_mark(c.section) << ": " << refusal.message();
+    EXPECT_EQ(refusal.ok(), refusal.message().empty()) << "a refusal says why";
   }
-  EXPECT_EQ(computed_refusal(layout, RH, group1_sum), "A group's value has no meaning outside its group");
-  EXPECT_EQ(computed_refusal(ReportLayout{}, BODY, group1_sum), "No such group: give it a key in the report layout");
+  EXPECT_EQ(computed_refusal(layout, RH, group1_sum).message(), "A group's value has no meaning outside its group");
+  EXPECT_EQ(computed_refusal(ReportLayout{}, BODY, group1_sum).message(),
+            "No such group: give it a key in the report layout");
 }
 
 TEST(ReportLayoutTest, GroupLevelsRunFromTheFirstToTheFirstWithoutAKey) {
@@ -108,21 +110,21 @@ TEST(ReportLayoutTest, LinesAndKeysChangeOnlyWhereNothingLosesItsMeaning) {
   sum->format = computed(Computed::sum, Scope::group, 2);
   // The line with a sum over the inner group may be its footer or the body,
   // not the report header nor the outer group's footer.
-  EXPECT_EQ(section_refusal(s.sheet, 4, gf(2)), "");
-  EXPECT_EQ(section_refusal(s.sheet, 4, BODY), "");
-  EXPECT_NE(section_refusal(s.sheet, 4, RH), "");
-  EXPECT_NE(section_refusal(s.sheet, 4, gf(1)), "");
-  EXPECT_EQ(section_refusal(s.sheet, 5, RH), "");  // an empty line goes anywhere
-  EXPECT_NE(section_refusal(s.sheet, 5, gh(3)), "");  // but not to a group that has no key
+  EXPECT_EQ(section_refusal(s.sheet, 4, gf(2)).message(), "");
+  EXPECT_EQ(section_refusal(s.sheet, 4, BODY).message(), "");
+  EXPECT_NE(section_refusal(s.sheet, 4, RH).message(), "");
+  EXPECT_NE(section_refusal(s.sheet, 4, gf(1)).message(), "");
+  EXPECT_EQ(section_refusal(s.sheet, 5, RH).message(), "");  // an empty line goes anywhere
+  EXPECT_NE(section_refusal(s.sheet, 5, gh(3)).message(), "");  // but not to a group that has no key
 
-  EXPECT_EQ(group_key_refusal(s.sheet, 3, "phone"), "");
-  EXPECT_EQ(group_key_refusal(s.sheet, 1, "phone"), "");  // a new key for a level that has one
-  EXPECT_EQ(group_key_refusal(s.sheet, 1, ""), "Take the inner groups' keys away first");
-  EXPECT_EQ(group_key_refusal(s.sheet, 2, ""), "Lines or values of the sheet belong to that group");
+  EXPECT_EQ(group_key_refusal(s.sheet, 3, "phone").message(), "");
+  EXPECT_EQ(group_key_refusal(s.sheet, 1, "phone").message(), "");  // a new key for a level that has one
+  EXPECT_EQ(group_key_refusal(s.sheet, 1, "").message(), "Take the inner groups' keys away first");
+  EXPECT_EQ(group_key_refusal(s.sheet, 2, "").message(), "Lines or values of the sheet belong to that group");
   s.sheet.layout.group_keys[1].clear();
-  EXPECT_EQ(group_key_refusal(s.sheet, 3, "phone"), "Give the outer groups their keys first");
+  EXPECT_EQ(group_key_refusal(s.sheet, 3, "phone").message(), "Give the outer groups their keys first");
   s.sheet.layout.lines[7] = gh(1);
-  EXPECT_EQ(group_key_refusal(s.sheet, 1, ""), "Lines or values of the sheet belong to that group");
+  EXPECT_EQ(group_key_refusal(s.sheet, 1, "").message(), "Lines or values of the sheet belong to that group");
 }
 
 TEST(ReportLayoutTest, AFieldsFormatGoesWithItsCopyAndAnEmptySheetHasNone) {
@@ -130,11 +132,11 @@ TEST(ReportLayoutTest, AFieldsFormatGoesWithItsCopyAndAnEmptySheetHasNone) {
   SheetField* balance = s.add(FIELD_DATABASE, 0, 2, 10, "phone");
   balance->format.number.align = Align::right;
   balance->format.number.decimals = 2;
-  FieldResult copy = s.sheet.copy_field(*balance);
-  ASSERT_NE(copy.field, nullptr);
-  EXPECT_EQ(copy.field->format, balance->format);
+  FieldMade copy = s.sheet.copy_field(*balance);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ((*copy)->format, balance->format);
   // A field made afresh starts without one.
-  EXPECT_EQ(s.sheet.create_field(0, 9, false).field->format, FieldFormat{});
+  EXPECT_EQ(s.sheet.create_field(0, 9, false).value_or(nullptr)->format, FieldFormat{});
   s.sheet.layout.lines[0] = RH;
   s.sheet.start_empty_sheet();
   EXPECT_TRUE(s.sheet.layout.is_plain());

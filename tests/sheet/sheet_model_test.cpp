@@ -40,13 +40,15 @@ class SheetModelTest : public ::testing::Test {
   SheetField* create(int column, int line) { return create(sheet, column, line, true); }
   const char* keep(const char* text) { return keep(sheet, text); }
   const char* keep(Sheet& on, const char* text) {
-    TextResult kept = on.keep_text(text);
-    note_message(kept.message);
-    return kept.text;
+    TextKept kept = on.keep_text(text);
+    note_message(kept.message());
+    EXPECT_EQ(kept.ok(), kept.message().empty()) << "a failure says why";
+    return kept.value_or(nullptr);
   }
-  SheetField* note(const FieldResult& result) {
-    note_message(result.message);
-    return result.field;
+  SheetField* note(const FieldMade& result) {
+    note_message(result.message());
+    EXPECT_EQ(result.ok(), result.message().empty()) << "a failure says why";
+    return result.value_or(nullptr);
   }
   void note_message(std::string_view message) {
     if (!message.empty()) shown = std::string(message);
@@ -118,7 +120,7 @@ TEST_F(SheetModelTest, ThePoolHolds511FieldsAndRefusesThe512th) {
   EXPECT_TRUE(sheet.line_is_empty(59));
   // Existing fields stay, and a discarded field's space comes back.
   SheetField* first = sheet.line_list(0);
-  EXPECT_EQ(sheet.discard_field(first, true), "");
+  EXPECT_TRUE(sheet.discard_field(first, true));
   EXPECT_NE(create(0, 59), nullptr);
 }
 

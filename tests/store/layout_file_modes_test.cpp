@@ -86,9 +86,9 @@ TEST(LayoutFileModesTest, TheLayoutFilesAreNoMoreReadableThanTheDatabaseNorTheSh
       }
       titled(w, "Titled");
       const mode_t mask = ::umask(c.umask);
-      const StoreOutcome stored = unsaved ? store.keep_unsaved() : store.store_current();
+      const Outcome stored = unsaved ? store.keep_unsaved() : store.store_current();
       ::umask(mask);
-      ASSERT_TRUE(stored.ok) << stored.message;
+      ASSERT_TRUE(stored.ok()) << stored.message();
       EXPECT_FALSE(std::filesystem::is_symlink(layout));
       EXPECT_EQ(mode_of(layout), c.expected);
       if (c.planted == Planted::link) {
@@ -112,7 +112,7 @@ TEST(LayoutFileModesTest, TheUnsavedChangesLayoutFileIsKeptOverAFileOfTheUsersOw
     write_file(victim, HEADING + part);
     std::filesystem::create_symlink(victim, w.store.unsaved_layout_file_name());
     titled(w, "Titled");
-    ASSERT_TRUE(w.store.keep_unsaved().ok);
+    ASSERT_TRUE(w.store.keep_unsaved().ok());
     const std::string kept = read_file(w.store.unsaved_layout_file_name());
     EXPECT_FALSE(std::filesystem::is_symlink(w.store.unsaved_layout_file_name()));
     EXPECT_EQ(kept, HEADING + layout_part_text("Titled", block_check(sheet_block_text("Titled", w.sheet)), w.sheet));
@@ -125,9 +125,9 @@ TEST(LayoutFileModesTest, TheUnsavedChangesLayoutFileIsKeptOverAFileOfTheUsersOw
   write_file(theirs, HEADING + part);
   ASSERT_EQ(::chown(theirs.c_str(), other->uid, other->gid), 0);
   titled(w, "Titled");
-  const StoreOutcome kept = w.store.keep_unsaved();
-  EXPECT_FALSE(kept.ok);
-  EXPECT_EQ(kept.message, UNSAVED_OF_ANOTHER);
+  const Outcome kept = w.store.keep_unsaved();
+  EXPECT_FALSE(kept.ok());
+  EXPECT_EQ(kept.message(), UNSAVED_OF_ANOTHER);
   EXPECT_FALSE(test::file_exists(w.store.unsaved_file_name()));
   EXPECT_EQ(read_file(theirs), HEADING + part);
 }
@@ -168,11 +168,11 @@ TEST(LayoutFileModesTest, OnlyAnUnsavedLayoutFileOfTheUsersOwnIsBroughtBack) {
         ASSERT_EQ(::chown(beside.c_str(), other->uid, other->gid), 0);
         break;
     }
-    const StoreOutcome back = w.store.bring_back_unsaved();
-    ASSERT_TRUE(back.ok) << back.message;
-    EXPECT_EQ(back.message, "Unsaved changes recovered -- see Load sheet");
+    const Outcome back = w.store.bring_back_unsaved();
+    ASSERT_TRUE(back.ok()) << back.message();
+    EXPECT_EQ(back.message(), "Unsaved changes recovered -- see Load sheet");
     w.scan();
-    ASSERT_EQ(w.load("Titled (recovered)").message, "");
+    ASSERT_EQ(w.load("Titled (recovered)").message(), "");
     const bool taken = c.beside == Beside::own_file;
     EXPECT_EQ(w.sheet.layout.lines[0].section, taken ? Section::page_footer : Section::body);
     EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(beside)), !taken);
@@ -187,21 +187,21 @@ TEST(LayoutFileModesTest, SheetsBroughtBackComeWithTheirLayoutsInOneRewrite) {
   write_file(w.sheets_file, sheet_block("Other", {4, 72, 0, 60, 0}));
   const std::string before = w.sheets_bytes();
   titled(w, "First", Section::report_header);
-  ASSERT_TRUE(w.store.keep_unsaved().ok);
+  ASSERT_TRUE(w.store.keep_unsaved().ok());
   titled(w, "Second", Section::page_footer);
   w.sheet.layout.group_keys[0] = "city";
-  ASSERT_TRUE(w.store.keep_unsaved().ok);
+  ASSERT_TRUE(w.store.keep_unsaved().ok());
 
   StoreWorld next({"name", "city"}, w.dir.path().string());
-  ASSERT_EQ(next.store.bring_back_unsaved().message, "Unsaved changes recovered -- see Load sheet");
+  ASSERT_EQ(next.store.bring_back_unsaved().message(), "Unsaved changes recovered -- see Load sheet");
   EXPECT_EQ(next.work_bytes(), before);
   EXPECT_FALSE(test::file_exists(next.store.unsaved_file_name()));
   EXPECT_FALSE(test::file_exists(next.store.unsaved_layout_file_name()));
   next.scan();
-  ASSERT_EQ(next.load("Second (recovered)").message, "");
+  ASSERT_EQ(next.load("Second (recovered)").message(), "");
   EXPECT_EQ(next.sheet.layout.lines[0].section, Section::page_footer);
   EXPECT_EQ(next.sheet.layout.group_keys[0], "city");
-  ASSERT_EQ(next.load("First (recovered)").message, "");
+  ASSERT_EQ(next.load("First (recovered)").message(), "");
   EXPECT_EQ(next.sheet.layout.lines[0].section, Section::report_header);
   EXPECT_EQ(next.sheet.layout.group_keys[0], "");
 }

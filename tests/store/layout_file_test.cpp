@@ -146,7 +146,7 @@ TEST(LayoutFileTest, ASheetOfSectionsAndFormatsIsStoredInBothFilesAndLoadsBackTh
   StoreWorld w(FIELDS);
   write_file(w.sheets_file, sheet_block("Other", {4, 72, 0, 60, 0}));
   balance_list(w);
-  ASSERT_TRUE(w.store_current().ok) << w.message();
+  ASSERT_TRUE(w.store_current().ok()) << w.message();
   // The sheets file holds the sheet as a reader of it alone prints it: the
   // computed values stand in as literals of their length.
   EXPECT_EQ(w.sheets_bytes(), BALANCES_BLOCK + sheet_block("Other", {4, 72, 0, 60, 0}));
@@ -155,7 +155,7 @@ TEST(LayoutFileTest, ASheetOfSectionsAndFormatsIsStoredInBothFilesAndLoadsBackTh
 
   StoreWorld again(FIELDS, w.dir.path().string());
   again.scan();
-  EXPECT_EQ(again.load("Balances").message, "");
+  EXPECT_EQ(again.load("Balances").message(), "");
   EXPECT_EQ(described(again.sheet), before);
   EXPECT_FALSE(again.sheet.modified);
   const SheetField* sum = again.sheet.line_list(4)->next;
@@ -167,8 +167,8 @@ TEST(LayoutFileTest, ASheetOfSectionsAndFormatsIsStoredInBothFilesAndLoadsBackTh
   // order: stored and loaded twice, both files are again what they were.
   const std::string layout = read_file(w.store.layout_file_name());
   for (int round = 0; round < 2; ++round) {
-    ASSERT_TRUE(again.store_current().ok);
-    ASSERT_EQ(again.load("Balances").message, "");
+    ASSERT_TRUE(again.store_current().ok());
+    ASSERT_EQ(again.load("Balances").message(), "");
     EXPECT_EQ(described(again.sheet), before);
   }
   EXPECT_EQ(again.sheets_bytes(), BALANCES_BLOCK + sheet_block("Other", {4, 72, 0, 60, 0}));
@@ -179,8 +179,8 @@ TEST(LayoutFileTest, ASheetThatUsesNoneOfItMakesNoLayoutFile) {
   StoreWorld w(FIELDS);
   w.sheet.name = "Plain";
   w.add(0, 0, FIELD_DATABASE, 10, 24, "name");
-  ASSERT_TRUE(w.store_current().ok);
-  ASSERT_TRUE(w.drop("Plain").ok);
+  ASSERT_TRUE(w.store_current().ok());
+  ASSERT_TRUE(w.drop("Plain").ok());
   EXPECT_FALSE(test::file_exists(w.store.layout_file_name()));
 }
 
@@ -189,7 +189,7 @@ TEST(LayoutFileTest, ALoadMakesNoFile) {
   write_file(w.sheets_file, BALANCES_BLOCK);
   write_file(w.store.layout_file_name(), "sheet Balances\nline 1 report-header\n");
   w.scan();
-  EXPECT_EQ(w.load("Balances").message, "");
+  EXPECT_EQ(w.load("Balances").message(), "");
   EXPECT_EQ(w.sheet.layout.lines[0], section(Section::report_header));
   EXPECT_FALSE(test::file_exists(w.store.lock_file_name()));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(w.dir.path()), std::filesystem::directory_iterator()), 2);
@@ -198,7 +198,7 @@ TEST(LayoutFileTest, ALoadMakesNoFile) {
 TEST(LayoutFileTest, EntriesThisVersionDoesNotKnowStayWithTheSheetAndWithTheirFieldWhereverItGoes) {
   StoreWorld w(FIELDS);
   balance_list(w);
-  ASSERT_TRUE(w.store_current().ok);
+  ASSERT_TRUE(w.store_current().ok());
   const std::string check = block_check(BALANCES_BLOCK);
   std::string part = balances_part(check);
   // A CR more than the line end's and a word that reads as a place's "#k"
@@ -209,7 +209,7 @@ TEST(LayoutFileTest, EntriesThisVersionDoesNotKnowStayWithTheSheetAndWithTheirFi
 
   StoreWorld later(FIELDS, w.dir.path().string());
   later.scan();
-  EXPECT_EQ(later.load("Balances").message, "Entries of .rs.layout this version does not know are kept");
+  EXPECT_EQ(later.load("Balances").message(), "Entries of .rs.layout this version does not know are kept");
   // The name field moves from line 4, column 3 to line 11, column 1.
   SheetField* name = later.sheet.line_list(3);
   while (name != nullptr && name->text != std::string_view("name")) name = name->next;
@@ -218,7 +218,7 @@ TEST(LayoutFileTest, EntriesThisVersionDoesNotKnowStayWithTheSheetAndWithTheirFi
   name->line = 10;
   name->column = 0;
   later.sheet.link_field(10, name);
-  ASSERT_TRUE(later.store_current().ok);
+  ASSERT_TRUE(later.store_current().ok());
   const std::string layout = read_file(w.store.layout_file_name());
   EXPECT_NE(layout.find("labels across 3 step 24\nline 4 close-up\n"), std::string::npos) << layout;
   EXPECT_NE(layout.find("field 11 1 close-up\n"), std::string::npos) << layout;
@@ -226,7 +226,7 @@ TEST(LayoutFileTest, EntriesThisVersionDoesNotKnowStayWithTheSheetAndWithTheirFi
   EXPECT_EQ(layout.find("field 4 3"), std::string::npos) << layout;
   StoreWorld again(FIELDS, w.dir.path().string());
   again.scan();
-  EXPECT_EQ(again.load("Balances").message, "Entries of .rs.layout this version does not know are kept");
+  EXPECT_EQ(again.load("Balances").message(), "Entries of .rs.layout this version does not know are kept");
   EXPECT_EQ(again.sheet.layout.kept_entries, (std::vector<std::string>{"labels across 3 step 24", "line 4 close-up"}));
 }
 
@@ -246,7 +246,7 @@ TEST(LayoutFileTest, APartForAnotherVersionOfTheBlockOrAFileThatDoesNotReadLeave
     SCOPED_TRACE(c.what);
     StoreWorld w(FIELDS);
     balance_list(w);
-    ASSERT_TRUE(w.store_current().ok);
+    ASSERT_TRUE(w.store_current().ok());
     std::string block = BALANCES_BLOCK;
     const std::string layout_file = w.store.layout_file_name();
     switch (c.damage) {
@@ -265,7 +265,7 @@ TEST(LayoutFileTest, APartForAnotherVersionOfTheBlockOrAFileThatDoesNotReadLeave
     }
     StoreWorld next(FIELDS, w.dir.path().string());
     next.scan();
-    EXPECT_EQ(next.load("Balances").message, c.message);
+    EXPECT_EQ(next.load("Balances").message(), c.message);
     EXPECT_TRUE(next.sheet.layout.is_plain());
     // Its lines are the block's: the stand-ins are literals, nothing computes.
     const SheetField* stand_in = next.sheet.line_list(4)->next;
@@ -275,7 +275,7 @@ TEST(LayoutFileTest, APartForAnotherVersionOfTheBlockOrAFileThatDoesNotReadLeave
     if (c.damage == Damage::folder) {
       // A store would lose what the file holds: it is refused.
       next.sheet.modified = true;
-      EXPECT_FALSE(next.store_current().ok);
+      EXPECT_FALSE(next.store_current().ok());
       EXPECT_EQ(next.message(), "Layout file .rs.layout not read: sheet not stored");
       EXPECT_EQ(next.sheets_bytes(), block);
     }
@@ -285,7 +285,7 @@ TEST(LayoutFileTest, APartForAnotherVersionOfTheBlockOrAFileThatDoesNotReadLeave
 TEST(LayoutFileTest, EntriesThatDoNotReadOrDoNotFitAreLeftOutAndTheRestIsTaken) {
   StoreWorld w(FIELDS);
   balance_list(w);
-  ASSERT_TRUE(w.store_current().ok);
+  ASSERT_TRUE(w.store_current().ok());
   // A part written by hand, without a check.
   write_file(w.store.layout_file_name(),
              "sheet Balances\n"                       // 1
@@ -307,7 +307,7 @@ TEST(LayoutFileTest, EntriesThatDoNotReadOrDoNotFitAreLeftOutAndTheRestIsTaken) 
              "group 3 name\n");                       // 17: a gap before it
   StoreWorld next(FIELDS, w.dir.path().string());
   next.scan();
-  EXPECT_EQ(next.load("Balances").message, "Entries of .rs.layout that do not read were left out");
+  EXPECT_EQ(next.load("Balances").message(), "Entries of .rs.layout that do not read were left out");
   std::vector<std::string> notes;
   for (const LayoutNote& n : next.store.layout_notes()) notes.push_back(std::to_string(n.line) + ": " + n.text);
   EXPECT_EQ(notes, (std::vector<std::string>{
@@ -353,7 +353,7 @@ void address_labels(StoreWorld& w) {
 TEST(LayoutFileTest, LabelsHiddenLinesAndClosingUpAreStoredInTheirWordsAndLoadBack) {
   StoreWorld w(FIELDS);
   address_labels(w);
-  ASSERT_TRUE(w.store_current().ok) << w.message();
+  ASSERT_TRUE(w.store_current().ok()) << w.message();
   const std::string block = sheet_block("Labels", {4, 72, 0, 60, 0},
                                         {
                                             {0, 0, 1, 10, 24, "name"},
@@ -375,7 +375,7 @@ TEST(LayoutFileTest, LabelsHiddenLinesAndClosingUpAreStoredInTheirWordsAndLoadBa
   const std::string before = described(w.sheet);
   StoreWorld again(FIELDS, w.dir.path().string());
   again.scan();
-  EXPECT_EQ(again.load("Labels").message, "");
+  EXPECT_EQ(again.load("Labels").message(), "");
   EXPECT_EQ(described(again.sheet), before);
   EXPECT_EQ(again.sheet.layout, w.sheet.layout);
   EXPECT_FALSE(again.sheet.modified);
@@ -388,7 +388,7 @@ TEST(LayoutFileTest, LabelsHiddenLinesAndClosingUpAreStoredInTheirWordsAndLoadBa
   if (name->column != 0) name = name->next;
   ASSERT_TRUE(name->format.close_up);
   name->format.number.align = Align::right;
-  ASSERT_TRUE(again.store_current().ok);
+  ASSERT_TRUE(again.store_current().ok());
   EXPECT_EQ(read_file(w.store.layout_file_name()), HEADING +
                                                        "sheet Labels\n"
                                                        "check " + block_check(again.sheets_bytes()) + "\n"
@@ -399,7 +399,7 @@ TEST(LayoutFileTest, LabelEntriesOutOfBoundsAreLeftOutWithTheirLine) {
   StoreWorld w(FIELDS);
   address_labels(w);
   w.sheet.layout = ReportLayout{};
-  ASSERT_TRUE(w.store_current().ok);
+  ASSERT_TRUE(w.store_current().ok());
   write_file(w.store.layout_file_name(),
              "sheet Labels\n"        // 1
              "across 9\n"            // 2
@@ -418,7 +418,7 @@ TEST(LayoutFileTest, LabelEntriesOutOfBoundsAreLeftOutWithTheirLine) {
              "field 1 13 close-up\n");
   StoreWorld next(FIELDS, w.dir.path().string());
   next.scan();
-  EXPECT_EQ(next.load("Labels").message, "Entries of .rs.layout that do not read were left out");
+  EXPECT_EQ(next.load("Labels").message(), "Entries of .rs.layout that do not read were left out");
   std::vector<std::string> notes;
   for (const LayoutNote& n : next.store.layout_notes()) notes.push_back(std::to_string(n.line) + ": " + n.text);
   EXPECT_EQ(notes, (std::vector<std::string>{
@@ -445,21 +445,21 @@ TEST(LayoutFileTest, LabelEntriesOutOfBoundsAreLeftOutWithTheirLine) {
 TEST(LayoutFileTest, EverySheetCommandCarriesTheLayoutAlong) {
   StoreWorld w(FIELDS);
   balance_list(w);
-  ASSERT_TRUE(w.store_current().ok);
+  ASSERT_TRUE(w.store_current().ok());
   // New sheet with a copy of the fields: the layout goes with them.
   w.sheet.name = "Copy";
-  ASSERT_TRUE(w.store_current().ok);
+  ASSERT_TRUE(w.store_current().ok());
   std::string layout = read_file(w.store.layout_file_name());
   EXPECT_EQ(layout, HEADING + "sheet Copy\n" + balances_part(block_check(BALANCES_BLOCK)).substr(15) +
                         balances_part(block_check(BALANCES_BLOCK)));
   // Remove sheet: its part goes too.
-  ASSERT_TRUE(w.drop("Balances").ok);
+  ASSERT_TRUE(w.drop("Balances").ok());
   EXPECT_EQ(read_file(w.store.layout_file_name()),
             HEADING + "sheet Copy\n" + balances_part(block_check(BALANCES_BLOCK)).substr(15));
   // Erase fields, then a store: nothing is left of it.
   w.sheet.start_empty_sheet();
   w.sheet.name = "Copy";
-  ASSERT_TRUE(w.store_current().ok);
+  ASSERT_TRUE(w.store_current().ok());
   EXPECT_EQ(read_file(w.store.layout_file_name()), HEADING);
 }
 
@@ -485,11 +485,11 @@ TEST(LayoutFileTest, ThePairLoadsAsTheOldSheetOrTheNewWhereverAStoreEnds) {
       w.add(0, 0, FIELD_LITERAL, 8, 24, "Balances");
       w.add(0, 3, FIELD_DATABASE, 11, 24, "balance");
     }
-    ASSERT_TRUE(w.store_current().ok);
+    ASSERT_TRUE(w.store_current().ok());
     // Another sheet with a part of its own, which must never change.
     w.sheet.name = "Other";
     w.sheet.layout.lines[9] = section(Section::report_footer);
-    ASSERT_TRUE(w.store_current().ok);
+    ASSERT_TRUE(w.store_current().ok());
     w.load("Balances");
   };
   auto change = [](StoreWorld& w, const Scenario& s) {
@@ -517,7 +517,7 @@ TEST(LayoutFileTest, ThePairLoadsAsTheOldSheetOrTheNewWhereverAStoreEnds) {
     lay_out(clean, s);
     const std::string old_sheet = described(clean.sheet);
     const int before = clean.files.total_calls();
-    ASSERT_TRUE(change(clean, s).ok) << s.what << ": " << clean.message();
+    ASSERT_TRUE(change(clean, s).ok()) << s.what << ": " << clean.message();
     const int steps = clean.files.total_calls() - before;
     const std::string new_sheet = s.drop ? "(gone)" : described(clean.sheet);
     ASSERT_NE(old_sheet, new_sheet);
@@ -536,16 +536,16 @@ TEST(LayoutFileTest, ThePairLoadsAsTheOldSheetOrTheNewWhereverAStoreEnds) {
       next.scan();
       std::string loaded = "(gone)";
       if (next.list.find_sheet_name("Balances") >= 0) {
-        StoreOutcome outcome = next.load("Balances");
+        Outcome outcome = next.load("Balances");
         loaded = described(next.sheet);
         // Only a first layout, written before the sheets file, may find the
         // old block and be set aside; the old sheet had none.
         if (s.old_layout) {
-          EXPECT_EQ(outcome.message, "") << where;
+          EXPECT_EQ(outcome.message(), "") << where;
         }
       }
       EXPECT_TRUE(loaded == old_sheet || loaded == new_sheet) << where << ":\n" << loaded;
-      EXPECT_EQ(next.load("Other").message, "") << where;
+      EXPECT_EQ(next.load("Other").message(), "") << where;
       EXPECT_EQ(next.sheet.layout.lines[9], section(Section::report_footer)) << where;
     }
   }
@@ -556,7 +556,7 @@ TEST(LayoutFileTest, ThePairLoadsAsTheOldSheetOrTheNewWhereverAStoreEnds) {
 TEST(LayoutFileTest, AFailedFileOperationLeavesThePairAsItWasOrAsStored) {
   auto lay_out = [](StoreWorld& w) {
     balance_list(w);
-    ASSERT_TRUE(w.store_current().ok);
+    ASSERT_TRUE(w.store_current().ok());
     w.load("Balances");
     w.sheet.layout.lines[1] = section(Section::report_header);
     w.sheet.line_list(3)->format.number.decimals = 4;
@@ -569,7 +569,7 @@ TEST(LayoutFileTest, AFailedFileOperationLeavesThePairAsItWasOrAsStored) {
     for (std::size_t op = 0; op < calls.size(); ++op) calls[op] = clean.files.calls(static_cast<test::FileOp>(op));
     return calls;
   }();
-  ASSERT_TRUE(clean.store_current().ok);
+  ASSERT_TRUE(clean.store_current().ok());
   std::string old_sheet;
   {
     StoreWorld fresh(FIELDS);
@@ -585,11 +585,11 @@ TEST(LayoutFileTest, AFailedFileOperationLeavesThePairAsItWasOrAsStored) {
       StoreWorld w(FIELDS);
       lay_out(w);
       w.files.fail(op, n);
-      const bool stored = w.store_current().ok;
+      const bool stored = w.store_current().ok();
       ASSERT_TRUE(w.files.failed()) << where;
       StoreWorld next(FIELDS, w.dir.path().string());
       next.scan();
-      EXPECT_EQ(next.load("Balances").message, "") << where;
+      EXPECT_EQ(next.load("Balances").message(), "") << where;
       EXPECT_EQ(described(next.sheet), stored ? changed : old_sheet) << where << (stored ? ", stored" : ", refused");
     }
   }
@@ -601,19 +601,19 @@ TEST(LayoutFileTest, AFailedFileOperationLeavesThePairAsItWasOrAsStored) {
 TEST(LayoutFileTest, UnsavedChangesKeepTheirLayoutAndComeBackWithIt) {
   StoreWorld clean(FIELDS);
   balance_list(clean);
-  ASSERT_TRUE(clean.store.keep_unsaved().ok);
+  ASSERT_TRUE(clean.store.keep_unsaved().ok());
   EXPECT_EQ(read_file(clean.store.unsaved_layout_file_name()), HEADING + balances_part(block_check(BALANCES_BLOCK)));
   clean.sheet.name = "Balances (recovered)";
   const std::string kept = described(clean.sheet);
   const int before = clean.files.total_calls();
-  ASSERT_TRUE(clean.store.bring_back_unsaved().ok);
+  ASSERT_TRUE(clean.store.bring_back_unsaved().ok());
   const int steps = clean.files.total_calls() - before;
 
   for (int k = 0; k <= steps; ++k) {
     const std::string where = "ended after " + std::to_string(k) + " operations";
     StoreWorld ending(FIELDS);
     balance_list(ending);
-    ASSERT_TRUE(ending.store.keep_unsaved().ok);
+    ASSERT_TRUE(ending.store.keep_unsaved().ok());
     ending.files.end_process_after(ending.files.total_calls() + k);
     try {
       ending.store.bring_back_unsaved();
@@ -621,9 +621,9 @@ TEST(LayoutFileTest, UnsavedChangesKeepTheirLayoutAndComeBackWithIt) {
     }
     // The next start brings back what is left, and the sheet loads whole.
     StoreWorld next(FIELDS, ending.dir.path().string());
-    ASSERT_TRUE(next.store.bring_back_unsaved().ok) << where;
+    ASSERT_TRUE(next.store.bring_back_unsaved().ok()) << where;
     next.scan();
-    EXPECT_EQ(next.load("Balances (recovered)").message, "") << where;
+    EXPECT_EQ(next.load("Balances (recovered)").message(), "") << where;
     EXPECT_EQ(described(next.sheet), kept) << where;
     EXPECT_FALSE(test::file_exists(next.store.unsaved_file_name())) << where;
   }

@@ -47,7 +47,7 @@ void prepare(StoreWorld& w, const Scenario& s) {
   }
 }
 
-bool rewrite(StoreWorld& w, const Scenario& s) { return (s.drop ? w.drop(DROPPED) : w.store_current()).ok; }
+bool rewrite(StoreWorld& w, const Scenario& s) { return (s.drop ? w.drop(DROPPED) : w.store_current()).ok(); }
 
 // Failures that must not pass for success: anything that goes wrong with the
 // new file, with reading the previous one, or with moving either into place.
@@ -137,7 +137,7 @@ TEST(RewriteFaultsTest, AFolderThatTakesNoNewFilesLeavesTheSheetsFileAlone) {
   w.add(0, 0, FIELD_LITERAL, 3, 24, "new");
   std::filesystem::permissions(w.dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
 
-  EXPECT_FALSE(w.store_current().ok);
+  EXPECT_FALSE(w.store_current().ok());
   EXPECT_EQ(w.message(), "failed to create sheet file");
   EXPECT_TRUE(w.sheet.modified);
   EXPECT_EQ(w.sheets_bytes(), BEFORE);

@@ -14,9 +14,9 @@ namespace {
 class SheetListTest : public ::testing::Test {
  public:
   bool add(std::string_view name) {
-    StoreOutcome added = list.add_sheet_name(name);
-    if (!added.message.empty()) shown = std::string(added.message);
-    return added.ok;
+    Outcome added = list.add_sheet_name(name);
+    if (!added.message().empty()) shown = std::string(added.message());
+    return added.ok();
   }
   std::string message() const { return shown.value_or("(none)"); }
 

@@ -223,7 +223,7 @@ TEST(SheetLoadTest, LongAndBracketedLiteralsComeBackUnchanged) {
     w.sheet.settings.width = 100;
     w.add(0, 0, FIELD_LITERAL, static_cast<int>(text.size()), 24, text.c_str());
     w.add(0, 59, FIELD_DATABASE, 9, 8, "city");
-    ASSERT_TRUE(w.store_current().ok) << text;
+    ASSERT_TRUE(w.store_current().ok()) << text;
     const std::vector<std::string> stored = fields_of(w.sheet);
 
     w.sheet.start_empty_sheet();
@@ -240,7 +240,7 @@ TEST(SheetLoadTest, AnUnknownDatabaseFieldIsStoredBackWithoutAName) {
   write_file(w.sheets_file, sheet_block("S", {4, 72, 0, 60, 0}, {{3, 4, 1, 10, 24, "removed"}}) + other);
   w.load("S");
   EXPECT_EQ(fields_of(w.sheet), (std::vector<std::string>{"3 4 1 10 24 (none)"}));
-  ASSERT_TRUE(w.store_current().ok);
+  ASSERT_TRUE(w.store_current().ok());
   EXPECT_EQ(w.sheets_bytes(), sheet_block("S", {4, 72, 0, 60, 0}, {{3, 4, 1, 10, 24, ""}}) + other);
 }
 

@@ -58,7 +58,7 @@ TEST(SheetsFileSafetyTest, WhatStandsAtTheNewFilesNameIsReplacedAndNeverWrittenT
       }
       w.sheet.name = "Cur";
 
-      ASSERT_TRUE(w.store_current().ok) << w.message();
+      ASSERT_TRUE(w.store_current().ok()) << w.message();
       EXPECT_EQ(w.sheets_bytes(), AFTER);
       EXPECT_TRUE(S_ISREG(status_of(w.sheets_file).st_mode)) << "the sheets file is a file, not a link";
       EXPECT_EQ(test::read_file(victim), "not to be touched\n");
@@ -79,7 +79,7 @@ TEST(SheetsFileSafetyTest, TheWorkFileOfAFirstStoreIsNeverMadeThroughALink) {
   w.files.fail(test::FileOp::remove, 1);
   w.sheet.name = "Cur";
 
-  ASSERT_TRUE(w.store_current().ok) << w.message();
+  ASSERT_TRUE(w.store_current().ok()) << w.message();
   EXPECT_EQ(w.sheets_bytes(), sheet_block("Cur", {4, 72, 0, 60, 0}));
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(victim)));
 }
@@ -91,7 +91,7 @@ TEST(SheetsFileSafetyTest, AFolderAtTheNewFilesNameFailsTheStoreAndLeavesTheFile
   w.sheet.name = "Cur";
   w.sheet.modified = true;
 
-  EXPECT_FALSE(w.store_current().ok);
+  EXPECT_FALSE(w.store_current().ok());
   EXPECT_EQ(w.message(), "failed to create sheet file");
   EXPECT_TRUE(w.sheet.modified);
   EXPECT_EQ(w.sheets_bytes(), BEFORE);
@@ -111,7 +111,7 @@ TEST(SheetsFileSafetyTest, AFifoOrAFolderAsTheSheetsFileIsNeverWaitedForNorRepla
     w.load("Any");
     EXPECT_EQ(w.message(), "OOPS! Cannot open sheet file");
     w.sheet.name = "Cur";
-    EXPECT_FALSE(w.store_current().ok);
+    EXPECT_FALSE(w.store_current().ok());
     EXPECT_EQ(w.message(), "OOPS! Failed to reopen workfile (could not save)");
     EXPECT_EQ(S_ISFIFO(status_of(w.sheets_file).st_mode), fifo);
     EXPECT_FALSE(test::file_exists(w.store.work_file_name()));
@@ -127,7 +127,7 @@ TEST(SheetsFileSafetyTest, TheNewFileKeepsTheModeAndGroupOfTheOneItReplaces) {
   ASSERT_EQ(::chown(w.sheets_file.c_str(), static_cast<uid_t>(-1), group), 0);
   w.sheet.name = "Cur";
 
-  ASSERT_TRUE(w.store_current().ok);
+  ASSERT_TRUE(w.store_current().ok());
   struct stat st = status_of(w.sheets_file);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
   EXPECT_EQ(st.st_gid, group);
@@ -136,7 +136,7 @@ TEST(SheetsFileSafetyTest, TheNewFileKeepsTheModeAndGroupOfTheOneItReplaces) {
   // work file is the model.
   std::filesystem::remove(w.sheets_file);
   ASSERT_EQ(::chmod(w.store.work_file_name().c_str(), 0640), 0);
-  ASSERT_TRUE(w.store_current().ok);
+  ASSERT_TRUE(w.store_current().ok());
   EXPECT_EQ(status_of(w.sheets_file).st_mode & 07777, 0640u);
 }
 
@@ -144,9 +144,9 @@ TEST(SheetsFileSafetyTest, EveryRewriteForcesTheFolderToTheDiskAfterItsRenames) 
   StoreWorld w;
   write_file(w.sheets_file, BEFORE);
   w.sheet.name = "Cur";
-  ASSERT_TRUE(w.store_current().ok);
+  ASSERT_TRUE(w.store_current().ok());
   EXPECT_EQ(w.files.calls(test::FileOp::sync_folder), 1);
-  ASSERT_TRUE(w.drop("Kept").ok);
+  ASSERT_TRUE(w.drop("Kept").ok());
   EXPECT_EQ(w.files.calls(test::FileOp::sync_folder), 2);
 }
 
@@ -172,7 +172,7 @@ TEST(SheetsFileSafetyTest, AStoreWaitsWhileAnotherProcessHoldsTheLock) {
   ASSERT_EQ(::read(ready[0], &byte, 1), 1);
   w.sheet.name = "Cur";
   auto start = std::chrono::steady_clock::now();
-  StoreOutcome stored = w.store_current();
+  Outcome stored = w.store_current();
   auto waited = std::chrono::steady_clock::now() - start;
   int status = 0;
   ASSERT_EQ(::waitpid(holder, &status, 0), holder);
@@ -180,7 +180,7 @@ TEST(SheetsFileSafetyTest, AStoreWaitsWhileAnotherProcessHoldsTheLock) {
   ::close(ready[1]);
 
   EXPECT_EQ(status, 0);
-  ASSERT_TRUE(stored.ok) << stored.message;
+  ASSERT_TRUE(stored.ok()) << stored.message();
   EXPECT_GE(waited, std::chrono::milliseconds(300));
   EXPECT_EQ(w.sheets_bytes(), sheet_block("Cur", {4, 72, 0, 60, 0}) + sheet_block("Other", {1, 2, 3, 4, 0}) + BEFORE);
 }
@@ -212,9 +212,9 @@ TEST(SheetsFileSafetyTest, TheLockFileIsReadableOnlyByThoseWhoMayWriteTheSheetsF
       }
       mode_t mask = ::umask(022);
       w.sheet.name = "Cur";
-      StoreOutcome stored = w.store_current();
+      Outcome stored = w.store_current();
       ::umask(mask);
-      ASSERT_TRUE(stored.ok) << w.message();
+      ASSERT_TRUE(stored.ok()) << w.message();
       EXPECT_EQ(status_of(w.store.lock_file_name()).st_mode & 07777, c.lock);
     }
   }
@@ -230,7 +230,7 @@ TEST(SheetsFileSafetyTest, AnotherUserWhoMayOnlyReadTheFolderCannotHoldTheLock) 
   write_file(w.sheets_file, BEFORE);
   ASSERT_EQ(::chmod(w.sheets_file.c_str(), 0644), 0);
   w.sheet.name = "First";
-  ASSERT_TRUE(w.store_current().ok) << w.message();  // the lock file is there now
+  ASSERT_TRUE(w.store_current().ok()) << w.message();  // the lock file is there now
   int held[2];
   ASSERT_EQ(::pipe(held), 0);
   const std::string lock = w.store.lock_file_name();
@@ -249,10 +249,10 @@ TEST(SheetsFileSafetyTest, AnotherUserWhoMayOnlyReadTheFolderCannotHoldTheLock) 
   const bool intruder_holds = ::read(held[0], &byte, 1) == 1;
   ::close(held[0]);
   w.sheet.name = "Cur";
-  StoreOutcome stored = w.store_current();
+  Outcome stored = w.store_current();
   EXPECT_FALSE(intruder_holds);
   EXPECT_EQ(test::exit_status_of(intruder), 0);
-  EXPECT_TRUE(stored.ok) << stored.message;
+  EXPECT_TRUE(stored.ok()) << stored.message();
 }
 
 // A line longer than the sheets file allows: the names before it are listed,
@@ -277,7 +277,7 @@ TEST(SheetsFileSafetyTest, ALineBeyondTheLimitIsTheFilesErrorAndNothingIsDropped
   EXPECT_EQ(w.message(), "Corrupt sheet (cleared)");
 
   w.sheet.name = "Cur";
-  EXPECT_FALSE(w.store_current().ok);
+  EXPECT_FALSE(w.store_current().ok());
   EXPECT_EQ(w.message(), "failed to create sheet file");
   EXPECT_EQ(std::filesystem::file_size(w.sheets_file), static_cast<std::uintmax_t>(size));
   EXPECT_FALSE(test::file_exists(w.store.new_file_name()));

@@ -35,7 +35,7 @@ TEST(SheetsFileTest, StoringWritesTheCurrentSheetFirstAndCopiesTheOthers) {
   w.add(-5, 12, FIELD_LITERAL, 2, 0, "ab");
   ASSERT_TRUE(w.sheet.modified);
 
-  ASSERT_TRUE(w.store_current().ok) << w.message();
+  ASSERT_TRUE(w.store_current().ok()) << w.message();
   EXPECT_EQ(w.sheets_bytes(),
             "\x01" "Cur\n"
             "0 60 -1 50 1\n"
@@ -54,7 +54,7 @@ TEST(SheetsFileTest, StoringWritesTheCurrentSheetFirstAndCopiesTheOthers) {
 
 TEST(SheetsFileTest, StoringWithoutASheetsFileCreatesItAndAnEmptyWorkFile) {
   StoreWorld w;
-  ASSERT_TRUE(w.store_current().ok) << w.message();
+  ASSERT_TRUE(w.store_current().ok()) << w.message();
   EXPECT_EQ(w.sheets_bytes(), "\x01*default*\n4 72 0 60 0\n");
   EXPECT_EQ(w.work_bytes(), "");
 }
@@ -63,14 +63,14 @@ TEST(SheetsFileTest, StoringAThenBPutsBFirstAndKeepsTheFileAfterAAsWorkFile) {
   StoreWorld w;
   w.sheet.name = "A";
   w.add(1, 1, FIELD_LITERAL, 1, 24, "a");
-  ASSERT_TRUE(w.store_current().ok);
+  ASSERT_TRUE(w.store_current().ok());
   const std::string after_a = w.sheets_bytes();
   ASSERT_EQ(after_a, sheet_block("A", {4, 72, 0, 60, 0}, {{1, 1, 0, 1, 24, "a"}}));
 
   w.sheet.start_empty_sheet();
   w.sheet.name = "B";
   w.add(2, 2, FIELD_LITERAL, 1, 24, "b");
-  ASSERT_TRUE(w.store_current().ok);
+  ASSERT_TRUE(w.store_current().ok());
   EXPECT_EQ(w.sheets_bytes(), sheet_block("B", {4, 72, 0, 60, 0}, {{2, 2, 0, 1, 24, "b"}}) + after_a);
   EXPECT_EQ(w.work_bytes(), after_a);
 }
@@ -84,7 +84,7 @@ TEST(SheetsFileTest, DroppingANameKeepsTheStoredCurrentSheetAndItsModifiedFlag) 
   w.add(5, 5, FIELD_LITERAL, 3, 24, "new");
 
   const std::string drop = "Other";
-  ASSERT_TRUE(w.drop(drop).ok) << w.message();
+  ASSERT_TRUE(w.drop(drop).ok()) << w.message();
   EXPECT_EQ(w.sheets_bytes(), cur);
   EXPECT_EQ(w.work_bytes(), before);
   EXPECT_TRUE(w.sheet.modified);
@@ -99,7 +99,7 @@ TEST(SheetsFileTest, CrLfBlocksAreCopiedUntouchedExceptTheirMarkers) {
   EXPECT_EQ(listed(w.list), (std::vector<std::string>{"Alpha", "Cur"}));
 
   w.sheet.name = "Cur";
-  ASSERT_TRUE(w.store_current().ok);
+  ASSERT_TRUE(w.store_current().ok());
   EXPECT_EQ(w.sheets_bytes(),
             "\x01" "Cur\n4 72 0 60 0\n"
             "\x01" "Alpha\n4 72 0 60 0\r\n1 0 0 3 24 [abc]\r\n");
@@ -142,7 +142,7 @@ TEST(SheetsFileTest, ALastLineWithoutLineEndIsReadAndEndedByTheNextStore) {
 
     w.sheet.start_empty_sheet();
     w.sheet.name = "Cur";
-    ASSERT_TRUE(w.store_current().ok);
+    ASSERT_TRUE(w.store_current().ok());
     EXPECT_EQ(w.sheets_bytes(), std::string("\x01" "Cur\n4 72 0 60 0\n") + a + c.tail + "\n");
   }
 }
@@ -155,7 +155,7 @@ TEST(SheetsFileTest, TwoBlocksOfOneNameAreBothListedAndBothDroppedByAStore) {
   EXPECT_EQ(listed(w.list), (std::vector<std::string>{"Twin", "Other", "Twin"}));
 
   w.sheet.name = "Twin";
-  ASSERT_TRUE(w.store_current().ok);
+  ASSERT_TRUE(w.store_current().ok());
   EXPECT_EQ(w.sheets_bytes(), sheet_block("Twin", {4, 72, 0, 60, 0}) + other);
 }
 
@@ -165,11 +165,11 @@ TEST(SheetsFileTest, LinesBeforeTheFirstBlockStayInFrontOfEveryBlock) {
   const std::string a = sheet_block("A", {4, 72, 0, 60, 0});
   write_file(w.sheets_file, prelude + a);
   w.sheet.name = "Cur";
-  ASSERT_TRUE(w.store_current().ok);
+  ASSERT_TRUE(w.store_current().ok());
   EXPECT_EQ(w.sheets_bytes(), prelude + sheet_block("Cur", {4, 72, 0, 60, 0}) + a);
 
   const std::string drop = "A";
-  ASSERT_TRUE(w.drop(drop).ok);
+  ASSERT_TRUE(w.drop(drop).ok());
   EXPECT_EQ(w.sheets_bytes(), prelude + sheet_block("Cur", {4, 72, 0, 60, 0}));
 }
 
@@ -195,7 +195,7 @@ TEST(SheetsFileTest, BlocksTheListCannotHoldAreNotListedAndStayInTheFile) {
   EXPECT_FALSE(w.shown.has_value());
 
   w.sheet.name = "s100";
-  ASSERT_TRUE(w.store_current().ok);
+  ASSERT_TRUE(w.store_current().ok());
   EXPECT_EQ(w.sheets_bytes(), sheet_block("s100", {4, 72, 0, 60, 0}) + kept);
 }
 

@@ -36,7 +36,7 @@ struct Shelf {
   }
   // The block of a sheet as it loads, or "" when it does not load cleanly.
   std::string loaded(const std::string& name) {
-    return store.load_named(name).message.empty() ? sheet_block_text(name, sheet) : "";
+    return store.load_named(name).message().empty() ? sheet_block_text(name, sheet) : "";
   }
 
   Settings settings;
@@ -66,7 +66,7 @@ TEST(SheetsRecoveryTest, WithoutASheetsFileTheWorkFileIsListedAndLoaded) {
   test::TempDir dir;
   test::write_file(dir.file("db.rs-"), ALPHA + CUR);
   Shelf shelf(dir.file("db.rs"));
-  EXPECT_EQ(shelf.store.scan_sheet_names().message, "Sheets file missing -- read from the work file .rs-");
+  EXPECT_EQ(shelf.store.scan_sheet_names().message(), "Sheets file missing -- read from the work file .rs-");
   EXPECT_EQ(shelf.names(), (std::vector<std::string>{"Alpha", "Cur"}));
   EXPECT_EQ(shelf.loaded("Cur"), CUR);
 }
@@ -111,7 +111,7 @@ TEST(SheetsRecoveryTest, AStoreWithOnlyAWorkFileKeepsItAndWritesTheSheetsFileFro
     shelf.store.scan_sheet_names();
     shelf.store.load_named("Cur");
     shelf.sheet.settings.width = 33;
-    ASSERT_TRUE((drop ? shelf.store.drop_sheet("Alpha") : shelf.store.store_current()).ok) << drop;
+    ASSERT_TRUE((drop ? shelf.store.drop_sheet("Alpha") : shelf.store.store_current()).ok()) << drop;
     const std::string stored = sheet_block("Cur", {1, 33, 0, 50, 1}, {{0, 0, 0, 9, 24, "as stored"}});
     EXPECT_EQ(test::read_file(dir.file("db.rs")), drop ? CUR + BETA : stored + ALPHA + BETA) << drop;
     EXPECT_EQ(test::read_file(dir.file("db.rs-")), ALPHA + CUR + BETA) << drop;
@@ -126,9 +126,9 @@ TEST(SheetsRecoveryTest, ASheetsFileThatIsThereButCannotBeReadIsNeverReplaced) {
   Shelf shelf(dir.file("db.rs"));
   shelf.sheet.name = "Cur";
   shelf.files.fail(FileOp::open_read, 1);
-  const StoreOutcome stored = shelf.store.store_current();
-  EXPECT_FALSE(stored.ok);
-  EXPECT_EQ(stored.message, "OOPS! Failed to reopen workfile (could not save)");
+  const Outcome stored = shelf.store.store_current();
+  EXPECT_FALSE(stored.ok());
+  EXPECT_EQ(stored.message(), "OOPS! Failed to reopen workfile (could not save)");
   EXPECT_EQ(test::read_file(dir.file("db.rs")), BEFORE);
   EXPECT_EQ(test::read_file(dir.file("db.rs-")), ALPHA);
 }
@@ -142,7 +142,7 @@ TEST(SheetsRecoveryTest, ANameEndingInCrIsNotListedAndItsBlockStays) {
   // Stored again its marker would lose the CR and name another sheet.
   EXPECT_EQ(shelf.names(), (std::vector<std::string>{"Alpha"}));
   shelf.store.load_named("Alpha");
-  ASSERT_TRUE(shelf.store.store_current().ok);
+  ASSERT_TRUE(shelf.store.store_current().ok());
   // Its block is copied as it is, marker line and all.
   EXPECT_EQ(test::read_file(dir.file("db.rs")), ALPHA + "\x01odd\r\r\n" + odd_fields);
 }
@@ -167,12 +167,12 @@ void lay_out(const test::TempDir& dir, const Scenario& s) {
 }
 
 // The rewrite of a scenario on a fresh start: "Cur" loaded and changed.
-StoreOutcome rewrite(Shelf& shelf, const Scenario& s) {
+Outcome rewrite(Shelf& shelf, const Scenario& s) {
   shelf.store.scan_sheet_names();
   shelf.store.load_named("Cur");
   shelf.sheet.name = "Cur";
-  SheetField* f = shelf.sheet.create_field(2, 7, true).field;
-  f->text = shelf.sheet.keep_text("changed").text;
+  SheetField* f = shelf.sheet.create_field(2, 7, true).value_or(nullptr);
+  f->text = shelf.sheet.keep_text("changed").value_or(nullptr);
   f->length = 7;
   return s.drop ? shelf.store.drop_sheet("Beta") : shelf.store.store_current();
 }
@@ -182,7 +182,7 @@ TEST(SheetsRecoveryTest, TheProcessEndingAtAnyStepOfAStoreLosesNoSheet) {
     test::TempDir clean_dir;
     lay_out(clean_dir, s);
     Shelf clean(clean_dir.file("db.rs"));
-    ASSERT_EQ(rewrite(clean, s).message, "") << s.what;
+    ASSERT_EQ(rewrite(clean, s).message(), "") << s.what;
     const int steps = clean.files.total_calls();
     ASSERT_GT(steps, 5) << s.what;
     const std::string changed_cur = clean.loaded("Cur");
@@ -218,8 +218,8 @@ TEST(SheetsRecoveryTest, TheProcessEndingAtAnyStepOfAStoreLosesNoSheet) {
       }
       // A store on that start keeps them all, and so does the start after it.
       next.store.load_named("Alpha");
-      const StoreOutcome stored = next.store.store_current();
-      ASSERT_TRUE(stored.ok) << where << ": " << stored.message;
+      const Outcome stored = next.store.store_current();
+      ASSERT_TRUE(stored.ok()) << where << ": " << stored.message();
       Shelf after(dir.file("db.rs"));
       after.store.scan_sheet_names();
       if (had_sheets) {

@@ -34,14 +34,14 @@ class StoreWorld {
     sheet.start_empty_sheet();
   }
 
-  StoreOutcome scan() { return note(store.scan_sheet_names()); }
-  StoreOutcome store_current() { return note(store.store_current()); }
-  StoreOutcome drop(std::string_view name) { return note(store.drop_sheet(name)); }
-  StoreOutcome load(const std::string& name) { return note(store.load_named(name)); }
-  StoreOutcome load_at_start() { return note(store.load_sheet_at_start()); }
+  Outcome scan() { return note(store.scan_sheet_names()); }
+  Outcome store_current() { return note(store.store_current()); }
+  Outcome drop(std::string_view name) { return note(store.drop_sheet(name)); }
+  Outcome load(const std::string& name) { return note(store.load_named(name)); }
+  Outcome load_at_start() { return note(store.load_sheet_at_start()); }
 
-  StoreOutcome note(StoreOutcome outcome) {
-    if (!outcome.message.empty()) shown = std::string(outcome.message);
+  Outcome note(Outcome outcome) {
+    if (!outcome.message().empty()) shown = std::string(outcome.message());
     return outcome;
   }
   std::string message() const { return shown.value_or("(none)"); }
@@ -51,12 +51,12 @@ class StoreWorld {
   // A field linked at the front of its line.
   SheetField* add(int column, int line, std::int16_t kind, int length, int flags, const char* text) {
     SheetField* f =
-        sheet.create_field(static_cast<std::int16_t>(column), static_cast<std::int16_t>(line), true).field;
+        sheet.create_field(static_cast<std::int16_t>(column), static_cast<std::int16_t>(line), true).value_or(nullptr);
     f->kind = kind;
     f->length = static_cast<std::int16_t>(length);
     f->flags = static_cast<std::int16_t>(flags);
     if (text != nullptr) {
-      f->text = kind == FIELD_LITERAL ? sheet.keep_text(text).text : sheet.find_catalogue_name(text);
+      f->text = kind == FIELD_LITERAL ? sheet.keep_text(text).value_or(nullptr) : sheet.find_catalogue_name(text);
     }
     return f;
   }

@@ -39,7 +39,7 @@ pid_t start_storing(const std::string& sheets_file, int process, const int (&sta
   for (int n = 0; n < STORES_EACH; ++n) {
     sheet.name = sheet_name(process, n);
     sheet.settings.indent = static_cast<std::int16_t>(n);
-    if (!store.store_current().ok) ++failures;
+    if (!store.store_current().ok()) ++failures;
   }
   ::_exit(failures);
 }

@@ -31,7 +31,7 @@ void keep(StoreWorld& w, const std::string& name, const char* text) {
   w.sheet.start_empty_sheet();
   w.sheet.name = name;
   w.add(0, 0, FIELD_LITERAL, 5, 24, text);
-  ASSERT_TRUE(w.store.keep_unsaved().ok);
+  ASSERT_TRUE(w.store.keep_unsaved().ok());
 }
 
 std::string block(const std::string& name, const char* text) {
@@ -55,16 +55,16 @@ TEST(UnsavedFileTest, BringingBackStoresEachSheetUnderItsRecoveredNameAndRemoves
   write_file(w.sheets_file, stored);
   write_file(w.store.unsaved_file_name(), block("A", "a new") + block("B", "b new") + block("A", "a mid"));
 
-  StoreOutcome back = w.store.bring_back_unsaved();
-  EXPECT_TRUE(back.ok);
-  EXPECT_EQ(back.message, "Unsaved changes recovered -- see Load sheet");
+  Outcome back = w.store.bring_back_unsaved();
+  EXPECT_TRUE(back.ok());
+  EXPECT_EQ(back.message(), "Unsaved changes recovered -- see Load sheet");
   EXPECT_EQ(w.sheets_bytes(), block("A (recovered)", "a new") + block("B (recovered)", "b new") + block("A", "a old"));
   EXPECT_FALSE(test::file_exists(w.store.unsaved_file_name()));
 
   // With nothing to bring back, nothing happens and nothing is said.
-  StoreOutcome none = w.store.bring_back_unsaved();
-  EXPECT_TRUE(none.ok);
-  EXPECT_TRUE(none.message.empty());
+  Outcome none = w.store.bring_back_unsaved();
+  EXPECT_TRUE(none.ok());
+  EXPECT_TRUE(none.message().empty());
   EXPECT_EQ(w.sheets_bytes(), block("A (recovered)", "a new") + block("B (recovered)", "b new") + block("A", "a old"));
 }
 
@@ -83,9 +83,9 @@ TEST(UnsavedFileTest, ChangesThatCannotBeBroughtBackStayInTheUnsavedFile) {
     const std::string unsaved = block("A", "a new");
     write_file(w.store.unsaved_file_name(), unsaved);
     w.files.fail(op, 1);
-    StoreOutcome back = w.store.bring_back_unsaved();
-    EXPECT_FALSE(back.ok) << file_op_name(op);
-    EXPECT_EQ(back.message, message) << file_op_name(op);
+    Outcome back = w.store.bring_back_unsaved();
+    EXPECT_FALSE(back.ok()) << file_op_name(op);
+    EXPECT_EQ(back.message(), message) << file_op_name(op);
     EXPECT_EQ(w.sheets_bytes(), block("A", "a old")) << file_op_name(op);
     EXPECT_EQ(test::read_file(w.store.unsaved_file_name()), unsaved) << file_op_name(op);
   }
@@ -127,9 +127,9 @@ TEST(UnsavedFileTest, WhatIsNotAPlainFileOfTheUsersOwnIsNeverBroughtBack) {
     }
     const auto before = std::filesystem::symlink_status(unsaved).type();
 
-    StoreOutcome back = w.store.bring_back_unsaved();
-    EXPECT_FALSE(back.ok);
-    EXPECT_EQ(back.message, "Unsaved changes file not read: not a plain file of yours");
+    Outcome back = w.store.bring_back_unsaved();
+    EXPECT_FALSE(back.ok());
+    EXPECT_EQ(back.message(), "Unsaved changes file not read: not a plain file of yours");
     EXPECT_EQ(w.sheets_bytes(), stored);
     EXPECT_EQ(std::filesystem::symlink_status(unsaved).type(), before) << "left where it is";
     EXPECT_EQ(test::read_file(secret), block("Secret", "not for this database"));
@@ -153,9 +153,9 @@ TEST(UnsavedFileTest, KeepingChangesReadsNothingThroughALinkAndLeavesAnotherUser
   if (!other) GTEST_SKIP() << "another user's file needs the tests to run as root";
   ASSERT_EQ(::chown(unsaved.c_str(), other->uid, other->gid), 0);
   w.sheet.name = "B";
-  StoreOutcome kept = w.store.keep_unsaved();
-  EXPECT_FALSE(kept.ok);
-  EXPECT_EQ(kept.message, "another user's unsaved changes are in the way");
+  Outcome kept = w.store.keep_unsaved();
+  EXPECT_FALSE(kept.ok());
+  EXPECT_EQ(kept.message(), "another user's unsaved changes are in the way");
   EXPECT_EQ(test::read_file(unsaved), block("A", "a one"));
 }
 
@@ -194,10 +194,10 @@ TEST(UnsavedFileTest, AStartWhileAnotherBringsTheChangesBackSaysNothing) {
   ASSERT_EQ(::read(ready[0], &byte, 1), 1);
   ::close(ready[0]);
   ::close(ready[1]);
-  StoreOutcome back = w.store.bring_back_unsaved();
+  Outcome back = w.store.bring_back_unsaved();
   EXPECT_EQ(test::exit_status_of(first), 0);
-  EXPECT_TRUE(back.ok);
-  EXPECT_EQ(back.message, "");
+  EXPECT_TRUE(back.ok());
+  EXPECT_EQ(back.message(), "");
   EXPECT_EQ(w.sheets_bytes(), block("A (recovered)", "a new") + block("A", "a old"));
 }
 
@@ -216,10 +216,10 @@ TEST(UnsavedFileTest, ManySheetsComeBackInOneStore) {
   }
   write_file(w.store.unsaved_file_name(), unsaved);
   auto start = std::chrono::steady_clock::now();
-  StoreOutcome back = w.store.bring_back_unsaved();
+  Outcome back = w.store.bring_back_unsaved();
   auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_TRUE(back.ok);
-  EXPECT_EQ(back.message, "Unsaved changes recovered -- see Load sheet");
+  EXPECT_TRUE(back.ok());
+  EXPECT_EQ(back.message(), "Unsaved changes recovered -- see Load sheet");
   EXPECT_EQ(w.files.calls(FileOp::rename), 2);
   EXPECT_EQ(w.sheets_bytes(), expected + block("Old", "old"));
   EXPECT_LT(took, std::chrono::seconds(5));

@@ -6,26 +6,35 @@
 namespace mivo::test {
 namespace {
 
+// What a failed call gives.
+Outcome injected(Failure kind = Failure::failed) { return Outcome::failed({}, kind).with_reason("injected failure"); }
+
 class FaultyFile : public File {
  public:
   FaultyFile(std::unique_ptr<File> real, FaultyFiles& owner, std::string path)
       : real_(std::move(real)), owner_(owner), path_(std::move(path)) {}
 
-  long read(void* buffer, std::size_t count) override {
-    return owner_.fails_now(FileOp::read, path_) ? -1 : real_->read(buffer, count);
+  Result<std::size_t> read(void* buffer, std::size_t count) override {
+    if (owner_.fails_now(FileOp::read, path_)) return injected();
+    return real_->read(buffer, count);
   }
-  bool write(const void* data, std::size_t count) override {
-    return !owner_.fails_now(FileOp::write, path_) && real_->write(data, count);
+  Outcome write(const void* data, std::size_t count) override {
+    if (owner_.fails_now(FileOp::write, path_)) return injected();
+    return real_->write(data, count);
   }
-  bool seek(std::uint32_t position) override { return real_->seek(position); }
+  Outcome seek(std::uint32_t position) override { return real_->seek(position); }
   std::optional<FileIdentity> identity() override { return real_->identity(); }
-  bool sync() override { return !owner_.fails_now(FileOp::sync, path_) && real_->sync(); }
+  Outcome sync() override {
+    if (owner_.fails_now(FileOp::sync, path_)) return injected();
+    return real_->sync();
+  }
   // Closing a file already closed does nothing, and is not counted.
-  bool close() override {
-    if (closed_) return true;
+  Outcome close() override {
+    if (closed_) return {};
     closed_ = true;
     bool fails = owner_.fails_now(FileOp::close, path_);
-    return real_->close() && !fails;
+    Outcome closed = real_->close();
+    return fails ? injected() : closed;
   }
 
  private:
@@ -57,9 +66,8 @@ const char* file_op_name(FileOp op) {
 }
 
 bool FaultyFiles::fails_now(FileOp op, const std::string& path) {
-  injected_last_ = false;
   if (path.compare(0, prefix_.size(), prefix_) != 0) return false;
-  if (ended_) return injected_last_ = true;
+  if (ended_) return true;
   if (end_after_ >= 0 && total_calls_ >= end_after_) {
     ended_ = true;
     throw ProcessEnded{};
@@ -69,66 +77,78 @@ bool FaultyFiles::fails_now(FileOp op, const std::string& path) {
   if (op != failing_op_ || n != failing_call_) return false;
   failed_ = true;
   failed_path_ = path;
-  return injected_last_ = true;
+  return true;
 }
 
-std::string FaultyFiles::failure() const { return injected_last_ ? "injected failure" : real_.failure(); }
-
-std::unique_ptr<File> FaultyFiles::wrap(std::unique_ptr<File> file, const std::string& path) {
-  if (file == nullptr) return nullptr;
-  return std::make_unique<FaultyFile>(std::move(file), *this, path);
+Opened FaultyFiles::wrap(Opened file, const std::string& path) {
+  if (!file) return file;
+  return std::make_unique<FaultyFile>(std::move(*file), *this, path);
 }
 
-std::unique_ptr<File> FaultyFiles::open_read(const std::string& path) {
-  return fails_now(FileOp::open_read, path) ? nullptr : wrap(real_.open_read(path), path);
+Opened FaultyFiles::open_read(const std::string& path) {
+  if (fails_now(FileOp::open_read, path)) return injected();
+  return wrap(real_.open_read(path), path);
 }
 
-std::unique_ptr<File> FaultyFiles::create(const std::string& path) {
-  return fails_now(FileOp::create, path) ? nullptr : wrap(real_.create(path), path);
+Opened FaultyFiles::create(const std::string& path) {
+  if (fails_now(FileOp::create, path)) return injected();
+  return wrap(real_.create(path), path);
 }
 
-std::unique_ptr<File> FaultyFiles::create_new(const std::string& path) {
-  return fails_now(FileOp::create, path) ? nullptr : wrap(real_.create_new(path), path);
+Opened FaultyFiles::create_new(const std::string& path) {
+  if (fails_now(FileOp::create, path)) return injected();
+  return wrap(real_.create_new(path), path);
 }
 
-std::unique_ptr<File> FaultyFiles::open_own(const std::string& path) {
-  return fails_now(FileOp::open_read, path) ? nullptr : wrap(real_.open_own(path), path);
+Opened FaultyFiles::open_own(const std::string& path) {
+  if (fails_now(FileOp::open_read, path)) return injected();
+  return wrap(real_.open_own(path), path);
 }
 
-std::unique_ptr<File> FaultyFiles::open_in_place(const std::string& path, const FileStatus& expected) {
-  return fails_now(FileOp::create, path) ? nullptr : wrap(real_.open_in_place(path, expected), path);
+Opened FaultyFiles::open_in_place(const std::string& path, const FileStatus& expected) {
+  if (fails_now(FileOp::create, path)) return injected();
+  return wrap(real_.open_in_place(path, expected), path);
 }
 
-bool FaultyFiles::limit_mode(const std::string& model, const std::string& limit, const std::string& path) {
-  return !fails_now(FileOp::copy_mode, path) && real_.limit_mode(model, limit, path);
+Outcome FaultyFiles::limit_mode(const std::string& model, const std::string& limit, const std::string& path) {
+  if (fails_now(FileOp::copy_mode, path)) return injected();
+  return real_.limit_mode(model, limit, path);
 }
 
-bool FaultyFiles::copy_mode(const std::string& model, const std::string& path) {
-  return !fails_now(FileOp::copy_mode, path) && real_.copy_mode(model, path);
+Outcome FaultyFiles::copy_mode(const std::string& model, const std::string& path) {
+  if (fails_now(FileOp::copy_mode, path)) return injected();
+  return real_.copy_mode(model, path);
 }
 
-bool FaultyFiles::sync_folder(const std::string& path) {
-  return !fails_now(FileOp::sync_folder, path) && real_.sync_folder(path);
+Outcome FaultyFiles::sync_folder(const std::string& path) {
+  if (fails_now(FileOp::sync_folder, path)) return injected();
+  return real_.sync_folder(path);
 }
 
-std::unique_ptr<FileLock> FaultyFiles::lock(const std::string& path, std::chrono::milliseconds wait) {
-  return fails_now(FileOp::lock, path) ? nullptr : real_.lock(path, wait);
+Locked FaultyFiles::lock(const std::string& path, std::chrono::milliseconds wait) {
+  if (fails_now(FileOp::lock, path)) return injected(Failure::busy);
+  return real_.lock(path, wait);
 }
 
-LockOutcome FaultyFiles::take_lock(const std::string& path, LockMode mode, const std::string& mode_model,
-                                   std::chrono::milliseconds wait) {
-  if (fails_now(FileOp::lock, path)) return {nullptr, LockRefusal::busy};
+Locked FaultyFiles::take_lock(const std::string& path, LockMode mode, const std::string& mode_model,
+                              std::chrono::milliseconds wait) {
+  if (fails_now(FileOp::lock, path)) return injected(Failure::busy);
   return real_.take_lock(path, mode, mode_model, wait);
 }
 
-bool FaultyFiles::move(const std::string& from, const std::string& to) {
-  return !fails_now(FileOp::move, from) && real_.move(from, to);
+Outcome FaultyFiles::move(const std::string& from, const std::string& to) {
+  if (fails_now(FileOp::move, from)) return injected();
+  return real_.move(from, to);
 }
 
-bool FaultyFiles::remove(const std::string& path) { return !fails_now(FileOp::remove, path) && real_.remove(path); }
+Outcome FaultyFiles::remove(const std::string& path) {
+  if (fails_now(FileOp::remove, path)) return injected();
+  return real_.remove(path);
+}
 
-bool FaultyFiles::rename(const std::string& from, const std::string& to) {
-  return !fails_now(FileOp::rename, from) && real_.rename(from, to);
+Outcome FaultyFiles::rename(const std::string& from, const std::string& to) {
+  if (fails_now(FileOp::rename, from)) return injected();
+  return real_.rename(from, to);
 }
 
 }  // namespace mivo::test

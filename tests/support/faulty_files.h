@@ -50,49 +50,48 @@ class FaultyFiles : public Files {
   // The file the failed call was about (for rename, the old name).
   const std::string& failed_path() const { return failed_path_; }
 
-  std::unique_ptr<File> open_read(const std::string& path) override;
-  std::unique_ptr<File> create(const std::string& path) override;
-  bool remove(const std::string& path) override;
-  bool rename(const std::string& from, const std::string& to) override;
+  // A call that fails gives "injected failure" as its reason.
+  Opened open_read(const std::string& path) override;
+  Opened create(const std::string& path) override;
+  Outcome remove(const std::string& path) override;
+  Outcome rename(const std::string& from, const std::string& to) override;
   // Counted and failed as a create.
-  std::unique_ptr<File> create_new(const std::string& path) override;
-  bool copy_mode(const std::string& model, const std::string& path) override;
-  bool sync_folder(const std::string& path) override;
+  Opened create_new(const std::string& path) override;
+  Outcome copy_mode(const std::string& model, const std::string& path) override;
+  Outcome sync_folder(const std::string& path) override;
   // A failed lock is one not had in time; a failed move leaves both files
   // as they were. For move, the path is the old name.
-  std::unique_ptr<FileLock> lock(const std::string& path, std::chrono::milliseconds wait) override;
+  Locked lock(const std::string& path, std::chrono::milliseconds wait) override;
   // Counted as a lock; a failed one is held by another process for the whole wait.
-  LockOutcome take_lock(const std::string& path, LockMode mode, const std::string& mode_model,
-                        std::chrono::milliseconds wait) override;
-  bool move(const std::string& from, const std::string& to) override;
+  Locked take_lock(const std::string& path, LockMode mode, const std::string& mode_model,
+                   std::chrono::milliseconds wait) override;
+  Outcome move(const std::string& from, const std::string& to) override;
   // Counted and failed as an open_read.
-  std::unique_ptr<File> open_own(const std::string& path) override;
+  Opened open_own(const std::string& path) override;
   // Counted and failed as a create.
-  std::unique_ptr<File> open_in_place(const std::string& path, const FileStatus& expected) override;
+  Opened open_in_place(const std::string& path, const FileStatus& expected) override;
   // Counted and failed as a copy_mode.
-  bool limit_mode(const std::string& model, const std::string& limit, const std::string& path) override;
+  Outcome limit_mode(const std::string& model, const std::string& limit, const std::string& path) override;
   // Ask the real files; never fail and are not counted.
   bool exists(const std::string& path) override { return real_.exists(path); }
   FileKind kind(const std::string& path) override { return real_.kind(path); }
   FileStatus status(const std::string& path) override { return real_.status(path); }
   std::string resolved_path(const std::string& path) override { return real_.resolved_path(path); }
   // Passed on, never failed nor counted: what lock() decides is what counts.
-  bool make_lock_file(const std::string& path, const std::string& model) override {
+  Outcome make_lock_file(const std::string& path, const std::string& model) override {
     return real_.make_lock_file(path, model);
   }
   std::optional<FileIdentity> identity(const std::string& path) override { return real_.identity(path); }
   bool placed_by_another_user(const std::string& path, const std::string& stands_for) override {
     return real_.placed_by_another_user(path, stands_for);
   }
-  // "injected failure" after a call failed here, else what the real files say.
-  std::string failure() const override;
 
   // Counts a call of the operation on the file; true when this call is to
   // fail. Throws ProcessEnded when the process is to end before it.
   bool fails_now(FileOp op, const std::string& path);
 
  private:
-  std::unique_ptr<File> wrap(std::unique_ptr<File> file, const std::string& path);
+  Opened wrap(Opened file, const std::string& path);
 
   Files& real_;
   std::array<int, static_cast<std::size_t>(FileOp::count)> calls_{};
@@ -102,7 +101,6 @@ class FaultyFiles : public Files {
   int end_after_ = -1;
   bool ended_ = false;
   int total_calls_ = 0;
-  bool injected_last_ = false;
   bool failed_ = false;
   std::string failed_path_;
 };

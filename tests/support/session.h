@@ -37,10 +37,10 @@ struct Session {
   // refer to the catalogue's name.
   SheetField* add(std::int16_t kind, int column, int line, int length, const char* text) {
     SheetField* f =
-        sheet.create_field(static_cast<std::int16_t>(column), static_cast<std::int16_t>(line), true).field;
+        sheet.create_field(static_cast<std::int16_t>(column), static_cast<std::int16_t>(line), true).value_or(nullptr);
     f->kind = kind;
     f->length = static_cast<std::int16_t>(length);
-    f->text = kind == FIELD_LITERAL ? sheet.keep_text(text).text : sheet.find_catalogue_name(text);
+    f->text = kind == FIELD_LITERAL ? sheet.keep_text(text).value_or(nullptr) : sheet.find_catalogue_name(text);
     return f;
   }
 

@@ -13,10 +13,9 @@ namespace mivo::tool {
 namespace {
 
 // Counts are written in digits.
-std::string check_count(std::string_view value) {
-  return value.find_first_not_of("0123456789") == std::string_view::npos
-             ? ""
-             : "--count takes digits, not " + std::string(value);
+Outcome check_count(std::string_view value) {
+  if (value.find_first_not_of("0123456789") == std::string_view::npos) return {};
+  return Outcome::failed("--count takes digits, not " + std::string(value), Failure::invalid);
 }
 
 constexpr Option OPTIONS[] = {

@@ -37,10 +37,11 @@ TEST(FieldListTest, BareAndQuotedNamesRenamedOrNot) {
                                            {"m", "m"}, {"n", "n"}, {"o", "o"}, {"p", "p"}}},
   };
   for (const auto& c : cases) {
-    FieldList read = read_field_list(c.list);
-    EXPECT_EQ(read.error, "") << c.list;
+    Result<std::vector<FieldChoice>> read = read_field_list(c.list);
+    EXPECT_EQ(read.message(), "") << c.list;
+    ASSERT_TRUE(read) << c.list;
     Fields fields;
-    for (const FieldChoice& f : read.fields) fields.emplace_back(f.column, f.name);
+    for (const FieldChoice& f : *read) fields.emplace_back(f.column, f.name);
     EXPECT_EQ(fields, c.fields) << c.list;
   }
 }

@@ -145,22 +145,22 @@ TEST(InterruptedImportTest, EndingAtAnyStepLeavesTheEarlierDatabaseOrTheNewOneFo
 
       Catalogue catalogue;
       RecordAccess records;
-      std::optional<std::string_view> failure = open_database(real, base, catalogue, records);
+      Outcome failure = open_database(real, base, catalogue, records);
       records.close();
       const Files3 read = read_as_the_database(base);
       if (read == old_files) {
         seen.insert("old");
         // Only where there was no database before is there none to open.
-        EXPECT_EQ(failure.value_or(""), s.before == Before::nothing ? "could not open database" : "") << where;
+        EXPECT_EQ(failure.message(), s.before == Before::nothing ? "could not open database" : "") << where;
       } else {
         seen.insert("new");
         EXPECT_TRUE(read == new_files) << where;
-        EXPECT_EQ(failure.value_or(""), "") << where;
+        EXPECT_EQ(failure.message(), "") << where;
       }
 
       // The next import puts whatever was left in place or away.
       ASSERT_EQ(import(real, dir.file("new.csv"), base), mkdb::EXIT_DONE) << where;
-      EXPECT_EQ(open_database(real, base, catalogue, records).value_or(""), "") << where;
+      EXPECT_EQ(open_database(real, base, catalogue, records).message(), "") << where;
       EXPECT_TRUE(without_marks(files_of(base)) == without_marks(new_files)) << where;
       EXPECT_EQ(left_over(dir), std::vector<std::string>{}) << where;
     }
@@ -211,7 +211,7 @@ TEST(InterruptedImportTest, AnAppendEndedAtAnyStepLeavesTheOldDatabaseOrTheNewOn
 
       Catalogue catalogue;
       RecordAccess records;
-      EXPECT_EQ(open_database(real, base, catalogue, records).value_or(""), "") << where;
+      EXPECT_EQ(open_database(real, base, catalogue, records).message(), "") << where;
       records.close();
       const Files3 read = read_as_the_database(base);
       if (read == old_files) {
@@ -226,7 +226,7 @@ TEST(InterruptedImportTest, AnAppendEndedAtAnyStepLeavesTheOldDatabaseOrTheNewOn
         ASSERT_EQ(import(real, dir.file("none.csv"), base, {"--append"}), mkdb::EXIT_DONE) << where;
         EXPECT_TRUE(without_marks(files_of(base)) == without_marks(new_files)) << where;
       }
-      EXPECT_EQ(open_database(real, base, catalogue, records).value_or(""), "") << where;
+      EXPECT_EQ(open_database(real, base, catalogue, records).message(), "") << where;
       EXPECT_EQ(left_over(dir), std::vector<std::string>{}) << where;
     }
     EXPECT_EQ(seen, (std::set<std::string>{"old", "new"})) << s.what;

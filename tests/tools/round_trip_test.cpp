@@ -25,8 +25,8 @@ ReadBack read_back(const std::string& base) {
   PosixFiles files;
   Catalogue catalogue;
   RecordAccess records;
-  std::optional<std::string_view> failure = open_database(files, base, catalogue, records);
-  EXPECT_EQ(failure.value_or(""), "");
+  Outcome failure = open_database(files, base, catalogue, records);
+  EXPECT_EQ(failure.message(), "");
 
   ReadBack out;
   for (int i = 0; i < catalogue.field_count(); ++i) out.fields.emplace_back(catalogue.field_name(i));

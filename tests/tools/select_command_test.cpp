@@ -507,7 +507,7 @@ TEST(SelectCommand, FailedWritesLeaveTheDatabaseAsItWas) {
       // table and the bytes after it, then the end of the file.
       {FileOp::read, 4, "shop.tg", "cannot read %.tg: injected failure"},
       {FileOp::read, 5, "shop.tg", "cannot read %.tg: injected failure"},
-      {FileOp::sync, 1, "shop.x", "cannot write %.x+"},
+      {FileOp::sync, 1, "shop.x", "cannot write %.x+: injected failure"},
       {FileOp::close, 1, "shop.tg+.tmp", "cannot write %.tg+.tmp: injected failure"},
       {FileOp::sync_folder, 1, "shop", "cannot sync the folder of %.tg+: injected failure"},
       {FileOp::rename, 1, "shop.tg+.tmp", "cannot rename %.tg+.tmp to %.tg+: injected failure"},
@@ -572,7 +572,8 @@ TEST(SelectCommand, AFolderThatCannotBeSyncedOnceTheChangeIsMadeIsSaid) {
   Outcome r = shop.run_with(files, {"--where", "city = Oslo"});
   EXPECT_EQ(r.status, EXIT_REFUSED);
   EXPECT_EQ(r.err, "mivo_select: " + shop.base +
-                       ": the new files are in place, but their folder could not be synced to the disk\n");
+                       ": the new files are in place, but their folder could not be synced to the disk: "
+                       "injected failure\n");
   EXPECT_EQ(shop.index_order(), (std::vector<int>{4, 1, 3, 2, 5}));
   EXPECT_EQ(read_file(shop.base + ".tg"), test::tag_bytes({1, 2, 3}) + TAG_TAIL);
 }

@@ -9,11 +9,14 @@
 namespace mivo::mkdb {
 namespace {
 
-// The tagged positions of a choice, in order.
+using TagChoice = Result<std::vector<bool>>;
+
+// The tagged positions of a choice, in order; none for a choice refused.
 std::vector<std::size_t> positions(const TagChoice& c) {
   std::vector<std::size_t> out;
-  for (std::size_t p = 0; p < c.tagged.size(); ++p) {
-    if (c.tagged[p]) out.push_back(p);
+  const std::vector<bool> tagged = c.value_or({});
+  for (std::size_t p = 0; p < tagged.size(); ++p) {
+    if (tagged[p]) out.push_back(p);
   }
   return out;
 }
@@ -41,16 +44,18 @@ TEST(TagChoiceTest, ChoicesThatRead) {
   };
   for (const Case& c : cases) {
     TagChoice t = choose_tags(c.text, c.records);
-    EXPECT_EQ(t.error, "") << c.text;
+    EXPECT_EQ(t.message(), "") << c.text;
+    ASSERT_TRUE(t) << c.text;
     EXPECT_EQ(positions(t), c.tagged) << c.text;
-    EXPECT_EQ(t.tagged.size(), c.records + 1) << c.text;
+    EXPECT_EQ(t->size(), c.records + 1) << c.text;
   }
 }
 
 TEST(TagChoiceTest, AllTagsEveryRecord) {
   for (std::size_t records : {511u, 512u, 65535u}) {
     TagChoice t = choose_tags("all", records);
-    ASSERT_EQ(t.error, "");
+    ASSERT_EQ(t.message(), "");
+    ASSERT_TRUE(t);
     std::vector<std::size_t> tagged = positions(t);
     ASSERT_EQ(tagged.size(), records);
     EXPECT_EQ(tagged.front(), 1u);
@@ -76,10 +81,11 @@ TEST(TagChoiceTest, RecordsAddedAfterAnIndexAreCountedFromOne) {
   };
   for (const auto& c : cases) {
     TagChoice t = choose_tags(c.text, c.added, c.after);
-    EXPECT_EQ(t.error, "") << c.text << " after " << c.after;
+    EXPECT_EQ(t.message(), "") << c.text << " after " << c.after;
+    EXPECT_TRUE(t) << c.text << " after " << c.after;
     EXPECT_EQ(positions(t), c.tagged) << c.text << " after " << c.after;
   }
-  EXPECT_EQ(choose_tags("4", 3, 0).error, "--tag 4: cannot tag record 4 of those added: 3 are added");
+  EXPECT_EQ(choose_tags("4", 3, 0).message(), "--tag 4: cannot tag record 4 of those added: 3 are added");
 }
 
 TEST(TagChoiceTest, RefusalsSayWhy) {
@@ -109,7 +115,9 @@ TEST(TagChoiceTest, RefusalsSayWhy) {
       {"99999999999", 3, "--tag 99999999999" + forms},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(choose_tags(c.text, c.records).error, c.error) << c.text;
+    const TagChoice t = choose_tags(c.text, c.records);
+    EXPECT_FALSE(t) << c.text;
+    EXPECT_EQ(t.message(), c.error) << c.text;
   }
 }
 

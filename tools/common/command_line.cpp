@@ -54,27 +54,28 @@ bool operand_repeats(std::string_view operands) {
 }
 
 // Reads the option that args[i] names, with its value, into the line, and
-// moves i past a value given as the next word. "" when it reads, else the
-// usage error's text, shown safely.
-std::string take_option(std::span<const Option> known, const std::vector<std::string>& args, std::size_t& i,
-                        CommandLine& line) {
+// moves i past a value given as the next word. Done when it reads, else a
+// failure with the usage error's text, shown safely.
+Outcome take_option(std::span<const Option> known, const std::vector<std::string>& args, std::size_t& i,
+                    CommandLine& line) {
   const std::string& word = args[i];
   const Option* option = find_option(known, word);
   std::string value;
   if (option == nullptr) {
     option = option_before_equals(known, word);
-    if (option == nullptr) return "unknown option " + safe_text(word);
+    if (option == nullptr) return Outcome::failed("unknown option " + safe_text(word), Failure::invalid);
     value = word.substr(option->name.size() + 1);
   } else if (!option->value.empty()) {
-    if (i + 1 == args.size()) return word + " needs a value";
+    if (i + 1 == args.size()) return Outcome::failed(word + " needs a value", Failure::invalid);
     value = args[++i];
   }
   if (option->check != nullptr) {
-    const std::string refused = option->check(value);
-    if (!refused.empty()) return safe_text(refused);
+    if (Outcome checked = option->check(value); !checked) {
+      return Outcome::failed(safe_text(checked.message()), Failure::invalid);
+    }
   }
   line.options.emplace_back(option->name, std::move(value));
-  return "";
+  return {};
 }
 
 CommandLine asking(CommandLine::Request request) {
@@ -144,8 +145,7 @@ CommandLine read_command_line(const Tool& tool, const std::vector<std::string>& 
     }
     if (word == "--help" || word == "-h") return asking(CommandLine::Request::help);
     if (word == "--version") return asking(CommandLine::Request::version);
-    const std::string refused = take_option(tool.options, args, i, line);
-    if (!refused.empty()) return wrong(err, tool, refused);
+    if (Outcome taken = take_option(tool.options, args, i, line); !taken) return wrong(err, tool, taken.message());
   }
   const std::size_t wanted = words_in(tool.operands);
   if (line.operands.size() < wanted) return wrong(err, tool, tool.too_few);

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/outcome.h"
+
 namespace mivo::tool {
 
 constexpr int EXIT_DONE = 0;
@@ -24,9 +26,10 @@ struct Option {
   std::string_view value = {};  // what its value is called ("KEY"); empty for an option that takes none
   std::string_view help = {};   // what --help says of it, its lines separated by LF
   bool repeats = false;         // may be given again, each time with a value of its own: "[--sort KEY]..."
-  // Checks a value when it is read: "" when it will do, else the usage
-  // error's text, which is shown safely. Nothing to check when null.
-  std::string (*check)(std::string_view value) = nullptr;
+  // Checks a value when it is read: done when it will do, else a failure
+  // with the usage error's text, which is shown safely. Nothing to check
+  // when null.
+  Outcome (*check)(std::string_view value) = nullptr;
 };
 
 // A tool as its messages, its usage line and its help name it.

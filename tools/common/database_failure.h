@@ -2,16 +2,15 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
-#include "platform/files.h"
+#include "platform/outcome.h"
 
 namespace mivo::tool {
 
 // "file: words" for a failure of open_database on the database `base`: the
 // file it is about (the database, index or tag file), the failure's own
-// words, and where a file could not be opened the system's reason (from the
-// files, just after the failure); the file name and reason shown safely.
-std::string database_failure(const Files& files, const std::string& base, std::string_view failure);
+// words, and the system's reason where it gave one; the file name and
+// reason shown safely.
+std::string database_failure(const std::string& base, const Outcome& failure);
 
 }  // namespace mivo::tool

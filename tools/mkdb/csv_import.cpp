@@ -64,13 +64,13 @@ class FileReader {
 
   bool read(std::uint32_t k) {
     const std::string& path = choice_.files[k];
-    std::unique_ptr<File> file = files_.open_read(path);
+    Opened file = files_.open_read(path);
     // Room for the whole file is made at once, where its size is known.
-    const std::optional<FileIdentity> identity = file ? file->identity() : std::nullopt;
-    std::optional<std::string> text =
-        file ? read_whole(*file, identity ? static_cast<std::size_t>(identity->size) : 0) : std::nullopt;
-    if (!text) return refuse(tool::EXIT_REFUSED, "cannot read " + safe_text(path) + because(files_));
-    file.reset();
+    const std::optional<FileIdentity> identity = file ? (*file)->identity() : std::nullopt;
+    Result<std::string> text = file ? read_whole(**file, identity ? static_cast<std::size_t>(identity->size) : 0)
+                                    : Result<std::string>(file.outcome());
+    if (!text) return refuse(tool::EXIT_REFUSED, "cannot read " + safe_text(path) + because(text.outcome()));
+    file->reset();
     std::string_view csv = *text;
     if (csv.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) {
       csv.remove_prefix(BYTE_ORDER_MARK.size());
@@ -80,7 +80,7 @@ class FileReader {
     // beyond what a database can number.
     const std::size_t room = RECORDS_MAX - import_.records.size();
     CsvTable table = parse_csv(csv, room + 1);
-    text.reset();
+    std::string().swap(*text);  // the text is done with
     if (table.too_many_rows) {
       return refuse(tool::EXIT_REFUSED, where(path, table.error_line) + "record " + std::to_string(RECORDS_MAX + 1) +
                                             ": a database holds at most " + std::to_string(RECORDS_MAX) +
@@ -121,8 +121,8 @@ class FileReader {
 
  private:
   bool refuse(int status, std::string message) {
-    import_.status = status;
-    import_.refusal = std::move(message);
+    import_.outcome =
+        Outcome::failed(std::move(message), status == tool::EXIT_USAGE ? Failure::invalid : Failure::refused);
     return false;
   }
 
@@ -130,31 +130,32 @@ class FileReader {
   // file's first row, or --fields, names the fields.
   std::optional<std::vector<std::size_t>> columns_of(std::uint32_t k, const CsvRow& first_row, int line) {
     const std::string at = where(choice_.files[k], line);
-    Columns columns;
+    Columns columns = std::vector<std::size_t>();
     if (!choice_.fields.empty()) {
       columns = choose_columns(first_row, choice_.fields);
-      if (!columns.problem.empty()) return fail(tool::EXIT_USAGE, at + columns.problem);
+      if (!columns) return fail(tool::EXIT_USAGE, at + std::string(columns.message()));
       if (k == 0) {
         for (const FieldChoice& field : choice_.fields) import_.names.push_back(field.name);
       }
     } else if (k == 0) {
       import_.names = first_row;
-      columns.of_field.resize(first_row.size());
-      std::iota(columns.of_field.begin(), columns.of_field.end(), std::size_t{0});
+      columns->resize(first_row.size());
+      std::iota(columns->begin(), columns->end(), std::size_t{0});
     } else {
       columns = match_names(first_row, import_.names);
-      if (!columns.problem.empty()) {
+      if (!columns) {
         return fail(tool::EXIT_REFUSED, at + "the first row does not name the fields of " +
                                             safe_text(choice_.files[0]) + " (" + quoted_list(import_.names) + "): " +
-                                            columns.problem + "; --fields takes the same columns from every file");
+                                            std::string(columns.message()) +
+                                            "; --fields takes the same columns from every file");
       }
     }
     if (k == 0) {
       import_.first_line = line;
-      const std::string problem = check_field_names(import_.names, choice_.title);
-      if (!problem.empty()) return fail(tool::EXIT_REFUSED, at + problem);
+      const Outcome named = check_field_names(import_.names, choice_.title);
+      if (!named) return fail(tool::EXIT_REFUSED, at + std::string(named.message()));
     }
-    return std::move(columns.of_field);
+    return std::move(*columns);
   }
   std::nullopt_t fail(int status, std::string message) {
     refuse(status, std::move(message));

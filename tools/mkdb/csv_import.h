@@ -39,8 +39,10 @@ struct Import {
   std::vector<RecordOrigin> origins;  // by record
   std::size_t values_cut = 0;         // how many values --cut shortened
   std::vector<std::string> notes;     // what to say on standard error, in order, whatever follows
-  std::string refusal;                // empty when every file was read; else the message
-  int status = 0;                     // with a refusal, the exit status
+  // Done when every file was read; else the refusal's message, a usage
+  // error as Failure::invalid (EXIT_USAGE) and anything else as
+  // Failure::refused (EXIT_REFUSED).
+  Outcome outcome;
 };
 
 // Reads the files one after another, each whole, and checks them: the first

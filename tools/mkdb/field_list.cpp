@@ -122,17 +122,14 @@ std::string read_items(std::string_view text, std::vector<FieldChoice>& fields) 
 
 }  // namespace
 
-FieldList read_field_list(std::string_view text) {
-  FieldList list;
-  std::string problem = read_items(text, list.fields);
-  if (problem.empty() && list.fields.size() > FIELDS_MAX) {
-    problem = std::to_string(list.fields.size()) + " fields; a database holds at most " + std::to_string(FIELDS_MAX);
+Result<std::vector<FieldChoice>> read_field_list(std::string_view text) {
+  std::vector<FieldChoice> fields;
+  std::string problem = read_items(text, fields);
+  if (problem.empty() && fields.size() > FIELDS_MAX) {
+    problem = std::to_string(fields.size()) + " fields; a database holds at most " + std::to_string(FIELDS_MAX);
   }
-  if (!problem.empty()) {
-    list.fields.clear();
-    list.error = "--fields " + std::string(text) + ": " + problem;
-  }
-  return list;
+  if (!problem.empty()) return Outcome::failed("--fields " + std::string(text) + ": " + problem, Failure::invalid);
+  return fields;
 }
 
 }  // namespace mivo::mkdb

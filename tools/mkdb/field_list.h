@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/outcome.h"
+
 namespace mivo::mkdb {
 
 // One field of the list: the column it takes, by its name in the first row,
@@ -13,11 +15,6 @@ namespace mivo::mkdb {
 struct FieldChoice {
   std::string column;
   std::string name;
-};
-
-struct FieldList {
-  std::vector<FieldChoice> fields;  // in the order given
-  std::string error;                // empty when the list reads
 };
 
 // Reads a list such as `Title,Year=Date,"Notes, short"`: items separated by
@@ -28,7 +25,8 @@ struct FieldList {
 // a doubled quote stands for one. An empty item, a quote not closed, text
 // after a closing quote, a second "=", an empty name, a name with a line
 // break, two fields of one name and more fields than a database holds are
-// errors, saying which.
-FieldList read_field_list(std::string_view text);
+// errors: the fields in the order given, or the failure (Failure::invalid)
+// whose message says which.
+Result<std::vector<FieldChoice>> read_field_list(std::string_view text);
 
 }  // namespace mivo::mkdb

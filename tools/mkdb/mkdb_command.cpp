@@ -18,7 +18,7 @@
 namespace mivo::mkdb {
 namespace {
 
-std::string check_fields(std::string_view value) { return read_field_list(value).error; }
+Outcome check_fields(std::string_view value) { return read_field_list(value).outcome(); }
 
 constexpr tool::Option OPTIONS[] = {
     {.name = "--tag",
@@ -63,7 +63,7 @@ Arguments arguments_of(const tool::CommandLine& line) {
     if (name == "--pad") a.pad = true;
     else if (name == "--cut") a.cut = true;
     else if (name == "--append") a.append = true;
-    else if (name == "--fields") a.fields = read_field_list(value).fields;
+    else if (name == "--fields") a.fields = read_field_list(value).value_or({});
     else a.tags = value;
   }
   a.csv_files.assign(line.operands.begin(), line.operands.end() - 1);
@@ -106,21 +106,20 @@ std::size_t count_tagged(const std::vector<bool>& tagged) {
 // Writes a new database of the records; its status.
 int make_database(const Arguments& a, std::string_view title, const Import& import, std::ostream& out,
                   std::ostream& err, Files& files) {
-  TagChoice tags = choose_tags(a.tags.value_or("all"), import.records.size());
-  if (!tags.error.empty()) {
-    tool::tell(err, MKDB, safe_text(tags.error));
+  Result<std::vector<bool>> tags = choose_tags(a.tags.value_or("all"), import.records.size());
+  if (!tags) {
+    tool::tell(err, MKDB, safe_text(tags.message()));
     return EXIT_USAGE;
   }
-  std::string failure = write_database(files, a.base, title, import.names, import.records, tags.tagged);
-  if (!failure.empty()) {
-    tool::tell(err, MKDB, failure);
+  if (Outcome written = write_database(files, a.base, title, import.names, import.records, *tags); !written) {
+    tool::tell(err, MKDB, written.message());
     return EXIT_REFUSED;
   }
   tool::tell(out, MKDB,
              summary_line(a.base, {.fields = import.names.size(),
                                    .records = import.records.size(),
                                    .files = a.csv_files.size(),
-                                   .tagged = count_tagged(tags.tagged),
+                                   .tagged = count_tagged(*tags),
                                    .cut = import.values_cut}));
   return tool::finish_output(MKDB, out, err, EXIT_DONE);
 }
@@ -128,27 +127,27 @@ int make_database(const Arguments& a, std::string_view title, const Import& impo
 // Adds the records to the database; its status.
 int append_to_database(const Arguments& a, Import& import, std::ostream& out, std::ostream& err, Files& files) {
   DatabaseAppend database(files, a.base);
-  if (std::optional<std::string_view> failure = database.open_failure()) {
-    tool::tell(err, MKDB, tool::database_failure(files, a.base, *failure));
+  if (const std::optional<Outcome>& failure = database.open_failure()) {
+    tool::tell(err, MKDB, tool::database_failure(a.base, *failure));
     return EXIT_REFUSED;
   }
-  if (!database.failure().empty()) {
-    tool::tell(err, MKDB, database.failure());
+  if (!database.failure()) {
+    tool::tell(err, MKDB, database.failure().message());
     return EXIT_REFUSED;
   }
   // The records' values in the order of the database's fields.
   Columns order = match_names(import.names, database.names());
-  if (!order.problem.empty()) {
+  if (!order) {
     const std::string what = a.fields.empty() ? "the first row does not name" : "--fields does not name";
     tool::tell(err, MKDB,
                where(a.csv_files[0], import.first_line) + what + " the fields of " + safe_text(a.base) + ".db (" +
-                   quoted_list(database.names()) + "): " + order.problem);
+                   quoted_list(database.names()) + "): " + std::string(order.message()));
     return EXIT_REFUSED;
   }
   for (CsvRow& record : import.records) {
     CsvRow values;
-    values.reserve(order.of_field.size());
-    for (std::size_t column : order.of_field) values.push_back(std::move(record[column]));
+    values.reserve(order->size());
+    for (std::size_t column : *order) values.push_back(std::move(record[column]));
     record = std::move(values);
   }
   const std::size_t before = std::max(database.records(), database.entries());
@@ -160,17 +159,16 @@ int append_to_database(const Arguments& a, Import& import, std::ostream& out, st
                    safe_text(a.base) + ".db holds " + std::to_string(before) + " already");
     return EXIT_REFUSED;
   }
-  TagChoice tags = choose_tags(a.tags.value_or("none"), import.records.size(), database.entries());
-  if (!tags.error.empty()) {
-    tool::tell(err, MKDB, safe_text(tags.error));
+  Result<std::vector<bool>> tags = choose_tags(a.tags.value_or("none"), import.records.size(), database.entries());
+  if (!tags) {
+    tool::tell(err, MKDB, safe_text(tags.message()));
     return EXIT_USAGE;
   }
-  std::string failure = database.append(import.records, tags.tagged);
-  if (!failure.empty()) {
-    tool::tell(err, MKDB, failure);
+  if (Outcome appended = database.append(import.records, *tags); !appended) {
+    tool::tell(err, MKDB, appended.message());
     return EXIT_REFUSED;
   }
-  const std::size_t tagged = count_tagged(tags.tagged);
+  const std::size_t tagged = count_tagged(*tags);
   tool::tell(out, MKDB,
              summary_line(a.base, {.fields = database.names().size(),
                                    .records = database.entries() + import.records.size(),
@@ -196,9 +194,9 @@ int run_mkdb(const std::vector<std::string>& args, std::ostream& out, std::ostre
   Import import =
       import_csv_files(files, {.files = a.csv_files, .fields = a.fields, .pad = a.pad, .cut = a.cut, .title = title});
   for (const std::string& note : import.notes) tool::tell(err, MKDB, note);
-  if (!import.refusal.empty()) {
-    tool::tell(err, MKDB, import.refusal);
-    return import.status;
+  if (!import.outcome) {
+    tool::tell(err, MKDB, import.outcome.message());
+    return import.outcome.failure() == Failure::invalid ? EXIT_USAGE : EXIT_REFUSED;
   }
   return a.append ? append_to_database(a, import, out, err, files) : make_database(a, title, import, out, err, files);
 }

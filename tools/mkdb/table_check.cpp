@@ -2,6 +2,7 @@
 #include "mkdb/table_check.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "db/database_format.h"
 #include "db/database_image.h"
@@ -23,6 +24,9 @@ Unfit unfit_byte(std::string_view text) {
 }
 
 // "1 field", "2 fields".
+// What the names or the row cannot be, and why.
+Outcome not_taken(std::string why) { return Outcome::failed(std::move(why), Failure::invalid); }
+
 std::string fields(std::size_t count) { return std::to_string(count) + (count == 1 ? " field" : " fields"); }
 
 // The positions of the row's columns of that name.
@@ -56,81 +60,74 @@ std::string quoted_list(std::span<const std::string> names) {
   return list;
 }
 
-std::string check_field_names(std::span<const std::string> names, std::string_view title) {
+Outcome check_field_names(std::span<const std::string> names, std::string_view title) {
   // --fields names no more than a database holds: this is a first row.
   if (names.size() > FIELDS_MAX) {
-    return "the first row names " + std::to_string(names.size()) + " fields; a database holds at most " +
-           std::to_string(FIELDS_MAX) + ", and --fields chooses which";
+    return not_taken("the first row names " + std::to_string(names.size()) + " fields; a database holds at most " +
+                     std::to_string(FIELDS_MAX) + ", and --fields chooses which");
   }
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
     std::string which = "field " + std::to_string(i + 1);
-    if (name.empty()) return which + " has no name in the first row";
+    if (name.empty()) return not_taken(which + " has no name in the first row");
     Unfit unfit = unfit_byte(name);
-    if (unfit == Unfit::line_break) return "the name of " + which + " holds a line break";
-    if (unfit == Unfit::nul) return "the name of " + which + " holds a NUL byte";
+    if (unfit == Unfit::line_break) return not_taken("the name of " + which + " holds a line break");
+    if (unfit == Unfit::nul) return not_taken("the name of " + which + " holds a NUL byte");
     for (std::size_t j = 0; j < i; ++j) {
       if (names[j] == name) {
-        return "fields " + std::to_string(j + 1) + " and " + std::to_string(i + 1) + " have the same name " +
-               quoted(name);
+        return not_taken("fields " + std::to_string(j + 1) + " and " + std::to_string(i + 1) + " have the same name " +
+                         quoted(name));
       }
     }
   }
   const std::size_t header = header_bytes_needed(title, names);
   if (header > HEADER_NAMES_END) {
-    return "the title and the field names need " + std::to_string(header) +
-           " bytes in the header, which has room for " + std::to_string(HEADER_NAMES_END);
+    return not_taken("the title and the field names need " + std::to_string(header) +
+                     " bytes in the header, which has room for " + std::to_string(HEADER_NAMES_END));
   }
-  return "";
+  return {};
 }
 
 Columns choose_columns(const CsvRow& first_row, std::span<const FieldChoice> fields) {
-  Columns columns;
+  std::vector<std::size_t> columns;
   const std::string listed = "; the columns of the first row are " + quoted_list(first_row);
   for (std::size_t f = 0; f < fields.size(); ++f) {
     const std::string& name = fields[f].column;
     for (std::size_t g = 0; g < f; ++g) {
       if (fields[g].column == name) {
-        columns.problem = "--fields names the column " + quoted(name) + " twice" + listed;
-        return columns;
+        return not_taken("--fields names the column " + quoted(name) + " twice" + listed);
       }
     }
     const std::vector<std::size_t> found = columns_named(first_row, name);
     if (found.empty()) {
-      columns.problem = "--fields names " + quoted(name) + ", which is not a column of the first row" + listed;
-      return columns;
+      return not_taken("--fields names " + quoted(name) + ", which is not a column of the first row" + listed);
     }
     if (found.size() > 1) {
-      columns.problem = "--fields names " + quoted(name) + ", which the first row names twice, as columns " +
-                        std::to_string(found[0] + 1) + " and " + std::to_string(found[1] + 1) + listed;
-      return columns;
+      return not_taken("--fields names " + quoted(name) + ", which the first row names twice, as columns " +
+                       std::to_string(found[0] + 1) + " and " + std::to_string(found[1] + 1) + listed);
     }
-    columns.of_field.push_back(found.front());
+    columns.push_back(found.front());
   }
   return columns;
 }
 
 Columns match_names(std::span<const std::string> names, std::span<const std::string> wanted) {
-  Columns columns;
+  std::vector<std::size_t> columns;
   for (std::size_t c = 0; c < names.size(); ++c) {
     if (std::find(wanted.begin(), wanted.end(), names[c]) == wanted.end()) {
-      columns.problem = quoted(names[c]) + " is not one of them";
-      return columns;
+      return not_taken(quoted(names[c]) + " is not one of them");
     }
     if (std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(c), names[c]) !=
         names.begin() + static_cast<std::ptrdiff_t>(c)) {
-      columns.problem = quoted(names[c]) + " stands twice";
-      return columns;
+      return not_taken(quoted(names[c]) + " stands twice");
     }
   }
   for (const std::string& name : wanted) {
     auto at = std::find(names.begin(), names.end(), name);
     if (at == names.end()) {
-      columns.problem = quoted(name) + " is missing";
-      columns.of_field.clear();
-      return columns;
+      return not_taken(quoted(name) + " is missing");
     }
-    columns.of_field.push_back(static_cast<std::size_t>(at - names.begin()));
+    columns.push_back(static_cast<std::size_t>(at - names.begin()));
   }
   return columns;
 }

@@ -10,6 +10,7 @@
 
 #include "csv/csv_reader.h"
 #include "mkdb/field_list.h"
+#include "platform/outcome.h"
 
 namespace mivo::mkdb {
 
@@ -20,22 +21,21 @@ std::string quoted_list(std::span<const std::string> names);
 
 // The first reason the names (a first row, or those --fields gives) cannot
 // be the fields of a database with this title line, against the limits of
-// the database format (db/database_format.h); "" when they can.
-std::string check_field_names(std::span<const std::string> names, std::string_view title);
+// the database format (db/database_format.h), as a failure with it as the
+// message; done when they can.
+Outcome check_field_names(std::span<const std::string> names, std::string_view title);
 
-// Which column of a first row each field takes, or the problem.
-struct Columns {
-  std::vector<std::size_t> of_field;  // by field, the column's position in the row
-  std::string problem;                // empty when every field has its column
-};
+// Which column of a first row each field takes: by field, the column's
+// position in the row.
+using Columns = Result<std::vector<std::size_t>>;
 
 // The columns --fields names, found by their names in the first row, byte
 // for byte. A column the list names twice, or that the row does not hold or
-// holds twice, is the problem, which lists the row's columns.
+// holds twice, is the failure, whose message lists the row's columns.
 Columns choose_columns(const CsvRow& first_row, std::span<const FieldChoice> fields);
 
 // Where each of `wanted` stands among `names`, which must be the same names
-// in any order; else the problem: a name missing, one that is none of them,
+// in any order; else the failure: a name missing, one that is none of them,
 // or one that stands twice.
 Columns match_names(std::span<const std::string> names, std::span<const std::string> wanted);
 

@@ -2,6 +2,7 @@
 #include "mkdb/tag_choice.h"
 
 #include <charconv>
+#include <utility>
 
 namespace mivo::mkdb {
 namespace {
@@ -13,41 +14,47 @@ bool read_position(std::string_view text, std::size_t& value) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
-std::string check_position(std::size_t position, std::size_t record_count) {
-  if (position == 0) return "index positions count from 1";
+Outcome not_a_position(std::string why) { return Outcome::failed(std::move(why), Failure::invalid); }
+
+// Whether the position can be tagged, or why not.
+Outcome check_position(std::size_t position, std::size_t record_count) {
+  if (position == 0) return not_a_position("index positions count from 1");
   if (position > record_count) {
-    return "cannot tag position " + std::to_string(position) + ": the database has " +
-           std::to_string(record_count) + " records";
+    return not_a_position("cannot tag position " + std::to_string(position) + ": the database has " +
+                          std::to_string(record_count) + " records");
   }
-  return "";
+  return {};
 }
 
 // The same for the n-th record added.
-std::string check_added(std::size_t n, std::size_t record_count) {
-  if (n == 0) return "the records added count from 1";
+Outcome check_added(std::size_t n, std::size_t record_count) {
+  if (n == 0) return not_a_position("the records added count from 1");
   if (n > record_count) {
-    return "cannot tag record " + std::to_string(n) + " of those added: " + std::to_string(record_count) +
-           (record_count == 1 ? " is added" : " are added");
+    return not_a_position("cannot tag record " + std::to_string(n) + " of those added: " +
+                          std::to_string(record_count) + (record_count == 1 ? " is added" : " are added"));
   }
-  return "";
+  return {};
 }
 
-// Why the number cannot be tagged, or "".
-std::string check(std::size_t n, std::size_t record_count, std::optional<std::size_t> added_after) {
+// Whether the number can be tagged, or why not.
+Outcome check(std::size_t n, std::size_t record_count, std::optional<std::size_t> added_after) {
   return added_after ? check_added(n, record_count) : check_position(n, record_count);
 }
 
 }  // namespace
 
-TagChoice choose_tags(std::string_view text, std::size_t record_count, std::optional<std::size_t> added_after) {
+Result<std::vector<bool>> choose_tags(std::string_view text, std::size_t record_count,
+                                      std::optional<std::size_t> added_after) {
   const std::size_t before = added_after.value_or(0);
-  TagChoice choice;
-  choice.tagged.assign(before + record_count + 1, false);
-  if (text == "none") return choice;
+  std::vector<bool> tagged(before + record_count + 1, false);
+  if (text == "none") return tagged;
   if (text == "all") {
-    for (std::size_t p = before + 1; p <= before + record_count; ++p) choice.tagged[p] = true;
-    return choice;
+    for (std::size_t p = before + 1; p <= before + record_count; ++p) tagged[p] = true;
+    return tagged;
   }
+  const auto not_read = [&](const std::string& why) {
+    return Outcome::failed("--tag " + std::string(text) + ": " + why, Failure::invalid);
+  };
   std::string_view rest = text;
   for (;;) {
     std::size_t comma = rest.find(',');
@@ -59,26 +66,18 @@ TagChoice choose_tags(std::string_view text, std::size_t record_count, std::opti
                     ? read_position(item, first)
                     : read_position(item.substr(0, dash), first) && read_position(item.substr(dash + 1), last);
     if (dash == std::string_view::npos) last = first;
-    if (!read) {
-      choice.error = "--tag " + std::string(text) + ": give all, none, or positions such as 1,4-7";
-      return choice;
-    }
-    if (last < first) {
-      choice.error = "--tag " + std::string(text) + ": the range " + std::string(item) + " runs backwards";
-      return choice;
-    }
+    if (!read) return not_read("give all, none, or positions such as 1,4-7");
+    if (last < first) return not_read("the range " + std::string(item) + " runs backwards");
     for (std::size_t p : {first, last}) {
-      std::string problem = check(p, record_count, added_after);
-      if (!problem.empty()) {
-        choice.error = "--tag " + std::string(text) + ": " + problem;
-        return choice;
+      if (Outcome checked = check(p, record_count, added_after); !checked) {
+        return not_read(std::string(checked.message()));
       }
     }
-    for (std::size_t p = first; p <= last; ++p) choice.tagged[before + p] = true;
+    for (std::size_t p = first; p <= last; ++p) tagged[before + p] = true;
     if (comma == std::string_view::npos) break;
     rest.remove_prefix(comma + 1);
   }
-  return choice;
+  return tagged;
 }
 
 }  // namespace mivo::mkdb

@@ -120,7 +120,7 @@ std::string config_place(const std::string& config, const ConfigProblem& problem
 // read as their keys expect are told as warnings.
 bool read_configuration(Files& files, const std::string& config, Settings& settings, std::ostream& err) {
   ConfigReport report;
-  if (read_config(files, config, settings, &report) != 0) {
+  if (!read_config(files, config, settings, &report)) {
     const ConfigProblem problem = report.error.value_or(ConfigProblem{});
     tell_about(err, config_place(config, problem), "error in config file: " + safe_text(problem.text));
     return false;
@@ -160,44 +160,36 @@ bool load_sheet(SheetStore& store, const SheetList& list, const std::string& nam
     tell_about(err, file, "no " + sheet_named(name) + " (--list shows the sheets)");
     return false;
   }
-  StoreOutcome loaded = store.load_named(name);
-  if (loaded.message == CORRUPT_SHEET) {
+  Outcome loaded = store.load_named(name);
+  if (loaded.message() == CORRUPT_SHEET) {
     tell_about(err, file, sheet_named(name) + " is corrupt");
     return false;
   }
-  tell_layout(store, name, loaded.message, err);
+  tell_layout(store, name, loaded.message(), err);
   // A literal whose text found no room prints empty, as in mivo_rg; a
   // failure here is the file gone since its names were read.
-  if (!loaded.message.empty() && !is_layout_message(loaded.message)) {
-    tell_about(err, file, sheet_named(name) + ": " + std::string(loaded.message));
+  if (!loaded.message().empty() && !is_layout_message(loaded.message())) {
+    tell_about(err, file, sheet_named(name) + ": " + std::string(loaded.message()));
   }
-  return loaded.ok;
+  return loaded.ok();
 }
 
-// Writes the report into the file --output names, as plan_output decides.
-// The outcome names the file as the user named it; refused, nothing at all.
-std::optional<ReportOutcome> write_to_named(ReportGenerator& generator, const Arguments& a, LineEnd line_end,
-                                            Files& files, std::ostream& err) {
+// Writes the report into the file --output names, as plan_output decides;
+// nothing when it is refused, after the message.
+std::optional<Outcome> write_to_named(ReportGenerator& generator, const Arguments& a, LineEnd line_end,
+                                      Files& files, std::ostream& err) {
   const std::string& named = *a.output;
-  OutputPlan plan = plan_output(files, named, database_own_files(a.base), a.config);
-  ReportOutcome outcome;
-  switch (plan.way) {
-    case OutputPlan::Way::refuse:
-      tell_about(err, named, plan.refusal);
-      return std::nullopt;
-    case OutputPlan::Way::replace:
-      outcome = generator.generate_report_to(plan.path, database_files(a.base).database, line_end);
-      break;
-    case OutputPlan::Way::in_place:
-      if (std::unique_ptr<File> file = files.open_in_place(named, plan.status)) {
-        outcome = generator.write_report(*file, line_end);
-      } else {
-        outcome = {ReportResult::not_created, REPORT_NOT_CREATED, {}};
-      }
-      break;
+  Result<OutputPlan> plan = plan_output(files, named, database_own_files(a.base), a.config);
+  if (!plan) {
+    tell_about(err, named, plan.message());
+    return std::nullopt;
   }
-  outcome.report_name = named;
-  return outcome;
+  if (plan->way == OutputPlan::Way::replace) {
+    return generator.generate_report_to(plan->path, database_files(a.base).database, line_end);
+  }
+  Opened file = files.open_in_place(named, plan->status);
+  if (!file) return Outcome::failed(REPORT_NOT_CREATED, Failure::not_created).caused_by(file.outcome());
+  return generator.write_report(**file, line_end);
 }
 
 // Writes the report where the arguments say; EXIT_DONE, or EXIT_REFUSED
@@ -205,34 +197,37 @@ std::optional<ReportOutcome> write_to_named(ReportGenerator& generator, const Ar
 // database field the database lacks says which with `unknown_field`.
 int write_where_asked(ReportGenerator& generator, const Arguments& a, LineEnd line_end, Files& files,
                       std::ostream& out, bool out_is_terminal, std::ostream& err, const std::string& unknown_field) {
-  ReportOutcome outcome;
+  Outcome outcome;
+  // The file of the run, as the user named it.
+  std::string report_name;
   // A name for standard output (/dev/stdout, /dev/fd/1) is written as "-"
   // is: through the descriptor the shell opened, so that ">>" appends.
   if (a.output == STANDARD_OUTPUT || (a.output && files.status(*a.output).descriptor == 1)) {
     StreamFile file(out, out_is_terminal);
     outcome = generator.write_report(file, line_end);
-    outcome.report_name = a.output == STANDARD_OUTPUT ? "standard output" : *a.output;
+    report_name = a.output == STANDARD_OUTPUT ? "standard output" : *a.output;
   } else if (a.output) {
-    std::optional<ReportOutcome> written = write_to_named(generator, a, line_end, files, err);
+    std::optional<Outcome> written = write_to_named(generator, a, line_end, files, err);
     if (!written) return EXIT_REFUSED;
-    outcome = *written;
+    outcome = std::move(*written);
+    report_name = *a.output;
   } else {
     outcome = generator.generate_report(a.base, line_end);
+    report_name = report_file_name(a.base);
   }
-  switch (outcome.result) {
-    case ReportResult::complete:
+  switch (outcome.failure()) {
+    case Failure::none:
       // The one line a report with numbers too long for their fields needs.
-      if (outcome.values_too_long > 0) tell_about(err, outcome.report_name, too_long_message(outcome.values_too_long));
+      if (!outcome.message().empty()) tell_about(err, report_name, outcome.message());
       return EXIT_DONE;
-    case ReportResult::not_created:
-      return refuse(err, outcome.report_name, std::string(outcome.message) + because(files));
-    case ReportResult::refused:  // asked before anything was opened: not here
-    case ReportResult::failed:
+    case Failure::not_created:
+      return refuse(err, report_name, std::string(outcome.message()) + because(outcome));
+    default:  // refused is asked before anything was opened: not here
       break;
   }
   // What was written up to the failure stays, as Print report leaves it.
-  const std::string detail = outcome.message == UNKNOWN_FIELD ? unknown_field : "";
-  return refuse(err, outcome.report_name, std::string(outcome.message) + detail);
+  const std::string detail = outcome.message() == UNKNOWN_FIELD ? unknown_field : "";
+  return refuse(err, report_name, std::string(outcome.message()) + detail);
 }
 
 }  // namespace
@@ -249,8 +244,8 @@ int run_report(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (!read_configuration(files, a->config, settings, err)) return EXIT_REFUSED;
   Catalogue catalogue;
   RecordAccess records;
-  if (std::optional<std::string_view> failure = open_database(files, a->base, catalogue, records)) {
-    tool::tell(err, REPORT, tool::database_failure(files, a->base, *failure));
+  if (Outcome opened = open_database(files, a->base, catalogue, records); !opened) {
+    tool::tell(err, REPORT, tool::database_failure(a->base, opened));
     return EXIT_REFUSED;
   }
 
@@ -279,8 +274,8 @@ int run_report(const std::vector<std::string>& args, std::ostream& out, std::ost
   ReportGenerator generator(files, sheet, catalogue, records);
   // A sheet that cannot be printed is refused before any output is opened:
   // nothing is written, nor a file emptied.
-  if (std::optional<ReportOutcome> refusal = generator.refusal()) {
-    return refuse(err, store.stored_file_name(), sheet_named(a->sheet) + ": " + std::string(refusal->message));
+  if (Outcome refusal = generator.refusal(); !refusal) {
+    return refuse(err, store.stored_file_name(), sheet_named(a->sheet) + ": " + std::string(refusal.message()));
   }
   return write_where_asked(generator, *a, report_line_end(settings), files, out, out_is_terminal, err,
                            unknown_field_detail(store, a->sheet, a->base, catalogue));

@@ -1,16 +1,18 @@
 // Deciding how a report reaches the file --output names.
 #include "report/report_output.h"
 
+#include <string_view>
+
 namespace mivo::report_tool {
 namespace {
 
-constexpr const char* DATABASE_FILE = "is one of the database's files; no report is written over it";
-constexpr const char* CONFIGURATION_FILE = "is the configuration file; no report is written over it";
+constexpr std::string_view DATABASE_FILE = "is one of the database's files; no report is written over it";
+constexpr std::string_view CONFIGURATION_FILE = "is the configuration file; no report is written over it";
 
 }  // namespace
 
-OutputPlan plan_output(Files& files, const std::string& named, const std::vector<std::string>& database_files,
-                       const std::string& config) {
+Result<OutputPlan> plan_output(Files& files, const std::string& named, const std::vector<std::string>& database_files,
+                               const std::string& config) {
   OutputPlan plan;
   plan.status = files.status(named);
   const std::string resolved = files.resolved_path(named);
@@ -18,15 +20,9 @@ OutputPlan plan_output(Files& files, const std::string& named, const std::vector
   auto is = [&](const std::string& kept) {
     return plan.status.same_file(files.status(kept)) || resolved == files.resolved_path(kept);
   };
-  plan.way = OutputPlan::Way::refuse;
-  if (is(config)) {
-    plan.refusal = CONFIGURATION_FILE;
-    return plan;
-  }
+  if (is(config)) return Outcome::failed(CONFIGURATION_FILE, Failure::refused);
   for (const std::string& kept : database_files) {
-    if (!is(kept)) continue;
-    plan.refusal = DATABASE_FILE;
-    return plan;
+    if (is(kept)) return Outcome::failed(DATABASE_FILE, Failure::refused);
   }
   const FileStatus& st = plan.status;
   // A folder goes the way of a new file, whose making then fails.

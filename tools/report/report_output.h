@@ -16,18 +16,18 @@ namespace mivo::report_tool {
 // reader), another user's regular file emptied and written (it keeps its
 // owner and mode, and the system decides whether it may be written).
 struct OutputPlan {
-  enum class Way { replace, in_place, refuse };
+  enum class Way { replace, in_place };
   Way way = Way::replace;
-  std::string path;     // replace: the file to put the report in place of
-  FileStatus status;    // in_place: what was found at the name
-  std::string refusal;  // refuse: why, for the message after the name
+  std::string path;   // replace: the file to put the report in place of
+  FileStatus status;  // in_place: what was found at the name
 };
 
 // The plan for the name the user gave. No report is ever written over one
 // of the database's own files (database_own_files) or the configuration
-// file: they are refused also when the name reaches them by a link or is
-// another name for the same file.
-OutputPlan plan_output(Files& files, const std::string& named, const std::vector<std::string>& database_files,
+// file: they are refused (Failure::refused, with why, for the message after
+// the name) also when the name reaches them by a link or is another name for
+// the same file.
+Result<OutputPlan> plan_output(Files& files, const std::string& named, const std::vector<std::string>& database_files,
                        const std::string& config);
 
 }  // namespace mivo::report_tool

@@ -26,16 +26,22 @@ std::size_t unfinished_character(std::string_view text) {
   return 0;
 }
 
+// What a read or a seek on a stream that only writes gives.
+constexpr std::string_view NOT_READABLE = "Only written, never read or positioned";
+
+// A stream says only that it failed, not why.
+Outcome stream_failed() { return Outcome::failed(); }
+
 }  // namespace
 
-long StreamFile::read(void*, std::size_t) { return -1; }
+Result<std::size_t> StreamFile::read(void*, std::size_t) { return Outcome::failed().with_reason(NOT_READABLE); }
 
-bool StreamFile::seek(std::uint32_t) { return false; }
+Outcome StreamFile::seek(std::uint32_t) { return Outcome::failed().with_reason(NOT_READABLE); }
 
-bool StreamFile::sync() { return static_cast<bool>(out_.flush()); }
+Outcome StreamFile::sync() { return out_.flush() ? Outcome() : stream_failed(); }
 
-bool StreamFile::write(const void* data, std::size_t count) {
-  if (closed_) return false;
+Outcome StreamFile::write(const void* data, std::size_t count) {
+  if (closed_) return stream_failed();
   const auto* bytes = static_cast<const char*>(data);
   if (terminal_) {
     held_.append(bytes, count);
@@ -43,14 +49,14 @@ bool StreamFile::write(const void* data, std::size_t count) {
   } else {
     out_.write(bytes, static_cast<std::streamsize>(count));
   }
-  return static_cast<bool>(out_.flush());
+  return out_.flush() ? Outcome() : stream_failed();
 }
 
-bool StreamFile::close() {
-  if (closed_) return true;
+Outcome StreamFile::close() {
+  if (closed_) return {};
   closed_ = true;
   show(held_.size());
-  return static_cast<bool>(out_.flush());
+  return out_.flush() ? Outcome() : stream_failed();
 }
 
 void StreamFile::show(std::size_t count) {

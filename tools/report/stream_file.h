@@ -21,13 +21,15 @@ class StreamFile : public File {
  public:
   StreamFile(std::ostream& out, bool terminal) : out_(out), terminal_(terminal) {}
 
-  long read(void* buffer, std::size_t count) override;
-  bool write(const void* data, std::size_t count) override;
-  bool seek(std::uint32_t position) override;
-  bool sync() override;
-  // Shows what a terminal's stream held back and flushes the stream; false
-  // when it has failed. Later calls do nothing.
-  bool close() override;
+  // It cannot be read or positioned, and is no file with a version.
+  Result<std::size_t> read(void* buffer, std::size_t count) override;
+  Outcome seek(std::uint32_t position) override;
+  std::optional<FileIdentity> identity() override { return std::nullopt; }
+  Outcome write(const void* data, std::size_t count) override;
+  Outcome sync() override;
+  // Shows what a terminal's stream held back and flushes the stream; a
+  // failure when it has failed. Later calls do nothing.
+  Outcome close() override;
 
  private:
   // Shows the first `count` held bytes on the terminal.

@@ -61,12 +61,14 @@ std::optional<std::size_t> read_count(std::string_view text) {
   return value;
 }
 
-std::string check_dates(std::string_view value) {
-  return date_order_named(value) ? "" : "--dates takes iso, dmy or mdy, not " + std::string(value);
+Outcome check_dates(std::string_view value) {
+  if (date_order_named(value)) return {};
+  return Outcome::failed("--dates takes iso, dmy or mdy, not " + std::string(value), Failure::invalid);
 }
 
-std::string check_limit(std::string_view value) {
-  return read_count(value) ? "" : "--limit takes a number of records, not " + std::string(value);
+Outcome check_limit(std::string_view value) {
+  if (read_count(value)) return {};
+  return Outcome::failed("--limit takes a number of records, not " + std::string(value), Failure::invalid);
 }
 
 constexpr tool::Option OPTIONS[] = {
@@ -200,7 +202,7 @@ bool read_expressions(const Arguments& a, Condition& where, std::vector<SortKey>
 std::optional<IndexImage> read_index(File& file, const std::string& base, std::ostream& err) {
   constexpr std::size_t LIMIT = RECORDS_MAX * INDEX_ENTRY_BYTES;
   std::unique_ptr<FileView> view = file.view();
-  std::optional<std::string> bytes;
+  Result<std::string> bytes = std::string();
   if (!view) {
     bytes = read_up_to(file, LIMIT);
     if (!bytes) {
@@ -262,8 +264,8 @@ int write_selection(std::ostream& out, std::ostream& err, Files& files, const Da
   // the same selection made again) is not written again.
   const std::string new_index = reordered_index(index, chosen.order);
   const IndexFile index_file = new_index == index.bytes() ? IndexFile::holds_it : IndexFile::replaced;
-  std::string problem = write_index_and_tags(files, a.base, held, new_index, tagged_up_to(tagged), index_file);
-  if (!problem.empty()) return refuse(err, a.base, problem);
+  Outcome written = write_index_and_tags(files, a.base, held, new_index, tagged_up_to(tagged), index_file);
+  if (!written) return refuse(err, a.base, written.message());
   put_line(out,
            std::string(SELECT.name) + ": " + a.base + ": " + std::to_string(selected) + " of " + std::to_string(index.entries()) +
                " records selected, " + std::to_string(tagged) + " tagged\n",
@@ -287,21 +289,20 @@ int run_select(const std::vector<std::string>& args, std::ostream& out, std::ost
   // rename, so that no other program opens files of two versions, and no
   // two runs change the database at once. A change an earlier run made and
   // did not put in place is put in place first.
-  DatabaseLocking locking =
+  Result<DatabaseLock> lock =
       a.print ? lock_database_for_reading(files, a.base) : lock_database_for_writing(files, a.base, Writing::changes);
-  if (!locking.lock) {
-    if (locking.failure != "could not open database") return refuse(err, a.base, locking.failure);
-    tool::tell(err, SELECT, tool::database_failure(files, a.base, locking.failure));
+  if (!lock) {
+    if (lock.message() != DATABASE_NOT_OPENED) return refuse(err, a.base, lock.message());
+    tool::tell(err, SELECT, tool::database_failure(a.base, lock.outcome()));
     return EXIT_REFUSED;
   }
   if (!a.print) {
-    std::string mended = mend_database(files, a.base, *locking.lock);
-    if (!mended.empty()) return refuse(err, a.base, mended);
+    if (Outcome mended = mend_database(files, a.base, *lock); !mended) return refuse(err, a.base, mended.message());
   }
   Catalogue catalogue;
   RecordAccess records;
-  if (std::optional<std::string_view> failure = open_database(files, a.base, catalogue, records, *locking.lock)) {
-    tool::tell(err, SELECT, tool::database_failure(files, a.base, *failure));
+  if (Outcome opened = open_database(files, a.base, catalogue, records, *lock); !opened) {
+    tool::tell(err, SELECT, tool::database_failure(a.base, opened));
     return EXIT_REFUSED;
   }
   // Only the first unknown field is reported.
@@ -323,7 +324,7 @@ int run_select(const std::vector<std::string>& args, std::ostream& out, std::ost
                       " names record " + std::to_string(*chosen.unreadable) + what);
   }
   return a.print ? print_rows(out, err, catalogue, chosen, out_is_terminal)
-                 : write_selection(out, err, files, *locking.lock, a, *index, chosen, out_is_terminal);
+                 : write_selection(out, err, files, *lock, a, *index, chosen, out_is_terminal);
 }
 
 }  // namespace mivo::select

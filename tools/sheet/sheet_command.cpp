@@ -118,11 +118,11 @@ int export_sheet(const Arguments& a, Files& files, std::ostream& out, bool out_i
   if (list.find_sheet_name(name) < 0) {
     return refuse(err, file, list.count() == 0 ? "No sheets defined for this database" : "no " + sheet_named(name));
   }
-  const StoreOutcome loaded = store.load_named(name);
-  if (loaded.message == CORRUPT_SHEET) return refuse(err, file, sheet_named(name) + " is corrupt");
-  if (!loaded.ok) return refuse(err, file, sheet_named(name) + ": " + std::string(loaded.message) + because(files));
-  tell_layout(store, name, loaded.message, err);
-  const std::string_view said = loaded.message;
+  const Outcome loaded = store.load_named(name);
+  if (loaded.message() == CORRUPT_SHEET) return refuse(err, file, sheet_named(name) + " is corrupt");
+  if (!loaded) return refuse(err, file, sheet_named(name) + ": " + std::string(loaded.message()) + because(loaded));
+  tell_layout(store, name, loaded.message(), err);
+  const std::string_view said = loaded.message();
   if (!said.empty() && said != LAYOUT_NOT_READ && said != LAYOUT_OTHER_VERSION && said != LAYOUT_ENTRIES_IGNORED &&
       said != LAYOUT_ENTRIES_KEPT) {
     // A literal whose text found no room in the sheet: its template would lose the text.
@@ -134,21 +134,22 @@ int export_sheet(const Arguments& a, Files& files, std::ostream& out, bool out_i
                       "\", which " + safe_text(database_files(a.base).database) + " does not have");
   }
   in_file_order(sheet);
-  const TemplateWriting written = write_template(name, sheet);
-  if (!written.refusal.empty()) {
-    return refuse(err, file, sheet_named(name) + " cannot be written as a template: " + safe_text(written.refusal));
+  const Result<std::string> written = write_template(name, sheet);
+  if (!written) {
+    return refuse(err, file,
+                  sheet_named(name) + " cannot be written as a template: " + safe_text(written.message()));
   }
   // What is written reads back as this very sheet, or is not written.
   Sheet again(catalogue, template_words::DEFAULT_FLAGS);
-  const TemplateReading reading = read_template(written.text, again, catalogue);
+  const TemplateReading reading = read_template(*written, again, catalogue);
   again.name = sheet.name;
   if (reading.error || stored_text(again) != stored_text(sheet)) {
     return refuse(err, file, sheet_named(name) + " cannot be written as a template that reads back as the same sheet");
   }
   if (out_is_terminal) {
-    out << safe_text(written.text.substr(0, written.text.size() - 1)) << '\n';
+    out << safe_text(written->substr(0, written->size() - 1)) << '\n';
   } else {
-    out << written.text;
+    out << *written;
   }
   return tool::finish_output(SHEET, out, err, EXIT_DONE);
 }
@@ -163,22 +164,26 @@ std::string template_error(std::string_view file, const TemplateError& e) {
          std::string(static_cast<std::size_t>(text_width(shown_before)), ' ') + "^";
 }
 
-// Why the sheet cannot be added to, or replace one of, the sheets as they are.
-std::string_view store_refusal(const SheetList& stored, std::string_view name, bool replace) {
-  if (stored.find_sheet_name(name) >= 0)
-    return replace ? std::string_view() : "a sheet of that name is there: --replace replaces it";
-  if (stored.count() >= SHEETS_MAX) return "Too many sheets for this database";
-  if (stored.name_space_used() + name.size() + 1 > NAME_SPACE_BYTES)
-    return "no room for another name in the list of sheets";
+// Whether the sheet can be added to, or replace one of, the sheets as they
+// are: done, or refused with why not.
+Outcome store_refusal(const SheetList& stored, std::string_view name, bool replace) {
+  const auto refused = [](std::string_view why) { return Outcome::failed(why, Failure::refused); };
+  if (stored.find_sheet_name(name) >= 0) {
+    return replace ? Outcome() : refused("a sheet of that name is there: --replace replaces it");
+  }
+  if (stored.count() >= SHEETS_MAX) return refused("Too many sheets for this database");
+  if (stored.name_space_used() + name.size() + 1 > NAME_SPACE_BYTES) {
+    return refused("no room for another name in the list of sheets");
+  }
   return {};
 }
 
 int import_sheet(const Arguments& a, Files& files, std::ostream& err, const Catalogue& catalogue) {
   const std::string& path = *a.import_file;
-  std::unique_ptr<File> in = files.open_read(path);
-  std::optional<std::string> text = in ? read_up_to(*in, TEMPLATE_BYTES_MAX) : std::nullopt;
-  if (!text) return refuse(err, path, "cannot read the template" + because(files));
-  in.reset();
+  Opened in = files.open_read(path);
+  Result<std::string> text = in ? read_up_to(**in, TEMPLATE_BYTES_MAX) : Result<std::string>(in.outcome());
+  if (!text) return refuse(err, path, "cannot read the template" + because(text.outcome()));
+  in->reset();
   if (text->size() > TEMPLATE_BYTES_MAX) {
     return refuse(err, path, "a template is at most " + std::to_string(TEMPLATE_BYTES_MAX) + " bytes");
   }
@@ -190,16 +195,16 @@ int import_sheet(const Arguments& a, Files& files, std::ostream& err, const Cata
   }
   const std::string name = a.name.value_or(reading.name);
   if (name.empty()) return refuse(err, path, "the template has no sheet line naming the sheet: give --name");
-  if (std::string_view refusal = sheet_name_refusal(name); !refusal.empty()) {
-    return refuse(err, path, sheet_named(name) + ": " + std::string(refusal));
+  if (Outcome refusal = sheet_name_refusal(name); !refusal) {
+    return refuse(err, path, sheet_named(name) + ": " + std::string(refusal.message()));
   }
   sheet.name = name;
   SheetList list;
   SheetStore store(files, sheet, list, sheets_file_name(a.base), database_files(a.base).database);
-  const StoreOutcome stored =
+  const Outcome stored =
       store.store_current_if([&name, &a](const SheetList& names) { return store_refusal(names, name, a.replace); });
-  if (!stored.ok) {
-    return refuse(err, store.sheets_file_name(), sheet_named(name) + " not stored: " + std::string(stored.message));
+  if (!stored) {
+    return refuse(err, store.sheets_file_name(), sheet_named(name) + " not stored: " + std::string(stored.message()));
   }
   return EXIT_DONE;
 }
@@ -215,8 +220,8 @@ int run_sheet(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
   Catalogue catalogue;
   RecordAccess records;
-  if (std::optional<std::string_view> failure = open_database(files, a->base, catalogue, records)) {
-    tool::tell(err, SHEET, tool::database_failure(files, a->base, *failure));
+  if (Outcome opened = open_database(files, a->base, catalogue, records); !opened) {
+    tool::tell(err, SHEET, tool::database_failure(a->base, opened));
     return EXIT_REFUSED;
   }
   if (a->export_name) return export_sheet(*a, files, out, out_is_terminal, err, catalogue);
