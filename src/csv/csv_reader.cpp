@@ -1,6 +1,7 @@
 // The CSV reader: one pass over the bytes, field by field.
 #include "csv/csv_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace mivo {
@@ -135,6 +136,15 @@ CsvFields read_csv_fields(std::string_view text, std::size_t max_rows) {
       table.error = "more than " + std::to_string(max_rows) + " rows";
       table.error_line = scan.line();
       return table;
+    }
+    if (table.rows() == 1) {
+      // Room for as many rows as the text holds of the first row's length
+      // and width, a few growths of a large table fewer (room not used is
+      // never touched), and never for more fields than the text has bytes.
+      const std::size_t rows = std::min(text.size() / std::max<std::size_t>(scan.pos(), 1) + 2, max_rows);
+      table.fields.reserve(std::min(rows * table.fields.size(), text.size() + 1));
+      table.row_starts.reserve(rows);
+      table.row_lines.reserve(rows);
     }
     table.row_lines.push_back(scan.line());
     table.row_starts.push_back(table.fields.size());

@@ -101,9 +101,17 @@ class FileReader {
     const std::size_t count = table.rows() - 1;
     const std::size_t before = import_.origins.size();
     const std::size_t fields = columns->size();
+    // The first file's records, each of every column in its order, are
+    // checked where the table holds them, and the table becomes the
+    // import's values: a large file's values are not copied.
+    bool in_place = import_.values.empty() && fields == width && table.fields.size() == width * table.rows();
+    for (std::size_t c = 0; in_place && c < fields; ++c) in_place = (*columns)[c] == c;
+    for (std::size_t r = 1; in_place && r < table.rows(); ++r) in_place = table.row_starts[r] == r * width;
     const std::size_t start = import_.values.size();
-    import_.values.resize(start + count * fields);
-    const std::span<std::string_view> values = std::span<std::string_view>(import_.values).subspan(start);
+    if (!in_place) import_.values.resize(start + count * fields);
+    const std::span<std::string_view> values =
+        in_place ? std::span<std::string_view>(table.fields).subspan(width)
+                 : std::span<std::string_view>(import_.values).subspan(start);
     std::vector<Record> checked(count);
     check_in_runs(count, [&](std::size_t i) {
       checked[i] = take_record(table.row(i + 1), width, choice_.pad, *columns, import_.names, before + i + 1,
@@ -115,6 +123,10 @@ class FileReader {
       if (!checked[i].problem.empty()) return refuse(tool::EXIT_REFUSED, where(path, line) + checked[i].problem);
       import_.values_cut += checked[i].cut;
       import_.origins.push_back({k, line});
+    }
+    if (in_place) {
+      table.fields.erase(table.fields.begin(), table.fields.begin() + static_cast<std::ptrdiff_t>(width));
+      import_.values = std::move(table.fields);
     }
     import_.copies.push_back(std::move(table.copies));
     return true;
