@@ -71,7 +71,8 @@ void put_record_block(std::span<const std::string_view> values, std::span<char, 
   std::size_t at = 0;
   for (std::string_view value : values) {
     const std::size_t n = std::min(value.size(), RECORD_BYTES - at);
-    std::memcpy(into.data() + at, value.data(), n);
+    // An empty view (a value --pad made) may have no bytes to point at.
+    if (n > 0) std::memcpy(into.data() + at, value.data(), n);
     at += n;
     if (at < RECORD_BYTES) into[at++] = '\n';
   }
