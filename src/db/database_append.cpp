@@ -122,7 +122,7 @@ std::size_t DatabaseAppend::tagged() const {
   return count;
 }
 
-Outcome DatabaseAppend::write_database_file(File& file, std::span<const std::vector<std::string>> records,
+Outcome DatabaseAppend::write_database_file(File& file, std::span<const std::string_view> values,
                                             const GenerationMark& mark, bool& read_failed) {
   File& old = *open_.database_file();
   std::string header(HEADER_BYTES, '\0');
@@ -134,7 +134,12 @@ Outcome DatabaseAppend::write_database_file(File& file, std::span<const std::vec
   out.write(header);
   if (Outcome copied = copy_bytes(old, std::uint64_t{records_} * RECORD_BYTES, out); !copied) return copied;
   read_failed = false;
-  for (const std::vector<std::string>& values : records) out.write(record_block(values));
+  const std::size_t fields = names_.size();
+  std::array<char, RECORD_BYTES> block;
+  for (std::size_t at = 0; at + fields <= values.size() && fields > 0; at += fields) {
+    put_record_block(values.subspan(at, fields), block);
+    out.write({block.data(), block.size()});
+  }
   return out.flush();
 }
 
@@ -169,20 +174,26 @@ std::string DatabaseAppend::new_tag_file(const std::vector<bool>& tagged, const 
 }
 
 Outcome DatabaseAppend::append(std::span<const std::vector<std::string>> records, const std::vector<bool>& tagged) {
+  const std::vector<std::string_view> values = record_views(records, names_.size());
+  return append(std::span<const std::string_view>(values), tagged);
+}
+
+Outcome DatabaseAppend::append(std::span<const std::string_view> values, const std::vector<bool>& tagged) {
   if (!failure_) return failure_;
-  if (std::max(records_, entries()) + records.size() > RECORDS_MAX) {
+  const std::size_t added = names_.empty() ? 0 : values.size() / names_.size();
+  if (std::max(records_, entries()) + added > RECORDS_MAX) {
     return Outcome::failed("the database would hold more than " + std::to_string(RECORDS_MAX) + " records" +
                            std::string(AS_IT_WAS));
   }
   const GenerationMark mark = generation_mark(generation_of(*header_mark_) + 1);
-  const std::string index = new_index(records.size(), mark);
+  const std::string index = new_index(added, mark);
   const std::string tag_file = new_tag_file(tagged, mark, index);
   bool read_failed = false;
 
   using Part = DatabaseReplacement::Part;
   DatabaseReplacement replacement(files_, base_, *lock_);
   const std::array<std::pair<Part, std::function<Outcome(File&)>>, 3> contents{{
-      {Part::database, [&](File& file) { return write_database_file(file, records, mark, read_failed); }},
+      {Part::database, [&](File& file) { return write_database_file(file, values, mark, read_failed); }},
       {Part::index, [&](File& file) { return file.write(index.data(), index.size()); }},
       {Part::tags, [&](File& file) { return file.write(tag_file.data(), tag_file.size()); }},
   }};

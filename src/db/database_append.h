@@ -65,14 +65,17 @@ class DatabaseAppend {
   // are). Done, or the failure, whose message says what failed and what it
   // left: unless it says otherwise, the database is as it was.
   Outcome append(std::span<const std::vector<std::string>> records, const std::vector<bool>& tagged);
+  // The same with the records' values as views, names().size() of them for
+  // each record, one record after another.
+  Outcome append(std::span<const std::string_view> values, const std::vector<bool>& tagged);
 
  private:
   bool read_database(const DatabaseLock& held);
   // The parts of the new files: the database file written whole (false
   // when a read of the old one or a write failed, and which), the index and
   // the tag file.
-  Outcome write_database_file(File& file, std::span<const std::vector<std::string>> records,
-                              const GenerationMark& mark, bool& read_failed);
+  Outcome write_database_file(File& file, std::span<const std::string_view> values, const GenerationMark& mark,
+                              bool& read_failed);
   std::string new_index(std::size_t added, const GenerationMark& mark) const;
   std::string new_tag_file(const std::vector<bool>& tagged, const GenerationMark& mark, std::string_view index) const;
 

@@ -30,6 +30,23 @@ std::size_t record_bytes_needed(std::span<const std::string> values) {
   return bytes;
 }
 
+std::size_t record_bytes_needed(std::span<const std::string_view> values) {
+  std::size_t bytes = 0;
+  for (std::string_view value : values) bytes += value.size() + 1;
+  return bytes;
+}
+
+std::vector<std::string_view> record_views(std::span<const std::vector<std::string>> records, std::size_t fields) {
+  std::vector<std::string_view> views;
+  views.reserve(records.size() * fields);
+  for (const std::vector<std::string>& values : records) {
+    const std::size_t given = std::min(values.size(), fields);
+    views.insert(views.end(), values.begin(), values.begin() + static_cast<std::ptrdiff_t>(given));
+    views.insert(views.end(), fields - given, std::string_view());
+  }
+  return views;
+}
+
 std::string header_block(std::string_view title, std::span<const std::string> names, const GenerationMark& mark) {
   std::string block(LEAD);
   block += static_cast<char>('0' + names.size() / 10 % 10);
@@ -50,11 +67,17 @@ std::string record_block(std::span<const std::string> values) {
 }
 
 void put_record_block(std::span<const std::string> values, std::span<char, RECORD_BYTES> into) {
+  const std::vector<std::string_view> views(values.begin(), values.end());
+  put_record_block(std::span<const std::string_view>(views), into);
+}
+
+void put_record_block(std::span<const std::string_view> values, std::span<char, RECORD_BYTES> into) {
   // Values that do not fit are cut at the block's end, as ever.
   std::size_t at = 0;
-  for (const std::string& value : values) {
+  for (std::string_view value : values) {
     const std::size_t n = std::min(value.size(), RECORD_BYTES - at);
-    std::memcpy(into.data() + at, value.data(), n);
+    // An empty view (a value --pad made) may have no bytes to point at.
+    if (n > 0) std::memcpy(into.data() + at, value.data(), n);
     at += n;
     if (at < RECORD_BYTES) into[at++] = '\n';
   }

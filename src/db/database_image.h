@@ -19,6 +19,7 @@ std::size_t header_bytes_needed(std::string_view title, std::span<const std::str
 // The bytes the values take in a record block, each with its LF; they fit
 // when they are at most RECORD_BYTES.
 std::size_t record_bytes_needed(std::span<const std::string> values);
+std::size_t record_bytes_needed(std::span<const std::string_view> values);
 
 // The header block: the field count as two digits at byte 6, the title line
 // from byte 15, one line per field of the letter 'C' and the name, NUL bytes,
@@ -32,6 +33,11 @@ std::string record_block(std::span<const std::string> values);
 // The same block laid out in `into`, for a writer of many records that
 // makes no string for each.
 void put_record_block(std::span<const std::string> values, std::span<char, RECORD_BYTES> into);
+void put_record_block(std::span<const std::string_view> values, std::span<char, RECORD_BYTES> into);
+// The values of the records, one record after another, as views: `fields`
+// for each record, a record with fewer values given empty ones for the rest
+// (and any past `fields` left out), so no value lands in another record.
+std::vector<std::string_view> record_views(std::span<const std::vector<std::string>> records, std::size_t fields);
 // One index entry naming the record: the generation mark, NUL bytes up to
 // byte 30, then the number, least significant byte first.
 std::string index_entry(std::uint16_t record_number, const GenerationMark& mark);

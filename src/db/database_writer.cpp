@@ -37,6 +37,15 @@ Outcome write_bytes(File& file, const std::string& bytes) { return file.write(by
 Outcome write_database(Files& files, const std::string& base, std::string_view title,
                        std::span<const std::string> names, std::span<const std::vector<std::string>> records,
                        const std::vector<bool>& tagged) {
+  const std::vector<std::string_view> values = record_views(records, names.size());
+  return write_database(files, base, title, names, std::span<const std::string_view>(values), tagged);
+}
+
+Outcome write_database(Files& files, const std::string& base, std::string_view title,
+                       std::span<const std::string> names, std::span<const std::string_view> values,
+                       const std::vector<bool>& tagged) {
+  const std::size_t fields = names.size();
+  const std::size_t count = fields == 0 ? 0 : values.size() / fields;
   Result<DatabaseLock> lock = lock_database_for_writing(files, base, Writing::makes);
   if (!lock) return lock.outcome();
   if (Outcome mended = mend_database(files, base, *lock); !mended) return mended;
@@ -50,8 +59,8 @@ Outcome write_database(Files& files, const std::string& base, std::string_view t
   const GenerationMark mark = generation_mark(next_generation(read_database_marks(files, base)));
 
   std::string index;
-  index.reserve(records.size() * INDEX_ENTRY_BYTES);
-  for (std::size_t n = 1; n <= records.size(); ++n) index += index_entry(static_cast<std::uint16_t>(n), mark);
+  index.reserve(count * INDEX_ENTRY_BYTES);
+  for (std::size_t n = 1; n <= count; ++n) index += index_entry(static_cast<std::uint16_t>(n), mark);
 
   using Part = DatabaseReplacement::Part;
   DatabaseReplacement replacement(files, base, *lock);
@@ -61,8 +70,8 @@ Outcome write_database(Files& files, const std::string& base, std::string_view t
          BufferedWriter out(file, DATABASE_BUFFER_BYTES);
          out.write(header_block(title, names, mark));
          std::array<char, RECORD_BYTES> block;
-         for (const std::vector<std::string>& values : records) {
-           put_record_block(values, block);
+         for (std::size_t r = 0; r < count; ++r) {
+           put_record_block(values.subspan(r * fields, fields), block);
            out.write({block.data(), block.size()});
          }
          return out.flush();

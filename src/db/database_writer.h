@@ -24,5 +24,11 @@ namespace mivo {
 Outcome write_database(Files& files, const std::string& base, std::string_view title,
                        std::span<const std::string> names, std::span<const std::vector<std::string>> records,
                        const std::vector<bool>& tagged);
+// The same with the records' values as views, names.size() of them for
+// each record, one record after another: a writer of many records keeps no
+// string for each value.
+Outcome write_database(Files& files, const std::string& base, std::string_view title,
+                       std::span<const std::string> names, std::span<const std::string_view> values,
+                       const std::vector<bool>& tagged);
 
 }  // namespace mivo

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace mivo {
@@ -70,6 +72,57 @@ TEST(CsvTest, ErrorsNameTheLine) {
     CsvTable t = parse_csv(c.text);
     EXPECT_EQ(t.error, c.error) << testing::PrintToString(c.text);
     EXPECT_EQ(t.error_line, c.line) << testing::PrintToString(c.text);
+  }
+}
+
+TEST(CsvTest, FieldsViewTheTextUnlessTheirQuotesAreDoubled) {
+  const std::string text = "plain,\"quoted, plain\",\"say \"\"hi\"\"\"\r\n\"two\r\nlines\",\"\"\"\"\n";
+  CsvFields read = read_csv_fields(text);
+  // Moving the table keeps the copies where the views look.
+  const CsvFields fields = std::move(read);
+  ASSERT_EQ(fields.error, "");
+  ASSERT_EQ(fields.rows(), 2u);
+  using Views = std::vector<std::string_view>;
+  EXPECT_EQ(Views(fields.row(0).begin(), fields.row(0).end()), (Views{"plain", "quoted, plain", "say \"hi\""}));
+  EXPECT_EQ(Views(fields.row(1).begin(), fields.row(1).end()), (Views{"two\r\nlines", "\""}));
+  EXPECT_EQ(fields.row_lines, (std::vector<int>{1, 2}));
+  const auto in_text = [&](std::string_view field) {
+    return field.data() >= text.data() && field.data() + field.size() <= text.data() + text.size();
+  };
+  EXPECT_TRUE(in_text(fields.row(0)[0]));
+  EXPECT_TRUE(in_text(fields.row(0)[1]));
+  EXPECT_FALSE(in_text(fields.row(0)[2]));
+  EXPECT_TRUE(in_text(fields.row(1)[0]));
+  EXPECT_FALSE(in_text(fields.row(1)[1]));
+  EXPECT_EQ(fields.copies.size(), 2u);
+}
+
+TEST(CsvTest, FieldEndsAtEveryPlaceInTheGroupsOfEightBytes) {
+  // An unquoted field is passed over eight bytes at a time: each byte that
+  // ends it, and each that looks like one without ending it, at every
+  // position of the first groups, with text after it.
+  for (std::size_t n = 0; n < 20; ++n) {
+    const std::string x(n, 'x');
+    const std::string high(n, '\xE9');
+    struct Case {
+      std::string text;
+      Rows rows;
+    };
+    const std::vector<Case> cases = {
+        {x + ",y\n", {{x, "y"}}},
+        {x + "\ny,z", {{x}, {"y", "z"}}},
+        {x + "\r\ny", {{x}, {"y"}}},
+        {x + "\rz,y", {{x + "\rz", "y"}}},                             // a CR alone ends nothing
+        {x + "\r", {{x + "\r"}}},                                      // nor at the end of the text
+        {x + std::string("\0z\t,y", 5), {{x + std::string("\0z\t", 3), "y"}}},  // nor other bytes below a blank
+        {high + "," + high + "\nz" + high, {{high, high}, {"z" + high}}},  // bytes with the high bit set
+        {"a" + x + "\"q\",y", {{"a" + x + "\"q\"", "y"}}},
+    };
+    for (const Case& c : cases) {
+      CsvTable t = parse_csv(c.text);
+      EXPECT_EQ(t.error, "") << testing::PrintToString(c.text);
+      EXPECT_EQ(t.rows, c.rows) << testing::PrintToString(c.text);
+    }
   }
 }
 

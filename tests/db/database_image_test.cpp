@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mivo {
@@ -48,6 +49,14 @@ TEST(DatabaseImage, TheRoomTheHeaderAndARecordTake) {
   // Each value and its LF.
   EXPECT_EQ(record_bytes_needed(std::vector<std::string>{"Berg", "", "Oslo"}), 5u + 1 + 5);
   EXPECT_EQ(record_bytes_needed(std::vector<std::string>{std::string(1023, 'x')}), RECORD_BYTES);
+}
+
+// Records flattened for the writers: each takes exactly its fields' places,
+// so a short or long record never shifts a value into the next one.
+TEST(DatabaseImage, RecordViewsGiveEachRecordItsFieldsPlaces) {
+  const std::vector<std::vector<std::string>> records{{"a"}, {"b", "c", "d"}, {"e", "f"}};
+  const std::vector<std::string_view> views = record_views(records, 2);
+  EXPECT_EQ(views, (std::vector<std::string_view>{"a", "", "b", "c", "e", "f"}));
 }
 
 }  // namespace

@@ -71,51 +71,64 @@ class FileReader {
                                     : Result<std::string>(file.outcome());
     if (!text) return refuse(tool::EXIT_REFUSED, "cannot read " + safe_text(path) + because(text.outcome()));
     file->reset();
-    std::string_view csv = *text;
+    // The text stays with the import, whose values are views of it.
+    std::string_view csv = import_.texts.emplace_back(std::move(*text));
     if (csv.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) {
       csv.remove_prefix(BYTE_ORDER_MARK.size());
       import_.notes.push_back(where(path, 0) + "the UTF-8 byte-order mark at its start is skipped");
     }
     // The first row names the fields; reading stops at the first record
     // beyond what a database can number.
-    const std::size_t room = RECORDS_MAX - import_.records.size();
-    CsvTable table = parse_csv(csv, room + 1);
-    std::string().swap(*text);  // the text is done with
+    const std::size_t room = RECORDS_MAX - import_.origins.size();
+    CsvFields table = read_csv_fields(csv, room + 1);
     if (table.too_many_rows) {
       return refuse(tool::EXIT_REFUSED, where(path, table.error_line) + "record " + std::to_string(RECORDS_MAX + 1) +
                                             ": a database holds at most " + std::to_string(RECORDS_MAX) +
                                             " records; the rest of the file is not read");
     }
     if (!table.error.empty()) return refuse(tool::EXIT_REFUSED, where(path, table.error_line) + table.error);
-    if (table.rows.empty()) {
+    if (table.rows() == 0) {
       return refuse(tool::EXIT_REFUSED, where(path, 0) + "the file is empty; its first row must name the fields");
     }
-    const std::size_t width = table.rows.front().size();
-    if (choice_.pad) {
-      for (CsvRow& row : table.rows) row.resize(std::max(row.size(), width));
-    }
-    std::optional<std::vector<std::size_t>> columns = columns_of(k, table.rows.front(), table.row_lines.front());
+    const std::span<const std::string_view> first = table.row(0);
+    const std::size_t width = first.size();
+    std::optional<std::vector<std::size_t>> columns =
+        columns_of(k, CsvRow(first.begin(), first.end()), table.row_lines.front());
     if (!columns) return false;
     // The rows are checked by several threads, each a run of rows of its
     // own; the first row at fault in the file's order is the one refused, as
     // when they are checked one after another.
-    const std::size_t count = table.rows.size() - 1;
-    const std::size_t before = import_.records.size();
-    std::vector<CsvRow> values(count);
+    const std::size_t count = table.rows() - 1;
+    const std::size_t before = import_.origins.size();
+    const std::size_t fields = columns->size();
+    // The first file's records, each of every column in its order, are
+    // checked where the table holds them, and the table becomes the
+    // import's values: a large file's values are not copied.
+    bool in_place = import_.values.empty() && fields == width && table.fields.size() == width * table.rows();
+    for (std::size_t c = 0; in_place && c < fields; ++c) in_place = (*columns)[c] == c;
+    for (std::size_t r = 1; in_place && r < table.rows(); ++r) in_place = table.row_starts[r] == r * width;
+    const std::size_t start = import_.values.size();
+    if (!in_place) import_.values.resize(start + count * fields);
+    const std::span<std::string_view> values =
+        in_place ? std::span<std::string_view>(table.fields).subspan(width)
+                 : std::span<std::string_view>(import_.values).subspan(start);
     std::vector<Record> checked(count);
     check_in_runs(count, [&](std::size_t i) {
-      checked[i] =
-          take_record(table.rows[i + 1], width, *columns, import_.names, before + i + 1, choice_.cut, values[i]);
+      checked[i] = take_record(table.row(i + 1), width, choice_.pad, *columns, import_.names, before + i + 1,
+                               choice_.cut, values.subspan(i * fields, fields));
     });
-    import_.records.reserve(before + count);
     import_.origins.reserve(before + count);
     for (std::size_t i = 0; i < count; ++i) {
       const int line = table.row_lines[i + 1];
       if (!checked[i].problem.empty()) return refuse(tool::EXIT_REFUSED, where(path, line) + checked[i].problem);
       import_.values_cut += checked[i].cut;
-      import_.records.push_back(std::move(values[i]));
       import_.origins.push_back({k, line});
     }
+    if (in_place) {
+      table.fields.erase(table.fields.begin(), table.fields.begin() + static_cast<std::ptrdiff_t>(width));
+      import_.values = std::move(table.fields);
+    }
+    import_.copies.push_back(std::move(table.copies));
     return true;
   }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,8 +36,13 @@ struct RecordOrigin {
 struct Import {
   std::vector<std::string> names;     // the fields
   int first_line = 0;                 // the line of the first file's first row, which names them
-  std::vector<CsvRow> records;        // each the fields' values, in the order of the names
-  std::vector<RecordOrigin> origins;  // by record
+  // The records' values, names.size() for each, one record after another,
+  // in the order of the names: views of the files' texts and of the values
+  // copied to be unquoted, which `texts` and `copies` hold.
+  std::vector<std::string_view> values;
+  std::vector<RecordOrigin> origins;  // by record, so also how many records there are
+  std::deque<std::string> texts;
+  std::deque<std::deque<std::string>> copies;
   std::size_t values_cut = 0;         // how many values --cut shortened
   std::vector<std::string> notes;     // what to say on standard error, in order, whatever follows
   // Done when every file was read; else the refusal's message, a usage

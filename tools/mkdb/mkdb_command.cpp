@@ -1,6 +1,7 @@
 // Reads the arguments, checks the CSV files against the formats, writes the database or adds to it.
 #include "mkdb/mkdb_command.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -106,18 +107,21 @@ std::size_t count_tagged(const std::vector<bool>& tagged) {
 // Writes a new database of the records; its status.
 int make_database(const Arguments& a, std::string_view title, const Import& import, std::ostream& out,
                   std::ostream& err, Files& files) {
-  Result<std::vector<bool>> tags = choose_tags(a.tags.value_or("all"), import.records.size());
+  const std::size_t records = import.origins.size();
+  Result<std::vector<bool>> tags = choose_tags(a.tags.value_or("all"), records);
   if (!tags) {
     tool::tell(err, MKDB, safe_text(tags.message()));
     return EXIT_USAGE;
   }
-  if (Outcome written = write_database(files, a.base, title, import.names, import.records, *tags); !written) {
+  if (Outcome written = write_database(files, a.base, title, import.names,
+                                       std::span<const std::string_view>(import.values), *tags);
+      !written) {
     tool::tell(err, MKDB, written.message());
     return EXIT_REFUSED;
   }
   tool::tell(out, MKDB,
              summary_line(a.base, {.fields = import.names.size(),
-                                   .records = import.records.size(),
+                                   .records = records,
                                    .files = a.csv_files.size(),
                                    .tagged = count_tagged(*tags),
                                    .cut = import.values_cut}));
@@ -144,14 +148,15 @@ int append_to_database(const Arguments& a, Import& import, std::ostream& out, st
                    quoted_list(database.names()) + "): " + std::string(order.message()));
     return EXIT_REFUSED;
   }
-  for (CsvRow& record : import.records) {
-    CsvRow values;
-    values.reserve(order->size());
-    for (std::size_t column : *order) values.push_back(std::move(record[column]));
-    record = std::move(values);
+  const std::size_t records = import.origins.size();
+  const std::size_t fields = order->size();
+  std::vector<std::string_view> record(fields);
+  for (std::size_t at = 0; at < import.values.size(); at += fields) {
+    for (std::size_t f = 0; f < fields; ++f) record[f] = import.values[at + (*order)[f]];
+    std::copy(record.begin(), record.end(), import.values.begin() + static_cast<std::ptrdiff_t>(at));
   }
   const std::size_t before = std::max(database.records(), database.entries());
-  if (before + import.records.size() > RECORDS_MAX) {
+  if (before + records > RECORDS_MAX) {
     const RecordOrigin& over = import.origins[RECORDS_MAX - before];
     tool::tell(err, MKDB,
                where(a.csv_files[over.file], over.line) + "record " + std::to_string(RECORDS_MAX + 1) +
@@ -159,20 +164,20 @@ int append_to_database(const Arguments& a, Import& import, std::ostream& out, st
                    safe_text(a.base) + ".db holds " + std::to_string(before) + " already");
     return EXIT_REFUSED;
   }
-  Result<std::vector<bool>> tags = choose_tags(a.tags.value_or("none"), import.records.size(), database.entries());
+  Result<std::vector<bool>> tags = choose_tags(a.tags.value_or("none"), records, database.entries());
   if (!tags) {
     tool::tell(err, MKDB, safe_text(tags.message()));
     return EXIT_USAGE;
   }
-  if (Outcome appended = database.append(import.records, *tags); !appended) {
+  if (Outcome appended = database.append(std::span<const std::string_view>(import.values), *tags); !appended) {
     tool::tell(err, MKDB, appended.message());
     return EXIT_REFUSED;
   }
   const std::size_t tagged = count_tagged(*tags);
   tool::tell(out, MKDB,
              summary_line(a.base, {.fields = database.names().size(),
-                                   .records = database.entries() + import.records.size(),
-                                   .added = import.records.size(),
+                                   .records = database.entries() + records,
+                                   .added = records,
                                    .files = a.csv_files.size(),
                                    .tagged = database.tagged() + tagged,
                                    .cut = import.values_cut}));

@@ -11,16 +11,23 @@ namespace mivo::mkdb {
 namespace {
 
 // The bytes the values take when none is longer than `cap`.
-std::size_t bytes_capped(const std::vector<std::string>& values, std::size_t cap) {
+std::size_t bytes_capped(std::span<const std::string_view> values, std::size_t cap) {
   std::size_t bytes = 0;
-  for (const std::string& value : values) bytes += std::min(value.size(), cap);
+  for (std::string_view value : values) bytes += std::min(value.size(), cap);
   return bytes;
 }
 
 }  // namespace
 
 std::size_t cut_to_fit(std::vector<std::string>& values) {
-  if (record_bytes_needed(values) <= RECORD_BYTES) return 0;
+  std::vector<std::string_view> views(values.begin(), values.end());
+  const std::size_t cut = cut_to_fit(std::span<std::string_view>(views));
+  for (std::size_t i = 0; i < values.size(); ++i) values[i].resize(views[i].size());
+  return cut;
+}
+
+std::size_t cut_to_fit(std::span<std::string_view> values) {
+  if (record_bytes_needed(std::span<const std::string_view>(values)) <= RECORD_BYTES) return 0;
   // The room for the values besides their line ends; at most 16 fields
   // leave it well above 0.
   const std::size_t room = RECORD_BYTES - values.size();
@@ -33,9 +40,9 @@ std::size_t cut_to_fit(std::vector<std::string>& values) {
     else high = mid - 1;
   }
   std::size_t cut = 0;
-  for (std::string& value : values) {
+  for (std::string_view& value : values) {
     if (value.size() <= low) continue;
-    value.resize(cell_start(value, low));
+    value = value.substr(0, cell_start(value, low));
     ++cut;
   }
   return cut;

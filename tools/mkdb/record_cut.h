@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mivo::mkdb {
@@ -17,5 +19,7 @@ namespace mivo::mkdb {
 // length. Values that fit already are left as they are. The number of values
 // cut.
 std::size_t cut_to_fit(std::vector<std::string>& values);
+// The same with the values as views, each cut by shortening its view.
+std::size_t cut_to_fit(std::span<std::string_view> values);
 
 }  // namespace mivo::mkdb

@@ -2,6 +2,8 @@
 #include "mkdb/table_check.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "db/database_format.h"
@@ -15,8 +17,18 @@ namespace {
 // What a text holds that no name or value may: a line break before all, or a NUL.
 enum class Unfit { nothing, line_break, nul };
 Unfit unfit_byte(std::string_view text) {
+  // Eight bytes at a time while none of them is below a blank (whose high
+  // bit taking a blank away sets): most values of a large file.
+  constexpr std::uint64_t ONES = 0x0101010101010101;
+  constexpr std::uint64_t HIGH = 0x8080808080808080;
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, text.data() + at, 8);
+    if (((w - ONES * 0x20) & ~w & HIGH) != 0) break;
+  }
   Unfit found = Unfit::nothing;
-  for (char c : text) {
+  for (char c : text.substr(at)) {
     if (c == '\n' || c == '\r') return Unfit::line_break;
     if (c == '\0') found = Unfit::nul;
   }
@@ -39,7 +51,8 @@ std::vector<std::size_t> columns_named(const CsvRow& row, std::string_view name)
 }
 
 // The message of a record whose values need more room than a record has.
-std::string too_long(std::span<const std::string> names, const CsvRow& values, std::size_t bytes, std::size_t record) {
+std::string too_long(std::span<const std::string> names, std::span<const std::string_view> values, std::size_t bytes,
+                     std::size_t record) {
   std::size_t longest = 0;
   for (std::size_t i = 1; i < values.size(); ++i) {
     if (values[i].size() > values[longest].size()) longest = i;
@@ -132,34 +145,27 @@ Columns match_names(std::span<const std::string> names, std::span<const std::str
   return columns;
 }
 
-Record take_record(CsvRow& row, std::size_t width, std::span<const std::size_t> columns,
-                   std::span<const std::string> names, std::size_t record, bool cut, CsvRow& values) {
+Record take_record(std::span<const std::string_view> row, std::size_t width, bool pad,
+                   std::span<const std::size_t> columns, std::span<const std::string> names, std::size_t record,
+                   bool cut, std::span<std::string_view> values) {
   // The message is made only for a record at fault: every record of a large
   // file passes through here.
   const auto which = [&] { return "record " + std::to_string(record); };
-  if (row.size() != width) {
-    std::string problem =
-        which() + " has " + fields(row.size()) + " where the first row names " + std::to_string(width);
-    if (row.size() < width) problem += "; --pad fills short rows with empty values";
+  const std::size_t size = pad ? std::max(row.size(), width) : row.size();
+  if (size != width) {
+    std::string problem = which() + " has " + fields(size) + " where the first row names " + std::to_string(width);
+    if (size < width) problem += "; --pad fills short rows with empty values";
     return {problem};
   }
-  bool in_order = columns.size() == row.size();
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    const std::string& value = row[columns[i]];
+    // A column a short row lacks is empty when padded.
+    const std::string_view value = columns[i] < row.size() ? row[columns[i]] : std::string_view();
     Unfit unfit = unfit_byte(value);
     if (unfit == Unfit::line_break) return {which() + ", field " + quoted(names[i]) + ": the value holds a line break"};
     if (unfit == Unfit::nul) return {which() + ", field " + quoted(names[i]) + ": the value holds a NUL byte"};
-    in_order = in_order && columns[i] == i;
+    values[i] = value;
   }
-  // Every column, in its order: the row is the record as it stands.
-  if (in_order) {
-    values = std::move(row);
-  } else {
-    values.clear();
-    values.reserve(columns.size());
-    for (std::size_t column : columns) values.push_back(std::move(row[column]));
-  }
-  const std::size_t bytes = record_bytes_needed(values);
+  const std::size_t bytes = record_bytes_needed(std::span<const std::string_view>(values));
   if (bytes <= RECORD_BYTES) return {};
   if (!cut) return {too_long(names, values, bytes, record)};
   return {"", cut_to_fit(values)};

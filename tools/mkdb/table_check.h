@@ -46,12 +46,14 @@ struct Record {
 };
 
 // Checks row `record` (counted from 1) of a file whose first row has
-// `width` columns, and moves its fields' values into `values`: the columns
-// `columns` names, each once, in that order, for the fields `names`. A row
-// of another width, a value with a line break or a NUL byte, and values
-// that need more than the room of a record are refused; with `cut`, values
-// too long are shortened instead (mkdb/record_cut.h).
-Record take_record(CsvRow& row, std::size_t width, std::span<const std::size_t> columns,
-                   std::span<const std::string> names, std::size_t record, bool cut, CsvRow& values);
+// `width` columns, and puts views of its fields' values into `values`, one
+// for each of `columns`: the columns it names, each once, in that order, for
+// the fields `names`. A row of another width, a value with a line break or a
+// NUL byte, and values that need more than the room of a record are refused;
+// with `pad`, a shorter row has empty values in the columns it lacks; with
+// `cut`, values too long are shortened instead (mkdb/record_cut.h).
+Record take_record(std::span<const std::string_view> row, std::size_t width, bool pad,
+                   std::span<const std::size_t> columns, std::span<const std::string> names, std::size_t record,
+                   bool cut, std::span<std::string_view> values);
 
 }  // namespace mivo::mkdb
