@@ -69,8 +69,11 @@ void Workspace::print_report() {
   // is whole but some of its numbers show as "#". A report that stopped part
   // way tells that too after its failure.
   screen.show_outcome(outcome.message());
-  if (!outcome) screen.show_outcome(too_long_message(report_generator.values_too_long()));
-  if (outcome) report_disposition.run(report_file_name(base));
+  if (outcome) {
+    report_disposition.run(report_file_name(base));
+  } else {
+    screen.show_outcome(too_long_message(report_generator.values_too_long()));
+  }
 }
 
 }  // namespace mivo

@@ -21,7 +21,7 @@ int sign_of(int c) { return (c > 0) - (c < 0); }
 }  // namespace
 
 std::int16_t scan_number(std::string_view text, std::size_t& pos, int base, bool& digits, bool* beyond_16_bits) {
-  while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+  while (pos < text.size() && is_blank(text[pos])) ++pos;
   bool negative = false;
   if (pos < text.size() && (text[pos] == '+' || text[pos] == '-' || text[pos] == '%')) {
     negative = text[pos] != '+';
@@ -35,7 +35,7 @@ std::int16_t scan_number(std::string_view text, std::size_t& pos, int base, bool
   while (pos < text.size()) {
     char c = text[pos];
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
+    if (is_digit(c)) d = c - '0';
     else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
     else break;
     value = static_cast<std::uint16_t>(value * base + d);
