@@ -33,10 +33,6 @@ constexpr std::string_view HIDE_EMPTY_WORD = "hide-empty";
 constexpr std::string_view CLOSE_UP_WORD = "close-up";
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_control(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return b < 32 || b == 127;
-}
 
 // A line without the CRs at its end: a CR before the LF is a line end of
 // another system, and one more could not be written back and read as the
@@ -86,7 +82,7 @@ class Words {
   // nothing for one with a control character, which no field's name holds.
   std::optional<std::string_view> name() {
     std::optional<std::string_view> n = raw_name();
-    if (n && std::any_of(n->begin(), n->end(), is_control)) return std::nullopt;
+    if (n && std::any_of(n->begin(), n->end(), is_control_byte)) return std::nullopt;
     return n;
   }
 
@@ -469,7 +465,7 @@ class PartReader {
     if (word == "none" && may_be_none) return FormatMark{};
     if (word.empty()) return std::nullopt;
     const TextChar c = char_at(word, 0);
-    if (c.bytes != word.size() || c.pc_byte || is_control(word[0]) || (word[0] >= '0' && word[0] <= '9')) {
+    if (c.bytes != word.size() || c.pc_byte || is_control_byte(word[0]) || (word[0] >= '0' && word[0] <= '9')) {
       return std::nullopt;
     }
     return FormatMark::of(word);

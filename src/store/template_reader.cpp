@@ -59,10 +59,6 @@ constexpr std::string_view NOT_A_SECTION =
 constexpr std::string_view SHEET_FULL = "the sheet is full: ";
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_control(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return b < 32 || b == 127;
-}
 bool blank_only(std::string_view text) { return std::all_of(text.begin(), text.end(), is_blank); }
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -205,7 +201,7 @@ class TemplateReader {
   bool header_line(const Line& l) {
     const std::string_view t = l.text;
     for (std::size_t i = 0; i < t.size(); ++i) {
-      if (is_control(t[i]) && t[i] != '\t') return fail(l, i, std::string(CONTROL_IN_SETTING));
+      if (is_control_byte(t[i]) && t[i] != '\t') return fail(l, i, std::string(CONTROL_IN_SETTING));
     }
     std::vector<Word> w = words_of(t, 0);
     if (w.empty() || w[0].text.starts_with('#')) return true;
@@ -310,7 +306,7 @@ class TemplateReader {
     const std::string_view t = l.text;
     for (std::size_t i = 0; i < t.size(); ++i) {
       if (t[i] == '\t') return fail(l, i, std::string(TAB_IN_LINE));
-      if (is_control(t[i])) {
+      if (is_control_byte(t[i])) {
         const std::string byte = words::escaped(t.substr(i, 1), "");
         return fail(l, i, "a control character: in a quoted text it is written " + byte + ", as {\"" + byte + "\"}");
       }
@@ -691,7 +687,7 @@ Outcome sheet_name_refusal(std::string_view name) {
   const auto refused = [](std::string_view why) { return Outcome::failed(why, Failure::refused); };
   if (name.empty()) return refused(NO_NAME);
   if (name.size() > SHEET_NAME_LONGEST) return refused(NAME_TOO_LONG);
-  if (std::any_of(name.begin(), name.end(), is_control)) return refused(NAME_WITH_CONTROL);
+  if (std::any_of(name.begin(), name.end(), is_control_byte)) return refused(NAME_WITH_CONTROL);
   return {};
 }
 

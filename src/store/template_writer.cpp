@@ -22,10 +22,7 @@ std::string place(const SheetField& f) {
 
 // A control character other than a tab, which a header line may hold.
 bool has_control(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return (b < 32 && c != '\t') || b == 127;
-  });
+  return std::any_of(text.begin(), text.end(), [](char c) { return is_control_byte(c) && c != '\t'; });
 }
 
 // A text that the picture shows as it is: no byte that is written \xNN in

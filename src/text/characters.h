@@ -55,6 +55,12 @@ TextSpan cluster_at(std::string_view text, std::size_t at);
 // Zero-width clusters at the very start of a text make a position of their own.
 TextSpan position_at(std::string_view text, std::size_t at);
 
+// True for a byte that is an ASCII control character: 0 to 31 and 127.
+inline bool is_control_byte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < 32 || b == 127;
+}
+
 // The cells the whole text takes.
 int text_width(std::string_view text);
 
