@@ -24,12 +24,6 @@ std::size_t header_bytes_needed(std::string_view title, std::span<const std::str
   return bytes;
 }
 
-std::size_t record_bytes_needed(std::span<const std::string> values) {
-  std::size_t bytes = 0;
-  for (const std::string& value : values) bytes += value.size() + 1;
-  return bytes;
-}
-
 std::size_t record_bytes_needed(std::span<const std::string_view> values) {
   std::size_t bytes = 0;
   for (std::string_view value : values) bytes += value.size() + 1;

@@ -18,7 +18,6 @@ namespace mivo {
 std::size_t header_bytes_needed(std::string_view title, std::span<const std::string> names);
 // The bytes the values take in a record block, each with its LF; they fit
 // when they are at most RECORD_BYTES.
-std::size_t record_bytes_needed(std::span<const std::string> values);
 std::size_t record_bytes_needed(std::span<const std::string_view> values);
 
 // The header block: the field count as two digits at byte 6, the title line

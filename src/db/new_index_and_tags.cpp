@@ -1,7 +1,6 @@
 // Laying out the new index, and putting it and the new tags in place as one change.
 #include "db/new_index_and_tags.h"
 
-#include <array>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -11,6 +10,7 @@
 #include "db/database_image.h"
 #include "db/database_replacement.h"
 #include "db/failure_reason.h"
+#include "platform/files.h"
 #include "text/safe_text.h"
 
 namespace mivo {
@@ -24,16 +24,10 @@ std::string cannot(std::string_view what, const std::string& name, const Outcome
 // them as it holds; the read's failure when one fails, which is no end of
 // it: the mark would be lost.
 Result<std::string> after_table(File& old_tags) {
-  std::array<char, TAG_EXTENSION_OFFSET> bytes{};
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    Result<std::size_t> n = old_tags.read(bytes.data() + got, bytes.size() - got);
-    if (!n) return n.outcome();
-    if (*n == 0) break;
-    got += *n;
-  }
-  if (got <= TAG_BYTES) return std::string();
-  return std::string(bytes.data() + TAG_BYTES, got - TAG_BYTES);
+  Result<std::string> bytes = read_up_to(old_tags, TAG_EXTENSION_OFFSET - 1);
+  if (!bytes) return bytes.outcome();
+  if (bytes->size() <= TAG_BYTES) return std::string();
+  return bytes->substr(TAG_BYTES);
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ TEST(DatabaseImage, TheRoomTheHeaderAndARecordTake) {
   EXPECT_EQ(header_bytes_needed(std::string(40, 't'), fullest), HEADER_NAMES_END);
   EXPECT_EQ(header_block(std::string(40, 't'), fullest, MARK).size(), HEADER_BYTES);
   // Each value and its LF.
-  EXPECT_EQ(record_bytes_needed(std::vector<std::string>{"Berg", "", "Oslo"}), 5u + 1 + 5);
-  EXPECT_EQ(record_bytes_needed(std::vector<std::string>{std::string(1023, 'x')}), RECORD_BYTES);
+  EXPECT_EQ(record_bytes_needed(std::vector<std::string_view>{"Berg", "", "Oslo"}), 5u + 1 + 5);
+  EXPECT_EQ(record_bytes_needed(std::vector<std::string_view>{std::string(1023, 'x')}), RECORD_BYTES);
 }
 
 // Records flattened for the writers: each takes exactly its fields' places,
