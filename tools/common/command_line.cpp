@@ -125,6 +125,15 @@ void tell(std::ostream& err, const Tool& tool, std::string_view text) {
   err << std::string(tool.name) + ": " + std::string(text) + "\n";
 }
 
+void tell_about(std::ostream& err, const Tool& tool, std::string_view file, std::string_view text) {
+  tell(err, tool, safe_text(file) + ": " + std::string(text));
+}
+
+int refuse_about(std::ostream& err, const Tool& tool, std::string_view file, std::string_view text) {
+  tell_about(err, tool, file, text);
+  return EXIT_REFUSED;
+}
+
 int usage_error(std::ostream& err, const Tool& tool, std::string_view text) {
   err << std::string(tool.name) + ": " + std::string(text) + "\n" + usage_line(tool) + "\n";
   return EXIT_USAGE;

@@ -59,6 +59,10 @@ std::string help_text(const Tool& tool);
 // Writes "name: text" and a line end to err in one piece, so that a message
 // reaches an unbuffered standard error whole.
 void tell(std::ostream& err, const Tool& tool, std::string_view text);
+// Tells "name: file: text", the file's name shown safely.
+void tell_about(std::ostream& err, const Tool& tool, std::string_view file, std::string_view text);
+// The same; EXIT_REFUSED.
+int refuse_about(std::ostream& err, const Tool& tool, std::string_view file, std::string_view text);
 
 // The words of a command line read against the tool's options.
 struct CommandLine {

@@ -79,17 +79,6 @@ std::optional<Arguments> arguments_of(const tool::CommandLine& line, std::ostrea
   return a;
 }
 
-// Tells "file: text".
-void tell_about(std::ostream& err, std::string_view file, std::string_view text) {
-  tool::tell(err, REPORT, safe_text(file) + ": " + std::string(text));
-}
-
-// Tells "file: text"; EXIT_REFUSED.
-int refuse(std::ostream& err, std::string_view file, std::string_view text) {
-  tell_about(err, file, text);
-  return EXIT_REFUSED;
-}
-
 std::string sheet_named(std::string_view name) { return "sheet \"" + safe_text(name) + "\""; }
 
 bool is_layout_message(std::string_view message) {
@@ -103,10 +92,10 @@ bool is_layout_message(std::string_view message) {
 void tell_layout(const SheetStore& store, std::string_view name, std::string_view message, std::ostream& err) {
   const std::string file = store.layout_file_name();
   for (const LayoutNote& note : store.layout_notes()) {
-    tell_about(err, file + ":" + std::to_string(note.line), sheet_named(name) + ": " + note.text);
+    tool::tell_about(err, REPORT, file + ":" + std::to_string(note.line), sheet_named(name) + ": " + note.text);
   }
   if (is_layout_message(message) && message != LAYOUT_ENTRIES_IGNORED) {
-    tell_about(err, file, sheet_named(name) + ": " + std::string(message));
+    tool::tell_about(err, REPORT, file, sheet_named(name) + ": " + std::string(message));
   }
 }
 
@@ -122,11 +111,11 @@ bool read_configuration(Files& files, const std::string& config, Settings& setti
   ConfigReport report;
   if (!read_config(files, config, settings, &report)) {
     const ConfigProblem problem = report.error.value_or(ConfigProblem{});
-    tell_about(err, config_place(config, problem), "error in config file: " + safe_text(problem.text));
+    tool::tell_about(err, REPORT, config_place(config, problem), "error in config file: " + safe_text(problem.text));
     return false;
   }
   for (const ConfigProblem& warning : report.warnings) {
-    tell_about(err, config_place(config, warning), "warning: " + safe_text(warning.text));
+    tool::tell_about(err, REPORT, config_place(config, warning), "warning: " + safe_text(warning.text));
   }
   return true;
 }
@@ -153,23 +142,23 @@ std::string unknown_field_detail(const SheetStore& store, const std::string& she
 bool load_sheet(SheetStore& store, const SheetList& list, const std::string& name, std::ostream& err) {
   const std::string file = store.stored_file_name();
   if (list.count() == 0) {
-    tell_about(err, file, "No sheets defined for this database");
+    tool::tell_about(err, REPORT, file, "No sheets defined for this database");
     return false;
   }
   if (list.find_sheet_name(name) < 0) {
-    tell_about(err, file, "no " + sheet_named(name) + " (--list shows the sheets)");
+    tool::tell_about(err, REPORT, file, "no " + sheet_named(name) + " (--list shows the sheets)");
     return false;
   }
   Outcome loaded = store.load_named(name);
   if (loaded.message() == CORRUPT_SHEET) {
-    tell_about(err, file, sheet_named(name) + " is corrupt");
+    tool::tell_about(err, REPORT, file, sheet_named(name) + " is corrupt");
     return false;
   }
   tell_layout(store, name, loaded.message(), err);
   // A literal whose text found no room prints empty, as in mivo_rg; a
   // failure here is the file gone since its names were read.
   if (!loaded.message().empty() && !is_layout_message(loaded.message())) {
-    tell_about(err, file, sheet_named(name) + ": " + std::string(loaded.message()));
+    tool::tell_about(err, REPORT, file, sheet_named(name) + ": " + std::string(loaded.message()));
   }
   return loaded.ok();
 }
@@ -181,7 +170,7 @@ std::optional<Outcome> write_to_named(ReportGenerator& generator, const Argument
   const std::string& named = *a.output;
   Result<OutputPlan> plan = plan_output(files, named, database_own_files(a.base), a.config);
   if (!plan) {
-    tell_about(err, named, plan.message());
+    tool::tell_about(err, REPORT, named, plan.message());
     return std::nullopt;
   }
   if (plan->way == OutputPlan::Way::replace) {
@@ -218,16 +207,16 @@ int write_where_asked(ReportGenerator& generator, const Arguments& a, LineEnd li
   switch (outcome.failure()) {
     case Failure::none:
       // The one line a report with numbers too long for their fields needs.
-      if (!outcome.message().empty()) tell_about(err, report_name, outcome.message());
+      if (!outcome.message().empty()) tool::tell_about(err, REPORT, report_name, outcome.message());
       return EXIT_DONE;
     case Failure::not_created:
-      return refuse(err, report_name, std::string(outcome.message()) + because(outcome));
+      return tool::refuse_about(err, REPORT, report_name, std::string(outcome.message()) + because(outcome));
     default:  // refused is asked before anything was opened: not here
       break;
   }
   // What was written up to the failure stays, as Print report leaves it.
   const std::string detail = outcome.message() == UNKNOWN_FIELD ? unknown_field : "";
-  return refuse(err, report_name, std::string(outcome.message()) + detail);
+  return tool::refuse_about(err, REPORT, report_name, std::string(outcome.message()) + detail);
 }
 
 }  // namespace
@@ -267,15 +256,16 @@ int run_report(const std::vector<std::string>& args, std::ostream& out, std::ost
 
   // The report goes on with the tag table's positions alone, as it always has.
   if (records.tag_extension() == TagExtension::ignored) {
-    tell_about(err, database_files(a->base).tags,
-               "the tags past position 511 are ignored: the tag file or the index has been changed by another "
-               "program since they were written; the report has the tagged records of positions 1 to 511");
+    tool::tell_about(err, REPORT, database_files(a->base).tags,
+                     "the tags past position 511 are ignored: the tag file or the index has been changed by another "
+                     "program since they were written; the report has the tagged records of positions 1 to 511");
   }
   ReportGenerator generator(files, sheet, catalogue, records);
   // A sheet that cannot be printed is refused before any output is opened:
   // nothing is written, nor a file emptied.
   if (Outcome refusal = generator.refusal(); !refusal) {
-    return refuse(err, store.stored_file_name(), sheet_named(a->sheet) + ": " + std::string(refusal.message()));
+    return tool::refuse_about(err, REPORT, store.stored_file_name(),
+                              sheet_named(a->sheet) + ": " + std::string(refusal.message()));
   }
   return write_where_asked(generator, *a, report_line_end(settings), files, out, out_is_terminal, err,
                            unknown_field_detail(store, a->sheet, a->base, catalogue));

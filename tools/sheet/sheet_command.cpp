@@ -79,15 +79,6 @@ std::optional<Arguments> arguments_of(const tool::CommandLine& line, std::ostrea
   return a;
 }
 
-void tell_about(std::ostream& err, std::string_view file, std::string_view text) {
-  tool::tell(err, SHEET, safe_text(file) + ": " + std::string(text));
-}
-
-int refuse(std::ostream& err, std::string_view file, std::string_view text) {
-  tell_about(err, file, text);
-  return EXIT_REFUSED;
-}
-
 std::string sheet_named(std::string_view name) { return "sheet \"" + safe_text(name) + "\""; }
 
 // The sheet's block and layout part as a store would write them.
@@ -100,10 +91,11 @@ std::string stored_text(const Sheet& sheet) {
 void tell_layout(const SheetStore& store, std::string_view name, std::string_view message, std::ostream& err) {
   const std::string file = store.layout_file_name();
   for (const LayoutNote& note : store.layout_notes()) {
-    tell_about(err, file + ":" + std::to_string(note.line), sheet_named(name) + ": " + safe_text(note.text));
+    tool::tell_about(err, SHEET, file + ":" + std::to_string(note.line),
+                     sheet_named(name) + ": " + safe_text(note.text));
   }
   if (message == LAYOUT_NOT_READ || message == LAYOUT_OTHER_VERSION) {
-    tell_about(err, file, sheet_named(name) + ": " + std::string(message));
+    tool::tell_about(err, SHEET, file, sheet_named(name) + ": " + std::string(message));
   }
 }
 
@@ -116,35 +108,42 @@ int export_sheet(const Arguments& a, Files& files, std::ostream& out, bool out_i
   store.scan_sheet_names();
   const std::string file = store.stored_file_name();
   if (list.find_sheet_name(name) < 0) {
-    return refuse(err, file, list.count() == 0 ? "No sheets defined for this database" : "no " + sheet_named(name));
+    return tool::refuse_about(err, SHEET, file,
+                              list.count() == 0 ? "No sheets defined for this database" : "no " + sheet_named(name));
   }
   const Outcome loaded = store.load_named(name);
-  if (loaded.message() == CORRUPT_SHEET) return refuse(err, file, sheet_named(name) + " is corrupt");
-  if (!loaded) return refuse(err, file, sheet_named(name) + ": " + std::string(loaded.message()) + because(loaded));
+  if (loaded.message() == CORRUPT_SHEET) return tool::refuse_about(err, SHEET, file, sheet_named(name) + " is corrupt");
+  if (!loaded) {
+    return tool::refuse_about(err, SHEET, file,
+                              sheet_named(name) + ": " + std::string(loaded.message()) + because(loaded));
+  }
   tell_layout(store, name, loaded.message(), err);
   const std::string_view said = loaded.message();
   if (!said.empty() && said != LAYOUT_NOT_READ && said != LAYOUT_OTHER_VERSION && said != LAYOUT_ENTRIES_IGNORED &&
       said != LAYOUT_ENTRIES_KEPT) {
     // A literal whose text found no room in the sheet: its template would lose the text.
-    return refuse(err, file, sheet_named(name) + ": " + std::string(said) + ": not written as a template");
+    return tool::refuse_about(err, SHEET, file,
+                              sheet_named(name) + ": " + std::string(said) + ": not written as a template");
   }
   if (!store.unknown_field_names().empty()) {
-    return refuse(err, file,
-                  sheet_named(name) + " uses the field \"" + safe_text(store.unknown_field_names().front()) +
-                      "\", which " + safe_text(database_files(a.base).database) + " does not have");
+    return tool::refuse_about(err, SHEET, file,
+                              sheet_named(name) + " uses the field \"" +
+                                  safe_text(store.unknown_field_names().front()) + "\", which " +
+                                  safe_text(database_files(a.base).database) + " does not have");
   }
   in_file_order(sheet);
   const Result<std::string> written = write_template(name, sheet);
   if (!written) {
-    return refuse(err, file,
-                  sheet_named(name) + " cannot be written as a template: " + safe_text(written.message()));
+    return tool::refuse_about(err, SHEET, file,
+                              sheet_named(name) + " cannot be written as a template: " + safe_text(written.message()));
   }
   // What is written reads back as this very sheet, or is not written.
   Sheet again(catalogue, template_words::DEFAULT_FLAGS);
   const TemplateReading reading = read_template(*written, again, catalogue);
   again.name = sheet.name;
   if (reading.error || stored_text(again) != stored_text(sheet)) {
-    return refuse(err, file, sheet_named(name) + " cannot be written as a template that reads back as the same sheet");
+    return tool::refuse_about(err, SHEET, file,
+                              sheet_named(name) + " cannot be written as a template that reads back as the same sheet");
   }
   if (out_is_terminal) {
     out << safe_text(written->substr(0, written->size() - 1)) << '\n';
@@ -182,10 +181,11 @@ int import_sheet(const Arguments& a, Files& files, std::ostream& err, const Cata
   const std::string& path = *a.import_file;
   Opened in = files.open_read(path);
   Result<std::string> text = in ? read_up_to(**in, TEMPLATE_BYTES_MAX) : Result<std::string>(in.outcome());
-  if (!text) return refuse(err, path, "cannot read the template" + because(text.outcome()));
+  if (!text) return tool::refuse_about(err, SHEET, path, "cannot read the template" + because(text.outcome()));
   in->reset();
   if (text->size() > TEMPLATE_BYTES_MAX) {
-    return refuse(err, path, "a template is at most " + std::to_string(TEMPLATE_BYTES_MAX) + " bytes");
+    return tool::refuse_about(err, SHEET, path,
+                              "a template is at most " + std::to_string(TEMPLATE_BYTES_MAX) + " bytes");
   }
   Sheet sheet(catalogue, template_words::DEFAULT_FLAGS);
   const TemplateReading reading = read_template(*text, sheet, catalogue);
@@ -194,9 +194,10 @@ int import_sheet(const Arguments& a, Files& files, std::ostream& err, const Cata
     return EXIT_REFUSED;
   }
   const std::string name = a.name.value_or(reading.name);
-  if (name.empty()) return refuse(err, path, "the template has no sheet line naming the sheet: give --name");
+  if (name.empty())
+    return tool::refuse_about(err, SHEET, path, "the template has no sheet line naming the sheet: give --name");
   if (Outcome refusal = sheet_name_refusal(name); !refusal) {
-    return refuse(err, path, sheet_named(name) + ": " + std::string(refusal.message()));
+    return tool::refuse_about(err, SHEET, path, sheet_named(name) + ": " + std::string(refusal.message()));
   }
   sheet.name = name;
   SheetList list;
@@ -204,7 +205,8 @@ int import_sheet(const Arguments& a, Files& files, std::ostream& err, const Cata
   const Outcome stored =
       store.store_current_if([&name, &a](const SheetList& names) { return store_refusal(names, name, a.replace); });
   if (!stored) {
-    return refuse(err, store.sheets_file_name(), sheet_named(name) + " not stored: " + std::string(stored.message()));
+    return tool::refuse_about(err, SHEET, store.sheets_file_name(),
+                              sheet_named(name) + " not stored: " + std::string(stored.message()));
   }
   return EXIT_DONE;
 }
